@@ -1,0 +1,61 @@
+#include "mainwindow/startup.h"
+
+#include <QAction>
+#include <QApplication>
+
+#include "mainwindow/親画面.h"
+#include "route/model.h"
+
+namespace mainwindow {
+
+namespace {
+
+std::function<void()>& exitHandler()
+{
+    static std::function<void()> handler = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->hide();
+        QCoreApplication::exit(0);
+    };
+    return handler;
+}
+
+}  // namespace
+
+void setExitHandler(std::function<void()> handler) { exitHandler() = std::move(handler); }
+
+void InitToolbarButtons()
+{
+    親画面& main = forms::get<親画面>();
+    const struct {
+        const char* key;
+        bool enabled;
+    } states[] = {
+        {"新規", true},   {"開く", true},   {"保存", false},   {"行挿入", false},
+        {"行削除", false}, {"縦断図", false}, {"読込", false},   {"転送", false},
+        {"表示", false},  {"非表示", false}, {"終了", true},   {"ｴｸｾﾙ画面入力", false},
+    };
+    for (const auto& s : states)
+        main.button(QString::fromUtf8(s.key))->setEnabled(s.enabled);
+}
+
+void Main()
+{
+    route::Model& m = route::model();
+    m.HeightDecimals = 3;
+    InitToolbarButtons();
+    route::ApplyStartValues(m);
+    forms::show(forms::get<親画面>());
+}
+
+void ExitProgram()
+{
+    route::Model& m = route::model();
+    if (m.OwnsExcel == -1) {
+        m.ExcelBook.reset();
+        m.ExcelSheets.reset();
+    }
+    exitHandler()();
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,126 @@
+#include "mainwindow/親画面.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+struct ToolButton {
+    const char* caption;
+    const char* key;
+    const char* tooltip;
+};
+
+constexpr ToolButton kButtons[] = {
+    {"新規", "新規", "新規に縦断計算をする。"},
+    {"開く", "開く", "すでに登録してあるファイルを読み込む。"},
+    {"保存", "保存", "名前を付けて保存する。"},
+    {"行挿入", "行挿入", "選択したところに行を挿入する。"},
+    {"行削除", "行削除", "選択したところの行を削除する。"},
+    {"縦断図", "縦断図", "縦断図を表示する。"},
+    {"Ｅ画面", "ｴｸｾﾙ画面入力", "ﾃﾞｰﾀｰの入力をエクセルシートにします。"},
+    {"読込", "読込", "エクセルのワークシートを読み込む。"},
+    {"転送", "転送", "エクセルのワークシートにデーターを転送する。"},
+    {"表示", "表示", "エクセルのワークシートを表示する。"},
+    {"非表示", "非表示", "エクセルのワークシートを非表示にする。"},
+    {"終了", "終了", "ノルディカを終了します。"},
+};
+
+}  // namespace
+
+const QStringList& 親画面::keys()
+{
+    static const QStringList list = [] {
+        QStringList l;
+        for (const ToolButton& b : kButtons)
+            l << QString::fromUtf8(b.key);
+        return l;
+    }();
+    return list;
+}
+
+親画面::親画面() : forms::Form(QStringLiteral("親画面"))
+{
+    setWindowTitle(QStringLiteral("KVT -ヴェルダ"));
+    resize(1000, 700);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setObjectName(QStringLiteral("MenuBar"));
+    layout->setMenuBar(menuBar_);
+
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const ToolButton& b : kButtons) {
+        auto* action = new QAction(QString::fromUtf8(b.caption), this);
+        action->setObjectName(QString::fromUtf8(b.key));
+        action->setToolTip(QString::fromUtf8(b.tooltip));
+        const QString key = QString::fromUtf8(b.key);
+        connect(action, &QAction::triggered, this, [this, key] {
+            if (onButton)
+                onButton(key);
+        });
+        toolbar_->addAction(action);
+    }
+    layout->addWidget(toolbar_);
+    layout->addStretch(1);
+
+    auto item = [this](QMenu* menu, const QString& caption, const QString& name) {
+        auto* action = menu->addAction(caption);
+        action->setObjectName(name);
+        action->setParent(this);
+        connect(action, &QAction::triggered, this, [this, name] {
+            if (onMenu)
+                onMenu(name);
+        });
+        return action;
+    };
+    // A menu that is a command by itself: a top-level action.
+    auto command = [this](const QString& caption, const QString& name) {
+        auto* action = new QAction(caption, this);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, [this, name] {
+            if (onMenu)
+                onMenu(name);
+        });
+        menuBar_->addAction(action);
+        return action;
+    };
+
+    QMenu* file = menuBar_->addMenu(QStringLiteral("ファイル"));
+    file->menuAction()->setObjectName(QStringLiteral("f"));
+    item(file, QStringLiteral("新規作成"), QStringLiteral("f1(0)"));
+    item(file, QStringLiteral("開く"), QStringLiteral("f1(1)"));
+    file->addSeparator()->setObjectName(QStringLiteral("f1(2)"));
+    item(file, QStringLiteral("名前を付けて保存"), QStringLiteral("f1(3)"))->setEnabled(false);
+    file->addSeparator()->setObjectName(QStringLiteral("f1(4)"));
+    item(file, QStringLiteral("終了"), QStringLiteral("f1(5)"));
+
+    QMenu* settings = menuBar_->addMenu(QStringLiteral("設定"));
+    settings->menuAction()->setObjectName(QStringLiteral("i"));
+    item(settings, QStringLiteral("各種設定"), QStringLiteral("各種設定"))->setEnabled(false);
+    item(settings, QStringLiteral("簡単管底高設定"), QStringLiteral("簡単設定"))->setEnabled(false);
+    item(settings, QStringLiteral("行追加"), QStringLiteral("行追加"))->setEnabled(false);
+
+    command(QStringLiteral("作図"), QStringLiteral("lt"))->setEnabled(false);
+    command(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"), QStringLiteral("V"));
+    command(QStringLiteral("ヘルプ"), QStringLiteral("felp"));
+    command(QStringLiteral("ｺﾝﾊﾞｰﾄ"), QStringLiteral("co"))->setEnabled(false);
+}
+
+QAction* 親画面::button(const QString& key) const
+{
+    for (QAction* a : toolbar_->actions())
+        if (a->objectName() == key)
+            return a;
+    return nullptr;
+}
+
+QAction* 親画面::menuItem(const QString& name) const { return findChild<QAction*>(name); }

@@ -1,0 +1,96 @@
+#pragma once
+// Forms with one program-wide instance each, loaded on first touch.
+//
+// A form is a QWidget subclass of Form. Its class and objectName carry the
+// form's name (作図画面); every control's objectName is the control's name.
+// The layer keeps one instance per form class:
+//   forms::get<作図画面>()    touches the form: creates it and runs Load() once
+//                             per loading when it is not loaded yet;
+//   forms::show<作図画面>()   shows it without waiting and runs Activate();
+//   forms::hide<作図画面>()   hides it and keeps it, with all its state;
+//   forms::unload<作図画面>() runs Unload(), hides it and drops it: the next
+//                             touch loads a fresh instance.
+// Activate() is run by the layer itself each time a form is shown through it
+// or becomes the active window again, so tests do not depend on a window
+// manager.
+//
+// Controls whose state code changes must behave as a click: connect option
+// buttons to QRadioButton::toggled and check boxes to QCheckBox::stateChanged
+// (both fire on changes made by code), never to clicked.
+//
+// Form classes with Japanese names carry no Q_OBJECT (moc reads only ASCII
+// names); they connect their controls to lambdas that call their handlers.
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <typeindex>
+
+namespace forms {
+
+class Form : public QWidget {
+public:
+    // `name` is the form's name, set as its objectName and default caption.
+    explicit Form(const QString& name, QWidget* parent = nullptr);
+    ~Form() override;
+
+    // Runs once per loading, right after the form has been created.
+    virtual void Load() {}
+    // Runs each time the form is shown through the layer or activated again.
+    virtual void Activate() {}
+    // Runs when the form is unloaded through the layer, before it is dropped.
+    virtual void Unload() {}
+
+    // The control with this objectName, or nullptr.
+    template <class T>
+    T* control(const QString& name) const { return findChild<T*>(name); }
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+};
+
+namespace detail {
+Form* find(std::type_index type);
+Form* create(std::type_index type, const std::function<std::unique_ptr<Form>()>& make);
+void unload(std::type_index type);
+}  // namespace detail
+
+// Touches the form: the loaded instance, or a new one created and loaded now.
+template <class T>
+T& get()
+{
+    return static_cast<T&>(*detail::create(typeid(T), [] { return std::make_unique<T>(); }));
+}
+
+template <class T>
+bool isLoaded() { return detail::find(typeid(T)) != nullptr; }
+
+// The loaded instance, or nullptr; never loads.
+template <class T>
+T* ifLoaded() { return static_cast<T*>(detail::find(typeid(T))); }
+
+// Shows a form without waiting (loading it first) and runs its Activate.
+void show(Form& form);
+template <class T>
+T& show() { T& f = get<T>(); show(f); return f; }
+
+template <class T>
+void hide() { if (Form* f = detail::find(typeid(T))) f->hide(); }
+
+// Runs Unload, hides the form and drops it. The widget itself is deleted
+// later, so that a form may unload itself from one of its own handlers.
+template <class T>
+void unload() { detail::unload(typeid(T)); }
+
+// Unloads every form, newest first (used when the program ends and by tests).
+void unloadAll();
+
+// Deletes forms whose deletion was deferred by unload.
+void flushDeleted();
+
+// Lets pending events of the program run (mouse, keys, timers, repaints).
+void DoEvents();
+
+}  // namespace forms

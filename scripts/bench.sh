@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds optimised and runs the benchmarks of what users wait for.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DKVT_BUILD_TESTS=OFF
+"$root/build-bench/bench/kvt_bench" "$@"

@@ -1,0 +1,118 @@
+#include "forms/form.h"
+#include "forms/grid.h"
+#include "forms/services.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+int loads = 0;
+int activations = 0;
+int unloads = 0;
+
+class SampleForm : public forms::Form {
+public:
+    SampleForm() : forms::Form(QStringLiteral("見本画面"))
+    {
+        box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("Text1"));
+        option = new QRadioButton(this);
+        option->setObjectName(QStringLiteral("Option1"));
+        connect(option, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                ++optionClicks;
+        });
+    }
+    void Load() override { ++loads; }
+    void Activate() override { ++activations; }
+    void Unload() override { ++unloads; }
+
+    QLineEdit* box;
+    QRadioButton* option;
+    int optionClicks = 0;
+};
+
+class FormsTest : public ::testing::Test {
+protected:
+    void SetUp() override { loads = activations = unloads = 0; }
+    void TearDown() override { forms::unloadAll(); }
+};
+
+TEST_F(FormsTest, TouchingAFormLoadsItOnce)
+{
+    EXPECT_FALSE(forms::isLoaded<SampleForm>());
+    SampleForm& a = forms::get<SampleForm>();
+    SampleForm& b = forms::get<SampleForm>();
+    EXPECT_EQ(&a, &b);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(a.objectName(), "見本画面");
+    EXPECT_EQ(a.control<QLineEdit>("Text1"), a.box);
+}
+
+TEST_F(FormsTest, ShowActivatesEveryTimeAndHideKeepsState)
+{
+    SampleForm& f = forms::show<SampleForm>();
+    f.box->setText("kept");
+    forms::hide<SampleForm>();
+    EXPECT_FALSE(f.isVisible());
+    forms::show<SampleForm>();
+    EXPECT_EQ(activations, 2);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(forms::get<SampleForm>().box->text(), "kept");
+}
+
+TEST_F(FormsTest, UnloadDropsTheFormAndTheNextTouchLoadsAFreshOne)
+{
+    forms::get<SampleForm>().box->setText("old");
+    forms::unload<SampleForm>();
+    EXPECT_EQ(unloads, 1);
+    EXPECT_FALSE(forms::isLoaded<SampleForm>());
+    forms::flushDeleted();
+    EXPECT_EQ(forms::get<SampleForm>().box->text(), "");
+    EXPECT_EQ(loads, 2);
+}
+
+TEST_F(FormsTest, MarkingAnOptionFromCodeRunsItsClickOncePerChange)
+{
+    SampleForm& f = forms::get<SampleForm>();
+    f.option->setChecked(true);
+    f.option->setChecked(true);
+    EXPECT_EQ(f.optionClicks, 1);
+}
+
+TEST(Services, ScriptedUiRecordsMessagesAndAnswersFileDialogs)
+{
+    forms::ScopedScriptedUi scripted;
+    scripted.ui.answers.push_back(forms::Answer::No);
+    scripted.ui.files.push_back(std::string("/tmp/route.xlsx"));
+    EXPECT_EQ(forms::MsgBox("保存しますか？", forms::Buttons::YesNo), forms::Answer::No);
+    forms::FileDialogRequest request;
+    EXPECT_EQ(forms::FileDialog(request), std::optional<std::string>("/tmp/route.xlsx"));
+    EXPECT_EQ(forms::FileDialog(request), std::nullopt);  // nothing queued: cancel
+    EXPECT_EQ(scripted.ui.texts(), std::vector<std::string>{"保存しますか？"});
+}
+
+TEST(FlexGrid, AddressesEveryCellFromZero)
+{
+    forms::FlexGrid grid(QStringLiteral("グリッド"));
+    grid.setRows(3);
+    grid.setCols(4);
+    grid.setTextMatrix(0, 1, "測　点");
+    grid.setTextMatrix(2, 3, "12.5");
+    grid.setTextMatrix(5, 5, "ignored");
+    EXPECT_EQ(grid.TextMatrix(0, 1), "測　点");
+    EXPECT_EQ(grid.TextMatrix(2, 3), "12.5");
+    int clickedRow = -1;
+    grid.onClick = [&](int r, int) { clickedRow = r; };
+    grid.click(2, 3);
+    EXPECT_EQ(clickedRow, 2);
+    EXPECT_EQ(grid.Row(), 2);
+    grid.clearData();
+    EXPECT_EQ(grid.TextMatrix(2, 3), "");
+    EXPECT_EQ(grid.TextMatrix(0, 1), "測　点");
+}
+
+}  // namespace
