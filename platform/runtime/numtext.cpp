@@ -61,49 +61,53 @@ std::size_t byteOffset(std::string_view text, int n)
 
 double Val(std::string_view text)
 {
+    // The number is copied in the form from_chars reads:
+    // no "+" sign, "e" for the exponent whatever letter the text used.
+    std::string number;  // short texts stay in the string's own buffer
+    auto put = [&](char c) { number += c; };
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
         ++i;
-    std::string number;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        number += text[i++];
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        if (negative)
+            put('-');
+        ++i;
+    }
     bool anyDigit = false;
     while (i < text.size() && isDigit(text[i])) {
-        number += text[i++];
+        put(text[i++]);
         anyDigit = true;
     }
     if (i < text.size() && text[i] == '.') {
-        number += text[i++];
+        put(text[i++]);
         while (i < text.size() && isDigit(text[i])) {
-            number += text[i++];
+            put(text[i++]);
             anyDigit = true;
         }
     }
     if (!anyDigit)
         return 0;
+    bool tinyExponent = false;
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
         std::size_t j = i + 1;
-        std::string exponent = "e";
+        bool expNegative = j < text.size() && text[j] == '-';
         if (j < text.size() && (text[j] == '+' || text[j] == '-'))
-            exponent += text[j++];
-        bool expDigit = false;
-        while (j < text.size() && isDigit(text[j])) {
-            exponent += text[j++];
-            expDigit = true;
+            ++j;
+        if (j < text.size() && isDigit(text[j])) {
+            put('e');
+            if (expNegative)
+                put('-');
+            while (j < text.size() && isDigit(text[j]))
+                put(text[j++]);
+            tinyExponent = expNegative;
         }
-        if (expDigit)
-            number += exponent;
     }
-    const char* first = number.data();
-    if (*first == '+')
-        ++first;
     double value = 0;
-    auto result = std::from_chars(first, number.data() + number.size(), value);
+    auto result = std::from_chars(number.data(), number.data() + number.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
-        // Too large or too small for a Double: the sign decides the direction.
-        bool negative = number[0] == '-';
-        bool tiny = number.find("e-") != std::string::npos;
-        if (tiny)
+        if (tinyExponent)
             return negative ? -0.0 : 0.0;
         throw OverflowError("数値が大きすぎます: " + std::string(text));
     }
