@@ -217,6 +217,24 @@ struct Model {
     Table2<Single, 50, 6> InletPipeZ{};
     Table<Single, 50> InletJoinZ{};
     Table<Single, 2> InletJoinLength{};
+    // 1 where inlet i's connection pipe could not be laid out (its inlet lies
+    // on or too near its connection point); its pipe points are then left
+    // alone and the pipe is not drawn.
+    Table<Integer, 50> InletPipeSkipped{};
+
+    // --- Curve points added to the profile ------------------------------------
+    // For a row that InsertProfileCurvePoints added: (i, 1) the diameter text
+    // and (i, 2) the ground height text it gave the row, so that a later run
+    // knows the row as its own and replaces it. Empty for every other row.
+    Table2<std::string, 50, 2> CurveRowText{};
+
+    // --- Transfer to the quantity sheets --------------------------------------
+    // Index 0 concerns 本管データ, index 1 人孔データ.
+    Integer TransferMode = 0;  // 0 本管データ only, 1 人孔データ only, 2 both
+    Table<Integer, 2> TransferErase{};      // 1: empty the records after the written ones
+    Table<Integer, 2> TransferStartRow{};   // first profile row transferred
+    Table<Integer, 2> TransferEndRow{};     // last profile row transferred
+    Table<Integer, 2> TransferInsertRow{};  // record number of the first record written
 
     // The profile field k of row i as a number / as text (fields 1..13).
     Single value(int row, int field) const { return ProfileValue[row][field]; }

@@ -1,0 +1,219 @@
+#include "route/curvepoints.h"
+#include "route/model.h"
+#include "route/recalc.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+using F = route::ProfileRow;
+
+struct Typed {
+    const char* name;
+    const char* dia;
+    const char* station;
+    const char* ground;
+    const char* refUp = "";
+    const char* refDown = "";
+};
+
+route::Model makeRoute(std::initializer_list<Typed> rows)
+{
+    route::Model m;
+    route::ApplyStartValues(m);
+    int i = 0;
+    for (const Typed& r : rows) {
+        ++i;
+        m.ProfileText[i][F::ManholeNo] = r.name;
+        m.ProfileText[i][F::PipeDia] = r.dia;
+        m.ProfileText[i][F::Station] = r.station;
+        m.ProfileText[i][F::GroundHeight] = r.ground;
+        m.ProfileText[i][F::RefHeightUp] = r.refUp;
+        m.ProfileText[i][F::RefHeightDown] = r.refDown;
+    }
+    m.ProfileRowCount = static_cast<route::Integer>(i);
+    return m;
+}
+
+// One curve: beginning and end in millimetres; the route ends at endMm.
+void setAlignment(route::Model& m, std::vector<std::pair<float, float>> curves, float endMm)
+{
+    m.IpCount = static_cast<route::Integer>(curves.size());
+    for (size_t j = 0; j < curves.size(); ++j) {
+        m.CurveStartStation[j + 1] = curves[j].first;
+        m.CurveEndStation[j + 1] = curves[j].second;
+    }
+    m.AlignStation[m.IpCount + 1] = endMm;
+}
+
+std::vector<std::string> column(const route::Model& m, int field)
+{
+    std::vector<std::string> out;
+    for (int i = 1; i <= m.ProfileRowCount; ++i)
+        out.push_back(m.ProfileText[i][field]);
+    return out;
+}
+
+using Names = std::vector<std::string>;
+
+TEST(InsertProfileCurvePoints, CurveGivesBeginningMiddleAndEndRows)
+{
+    route::Model m = makeRoute({{"No.1", "200", "0", "15"}, {"No.2", "200", "40", "13"}});
+    setAlignment(m, {{12345, 23456}}, 40000);
+    const route::CurvePointsResult r = route::InsertProfileCurvePoints(m);
+    EXPECT_TRUE(r.changed);
+    EXPECT_EQ(r.message, "");
+    EXPECT_EQ(column(m, F::Station), (Names{"0", "12.35", "17.9", "23.46", "40"}));
+    EXPECT_EQ(column(m, F::ManholeNo), (Names{"No.1", "", "", "", "No.2"}));
+}
+
+TEST(InsertProfileCurvePoints, WithoutCurvesOnlyTheEndsAreAddedAndAManholeAtZeroAbsorbsTheStart)
+{
+    route::Model m = makeRoute({{"No.1", "200", "0", "15"}, {"No.2", "200", "40", "13"}});
+    setAlignment(m, {}, 55000);
+    route::InsertProfileCurvePoints(m);
+    EXPECT_EQ(column(m, F::Station), (Names{"0", "40", "55"}));
+    EXPECT_EQ(column(m, F::ManholeNo), (Names{"No.1", "No.2", ""}));
+}
+
+TEST(InsertProfileCurvePoints, RowsWithinHalfAMetreMergeAndNamedRowsWin)
+{
+    // Curve begins 0.3 m after No.2 (dropped); No.3 lies 0.3 m after the
+    // curve's end (replaces it); No.4 and No.5 lie 0.4 m apart (No.5 wins).
+    route::Model m = makeRoute({{"No.1", "200", "0", "15"},
+                                {"No.2", "200", "10", "14"},
+                                {"No.3", "200", "30.3", "13"},
+                                {"No.4", "200", "50", "12"},
+                                {"No.5", "200", "50.4", "12"}});
+    setAlignment(m, {{10300, 30000}}, 50400);
+    route::InsertProfileCurvePoints(m);
+    EXPECT_EQ(column(m, F::ManholeNo), (Names{"No.1", "No.2", "", "No.3", "No.5"}));
+    EXPECT_EQ(column(m, F::Station), (Names{"0", "10", "20.2", "30.3", "50.4"}));
+}
+
+TEST(InsertProfileCurvePoints, DoesNothingWithoutAnAlignmentEndPoint)
+{
+    route::Model m = makeRoute({{"No.1", "200", "5", "15"}, {"No.2", "200", "40", "13"}});
+    m.IpCount = -2;   // what a project clear leaves
+    const route::Model before = m;
+    const route::CurvePointsResult r = route::InsertProfileCurvePoints(m);
+    EXPECT_FALSE(r.changed);
+    EXPECT_EQ(r.message, "");
+    EXPECT_EQ(m.ProfileRowCount, 2);
+    EXPECT_EQ(m.ProfileText, before.ProfileText);
+}
+
+TEST(InsertProfileCurvePoints, RefusesAndChangesNothingWhenTheRowsWouldExceedFifty)
+{
+    route::Model m;
+    route::ApplyStartValues(m);
+    for (int i = 1; i <= 48; ++i) {
+        m.ProfileText[i][F::ManholeNo] = "No." + std::to_string(i);
+        m.ProfileText[i][F::PipeDia] = "200";
+        m.ProfileText[i][F::Station] = std::to_string(i * 10);
+    }
+    m.ProfileRowCount = 48;
+    setAlignment(m, {{100000, 104000}}, 480000);   // 3 curve rows + start row: 52
+    const route::Model before = m;
+    const route::CurvePointsResult r = route::InsertProfileCurvePoints(m);
+    EXPECT_FALSE(r.changed);
+    EXPECT_EQ(r.message, route::TooManyCurveRowsMessage);
+    EXPECT_EQ(m.ProfileRowCount, 48);
+    EXPECT_EQ(m.ProfileText, before.ProfileText);
+}
+
+TEST(InsertProfileCurvePoints, PerRowTablesMoveWithTheirRows)
+{
+    route::Model m = makeRoute({{"No.1", "200", "0", "15"}, {"No.2", "250", "40", "13"}, {"No.3", "250", "80", "12"}});
+    m.ManholeType[2] = "1号人孔";
+    m.JunctionPipe[2][1] = "12.5";
+    m.RowSandBedThick[2] = 150;
+    m.InnerHeight[3] = 900;
+    setAlignment(m, {{10000, 30000}}, 80000);
+    route::InsertProfileCurvePoints(m);
+    ASSERT_EQ(column(m, F::ManholeNo), (Names{"No.1", "", "", "", "No.2", "No.3"}));
+    EXPECT_EQ(m.ManholeType[5], "1号人孔");
+    EXPECT_EQ(m.JunctionPipe[5][1], "12.5");
+    EXPECT_EQ(m.RowSandBedThick[5], 150);
+    EXPECT_EQ(m.InnerHeight[6], 900);
+    EXPECT_EQ(m.ManholeType[2], "");
+    EXPECT_EQ(m.JunctionPipe[2][1], "");
+}
+
+TEST(InsertProfileCurvePoints, AddedRowsCarryTheUpstreamPipeAndAnInterpolatedGround)
+{
+    route::Model m = makeRoute({{"No.1", "200", "0", "15", "12", "12"},
+                                {"No.2", "250", "40", "13"},
+                                {"No.3", "250", "80", "11", "11.5", "11.5"}});
+    m.RowSandBedThick[2] = 150;
+    setAlignment(m, {{50000, 70000}}, 90000);
+    route::InsertProfileCurvePoints(m);
+    ASSERT_EQ(column(m, F::Station), (Names{"0", "40", "50", "60", "70", "80", "90"}));
+    EXPECT_EQ(column(m, F::PipeDia), (Names{"200", "250", "250", "250", "250", "250", "250"}));
+    EXPECT_EQ(column(m, F::GroundHeight), (Names{"15", "13", "12.5", "12", "11.5", "11", "11"}));
+    EXPECT_EQ(m.RowSandBedThick[3], 150);
+
+    // Every manhole after the curve is still computed.
+    route::RecalcProfile(m);
+    EXPECT_EQ(m.PipeSizeError, 0);
+    EXPECT_EQ(m.ProfileText[6][F::InvertUp], "11.5");
+    EXPECT_NE(m.ProfileText[7][F::InvertUp], "");
+}
+
+TEST(InsertProfileCurvePoints, ARowBeforeEveryManholeTakesThePipeOfTheFirst)
+{
+    route::Model m = makeRoute({{"No.1", "300", "5", "15"}, {"No.2", "300", "40", "13"}});
+    setAlignment(m, {}, 40000);
+    route::InsertProfileCurvePoints(m);
+    ASSERT_EQ(column(m, F::Station), (Names{"0", "5", "40"}));
+    EXPECT_EQ(m.ProfileText[1][F::PipeDia], "300");
+    EXPECT_EQ(m.ProfileText[1][F::GroundHeight], "15");
+}
+
+TEST(InsertProfileCurvePoints, ASecondRunReplacesTheCurvePointsOfTheFirst)
+{
+    route::Model m = makeRoute({{"No.1", "200", "0", "15", "12", "12"},
+                                {"No.2", "200", "40", "13"},
+                                {"No.3", "200", "80", "11", "11.5", "11.5"}});
+    setAlignment(m, {{10000, 30000}}, 80000);
+    route::InsertProfileCurvePoints(m);
+    route::RecalcProfile(m);
+    ASSERT_EQ(column(m, F::Station), (Names{"0", "10", "20", "30", "40", "80"}));
+
+    // Run again unchanged: the same table.
+    const auto once = column(m, F::Station);
+    route::InsertProfileCurvePoints(m);
+    EXPECT_EQ(column(m, F::Station), once);
+
+    // The user corrects a ground height, the curve moves: old points go,
+    // new ones follow the corrected ground.
+    m.ProfileText[5][F::GroundHeight] = "14";   // No.2
+    setAlignment(m, {{50000, 70000}}, 80000);
+    route::InsertProfileCurvePoints(m);
+    route::RecalcProfile(m);
+    EXPECT_EQ(column(m, F::Station), (Names{"0", "40", "50", "60", "70", "80"}));
+    EXPECT_EQ(column(m, F::GroundHeight), (Names{"15", "14", "13.25", "12.5", "11.75", "11"}));
+}
+
+TEST(InsertProfileCurvePoints, NeverRemovesARowWithUserData)
+{
+    // Unnamed rows: one with a reference height, one with a typed ground
+    // that no neighbour explains, one with a junction pipe.
+    route::Model m = makeRoute({{"No.1", "200", "0", "15"},
+                                {"", "200", "10", "14.9", "13", ""},
+                                {"", "200", "20", "9"},
+                                {"", "200", "30", ""},
+                                {"No.2", "200", "40", "13"}});
+    m.JunctionPipe[4][1] = "12";
+    setAlignment(m, {}, 40000);
+    route::InsertProfileCurvePoints(m);
+    EXPECT_EQ(column(m, F::Station), (Names{"0", "10", "20", "30", "40"}));
+    EXPECT_EQ(m.ProfileText[3][F::GroundHeight], "9");
+    EXPECT_EQ(m.JunctionPipe[4][1], "12");
+}
+
+}  // namespace
