@@ -1,0 +1,24 @@
+#include "mainwindow/routetools.h"
+
+#include "forms/services.h"
+#include "route/curvepoints.h"
+#include "route/inlets.h"
+#include "route/model.h"
+
+namespace mainwindow {
+
+void ComputeInletGeometry()
+{
+    for (const std::string& text : route::ComputeInletGeometry(route::model()).messages)
+        forms::MsgBox(text, forms::Buttons::Ok, forms::Icon::Exclamation);
+}
+
+bool InsertProfileCurvePoints()
+{
+    const route::CurvePointsResult r = route::InsertProfileCurvePoints(route::model());
+    if (!r.message.empty())
+        forms::MsgBox(r.message, forms::Buttons::Ok, forms::Icon::Exclamation);
+    return r.changed;
+}
+
+}  // namespace mainwindow

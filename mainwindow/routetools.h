@@ -1,0 +1,14 @@
+#pragma once
+// The route procedures that may have something to tell the user, run on the
+// program's route model with their messages shown in message boxes.
+
+namespace mainwindow {
+
+// route::ComputeInletGeometry on route::model(); shows its messages.
+void ComputeInletGeometry();
+
+// route::InsertProfileCurvePoints on route::model(); shows its message.
+// True when the profile table was rewritten.
+bool InsertProfileCurvePoints();
+
+}  // namespace mainwindow
