@@ -1,0 +1,96 @@
+#include "route/plannedinverts.h"
+#include "route/recalc.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using F = route::ProfileRow;
+
+// No.1 and No.3 are reference points 40 m apart; No.2 between them drops 0.02.
+route::Model threeManholes()
+{
+    route::Model m;
+    route::ApplyStartValues(m);
+    const char* rows[3][6] = {{"No.1", "200", "", "0", "12.5", "12.5"},
+                              {"No.2", "200", "0.02", "20", "", ""},
+                              {"No.3", "200", "", "40", "12", "12"}};
+    for (int i = 1; i <= 3; ++i) {
+        m.ProfileText[i][F::ManholeNo] = rows[i - 1][0];
+        m.ProfileText[i][F::PipeDia] = rows[i - 1][1];
+        m.ProfileText[i][F::Drop] = rows[i - 1][2];
+        m.ProfileText[i][F::Station] = rows[i - 1][3];
+        m.ProfileText[i][F::GroundHeight] = "15";
+        m.ProfileText[i][F::RefHeightUp] = rows[i - 1][4];
+        m.ProfileText[i][F::RefHeightDown] = rows[i - 1][5];
+    }
+    m.ProfileRowCount = 3;
+    route::RecalcProfile(m);
+    return m;
+}
+
+route::PlannedInvertInputs typed(int direction, const char* start)
+{
+    route::PlannedInvertInputs in;
+    in.direction = direction;
+    in.startHeight = start;
+    in.drop = {"", "", "0.02", ""};
+    in.gradient = {"", "5", "", "-"};
+    return in;
+}
+
+TEST(PlannedInverts, RoundingUsesTheOffsetPointFiftyTwo)
+{
+    EXPECT_DOUBLE_EQ(route::RoundPlanned(1.23748), 1.238);   // 1237.48 + 0.52 = 1238.00
+    EXPECT_DOUBLE_EQ(route::RoundPlanned(1.23747), 1.237);   // 1237.47 + 0.52 < 1238
+}
+
+TEST(PlannedInverts, WalkFromUpstreamAppliesSpanTimesGradientAndTheDrops)
+{
+    route::Model m = threeManholes();
+    const route::PlannedInvertInputs in = typed(0, "12.5");
+    const route::PlannedInverts w = route::WalkPlannedInverts(m, in);
+    EXPECT_FLOAT_EQ(w.up[2], 12.4f);
+    EXPECT_FLOAT_EQ(w.down[2], 12.38f);
+    EXPECT_FLOAT_EQ(w.up[3], 12.28f);
+
+    route::WritePlannedInverts(m, in, w);
+    EXPECT_EQ(m.ProfileText[1][F::RefHeightDown], "12.5");
+    EXPECT_EQ(m.ProfileText[2][F::RefHeightUp], "");   // no reference height: stays empty
+    EXPECT_EQ(m.ProfileText[2][F::Drop], "0.02");
+    EXPECT_EQ(m.ProfileText[3][F::RefHeightUp], "12.28");
+    EXPECT_EQ(m.ProfileText[3][F::RefHeightDown], "12.28");
+    route::RecalcProfile(m);
+    EXPECT_EQ(m.ProfileText[2][F::InvertUp], "12.4");
+    EXPECT_EQ(m.ProfileText[2][F::InvertDown], "12.38");
+}
+
+TEST(PlannedInverts, WalkFromDownstreamClimbsBackToTheTop)
+{
+    route::Model m = threeManholes();
+    const route::PlannedInvertInputs in = typed(1, "12.28");
+    const route::PlannedInverts w = route::WalkPlannedInverts(m, in);
+    EXPECT_FLOAT_EQ(w.down[2], 12.38f);
+    EXPECT_FLOAT_EQ(w.up[2], 12.4f);
+    EXPECT_FLOAT_EQ(w.down[1], 12.5f);
+    route::WritePlannedInverts(m, in, w);
+    EXPECT_EQ(m.ProfileText[3][F::RefHeightUp], "12.28");
+    EXPECT_EQ(m.ProfileText[1][F::RefHeightUp], "12.5");
+    EXPECT_EQ(m.ProfileText[1][F::RefHeightDown], "12.5");
+    EXPECT_EQ(m.ProfileText[2][F::Drop], "0.02");
+}
+
+TEST(PlannedInverts, AGradientHoldsUntilTheNextReferencePoint)
+{
+    route::Model m = threeManholes();
+    // Row 2 becomes a reference point with its own gradient.
+    m.ProfileText[2][F::RefHeightUp] = "12.4";
+    m.ProfileText[2][F::RefHeightDown] = "12.38";
+    route::RecalcProfile(m);
+    route::PlannedInvertInputs in = typed(0, "12.5");
+    in.gradient = {"", "5", "10", "-"};
+    const route::PlannedInverts w = route::WalkPlannedInverts(m, in);
+    EXPECT_FLOAT_EQ(w.up[3], 12.18f);   // 12.38 - 20 x 0.010
+}
+
+}  // namespace
