@@ -1,11 +1,18 @@
 #include "mainwindow/色設定画面.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "route/model.h"
 
 namespace {
 
@@ -30,7 +37,29 @@ QWidget* makeGroupPage(QWidget* parent, const QString& name, const QString& arra
     }
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(frame);
+    layout->addStretch(1);
     return page;
+}
+
+QTabBar* makeTabBar(QWidget* parent, const QString& name, const QString& firstCaption)
+{
+    auto* bar = new QTabBar(parent);
+    bar->setObjectName(name);
+    bar->setExpanding(false);
+    bar->addTab(firstCaption);
+    return bar;
+}
+
+// A click on the bar (or a change by keyboard) brings the page of the tab now
+// selected to the front.
+void bindPages(QTabBar* bar, QStackedWidget* pages)
+{
+    auto front = [pages](int index) {
+        if (index >= 0 && index < pages->count())
+            pages->setCurrentIndex(index);
+    };
+    QObject::connect(bar, &QTabBar::tabBarClicked, pages, front);
+    QObject::connect(bar, &QTabBar::currentChanged, pages, front);
 }
 
 }  // namespace
@@ -39,17 +68,78 @@ QWidget* makeGroupPage(QWidget* parent, const QString& name, const QString& arra
 {
     setWindowTitle(QStringLiteral("色設定画面"));
     auto* layout = new QVBoxLayout(this);
-    auto* profile = new QStackedWidget(this);
+
+    元タブ = makeTabBar(this, QStringLiteral("元タブ"), QStringLiteral("縦断図"));
+    layout->addWidget(元タブ);
+    図 = new QStackedWidget(this);
+    図->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(図, 1);
+
+    auto* profilePage = new QWidget(図);
+    profilePage->setObjectName(QStringLiteral("図(0)"));
+    auto* profileLayout = new QVBoxLayout(profilePage);
+    タブ図面 = makeTabBar(profilePage, QStringLiteral("タブ図面"), QStringLiteral("下水管"));
+    絵iro = new QStackedWidget(profilePage);
     for (int g = 0; g < ProfileGroups; ++g)
-        profile->addWidget(makeGroupPage(profile, QStringLiteral("絵iro(%1)").arg(g), QStringLiteral("OC"), g,
-                                         &OC[static_cast<std::size_t>(g * Colours)]));
-    auto* plan = new QStackedWidget(this);
+        絵iro->addWidget(makeGroupPage(絵iro, QStringLiteral("絵iro(%1)").arg(g), QStringLiteral("OC"), g,
+                                       &OC[static_cast<std::size_t>(g * Colours)]));
+    profileLayout->addWidget(タブ図面);
+    profileLayout->addWidget(絵iro, 1);
+    図->addWidget(profilePage);
+
+    auto* planPage = new QWidget(図);
+    planPage->setObjectName(QStringLiteral("図(1)"));
+    auto* planLayout = new QVBoxLayout(planPage);
+    タブ = makeTabBar(planPage, QStringLiteral("タブ"), QStringLiteral("下水管"));
+    絵iro1 = new QStackedWidget(planPage);
     for (int g = 0; g < PlanGroups; ++g)
-        plan->addWidget(makeGroupPage(plan, QStringLiteral("絵iro1(%1)").arg(g), QStringLiteral("OC1"), g,
-                                      &OC1[static_cast<std::size_t>(g * Colours)]));
-    layout->addWidget(profile);
-    layout->addWidget(plan);
+        絵iro1->addWidget(makeGroupPage(絵iro1, QStringLiteral("絵iro1(%1)").arg(g), QStringLiteral("OC1"), g,
+                                        &OC1[static_cast<std::size_t>(g * Colours)]));
+    planLayout->addWidget(タブ);
+    planLayout->addWidget(絵iro1, 1);
+    図->addWidget(planPage);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* back = new QPushButton(QStringLiteral("戻る"), this);
+    back->setObjectName(QStringLiteral("戻る"));
+    buttons->addWidget(back);
+    layout->addLayout(buttons);
+    connect(back, &QPushButton::clicked, this, [] { forms::hide<色設定画面>(); });
+
+    bindPages(元タブ, 図);
+    bindPages(タブ図面, 絵iro);
+    bindPages(タブ, 絵iro1);
+    resize(460, 420);
 }
+
+void 色設定画面::Load()
+{
+    元タブ->setTabText(0, QStringLiteral("縦断図"));
+    元タブ->addTab(QStringLiteral("平面"));
+    図->setCurrentIndex(std::clamp<int>(route::model().ColorStartTab, 0, 1));
+    タブ図面->setTabText(0, QStringLiteral("下水管"));
+    for (const char* caption : {"地盤", "流入出管", "縦線", "補助線", "表", "文字"})
+        タブ図面->addTab(QString::fromUtf8(caption));
+    絵iro->setCurrentIndex(0);
+    タブ->setTabText(0, QStringLiteral("下水管"));
+    for (const char* caption : {"地盤", "公共桝", "補助線"})
+        タブ->addTab(QString::fromUtf8(caption));
+    絵iro1->setCurrentIndex(0);
+}
+
+void 色設定画面::Activate() { 図->setCurrentIndex(std::clamp<int>(route::model().ColorStartTab, 0, 1)); }
+
+void 色設定画面::closeEvent(QCloseEvent* e)
+{
+    // The marks are the only store of the colours: closing keeps them.
+    e->ignore();
+    hide();
+}
+
+int 色設定画面::frontPage() const { return 図->currentIndex(); }
+int 色設定画面::frontProfileGroup() const { return 絵iro->currentIndex(); }
+int 色設定画面::frontPlanGroup() const { return 絵iro1->currentIndex(); }
 
 int 色設定画面::markedProfileColour(int group) const
 {
