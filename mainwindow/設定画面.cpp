@@ -17,6 +17,7 @@
 #include "forms/services.h"
 #include "mainwindow/celleditor.h"
 #include "mainwindow/routetools.h"
+#include "mainwindow/管データ設定画面.h"
 #include "mainwindow/色設定画面.h"
 #include "route/model.h"
 #include "route/recalc.h"
@@ -125,6 +126,7 @@ void 設定画面::guarded(const std::function<void()>& handler)
                 M().DropPriority = static_cast<route::Integer>(i);
         });
     }
+    connect(管種設定, &QPushButton::clicked, this, [this] { guarded([] { forms::show<管データ設定画面>(); }); });
     for (int i = 0; i < 3; ++i)
         connect(種類オプション[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
