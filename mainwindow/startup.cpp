@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 
+#include "mainwindow/workbook_actions.h"
 #include "mainwindow/親画面.h"
 #include "route/model.h"
 
@@ -48,14 +49,16 @@ void Main()
     forms::show(forms::get<親画面>());
 }
 
-void ExitProgram()
+bool ExitProgram()
 {
+    // Edits that no file holds are lost only when the user says so.
+    if (!ConfirmDiscardEdits())
+        return false;
     route::Model& m = route::model();
-    if (m.OwnsExcel == -1) {
-        m.ExcelBook.reset();
-        m.ExcelSheets.reset();
-    }
+    if (m.OwnsExcel == -1)
+        ReleaseWorkbook();
     exitHandler()();
+    return true;
 }
 
 }  // namespace mainwindow

@@ -1,10 +1,25 @@
 #include "mainwindow/親画面.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include "forms/services.h"
+#include "mainwindow/guard.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/workbook_actions.h"
+#include "mainwindow/バージョン表示画面.h"
+#include "mainwindow/入出力画面.h"
+#include "mainwindow/当初変更画面.h"
+#include "mainwindow/待表示.h"
+#include "mainwindow/sheetwindow.h"
+#include "route/model.h"
+#include "route/recalc.h"
 
 namespace {
 
@@ -63,33 +78,27 @@ const QStringList& 親画面::keys()
         action->setObjectName(QString::fromUtf8(b.key));
         action->setToolTip(QString::fromUtf8(b.tooltip));
         const QString key = QString::fromUtf8(b.key);
-        connect(action, &QAction::triggered, this, [this, key] {
-            if (onButton)
-                onButton(key);
-        });
+        connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
         toolbar_->addAction(action);
     }
     layout->addWidget(toolbar_);
-    layout->addStretch(1);
+
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName(QStringLiteral("MDIClient"));
+    layout->addWidget(mdiArea_, 1);
 
     auto item = [this](QMenu* menu, const QString& caption, const QString& name) {
         auto* action = menu->addAction(caption);
         action->setObjectName(name);
         action->setParent(this);
-        connect(action, &QAction::triggered, this, [this, name] {
-            if (onMenu)
-                onMenu(name);
-        });
+        connect(action, &QAction::triggered, this, [this, name] { Menu_Click(name); });
         return action;
     };
     // A menu that is a command by itself: a top-level action.
     auto command = [this](const QString& caption, const QString& name) {
         auto* action = new QAction(caption, this);
         action->setObjectName(name);
-        connect(action, &QAction::triggered, this, [this, name] {
-            if (onMenu)
-                onMenu(name);
-        });
+        connect(action, &QAction::triggered, this, [this, name] { Menu_Click(name); });
         menuBar_->addAction(action);
         return action;
     };
@@ -124,3 +133,103 @@ QAction* 親画面::button(const QString& key) const
 }
 
 QAction* 親画面::menuItem(const QString& name) const { return findChild<QAction*>(name); }
+
+namespace {
+
+// The main window's 終了, also taken by the frame's close.
+void exitProgram() { mainwindow::ExitProgram(); }
+
+// Shows the case dialog for a file action: the action waits for its 実行.
+void askCase(route::Integer action)
+{
+    route::model().PendingAction = action;
+    forms::show<当初変更画面>();
+}
+
+void showHelp()
+{
+    // The help lists what each toolbar button does.
+    std::string text = "KVT の使い方\n\n";
+    for (const ToolButton& b : kButtons)
+        text += std::string(b.caption) + "：" + b.tooltip + "\n";
+    text += "\n表の枠をクリックすると入力枠が開きます。管呼径はｍｍ、他はすべてｍ単位です。";
+    forms::MsgBox(text, forms::Buttons::Ok, forms::Icon::Information, "ZEVAVOZ");
+}
+
+}  // namespace
+
+void 親画面::Toolbar1_ButtonClick(const QString& key)
+{
+    mainwindow::RunGuarded([&] {
+        route::Model& m = route::model();
+        // A value still in the edit box of the grid belongs to the route first.
+        mainwindow::CommitPendingEdit();
+        if (key == QStringLiteral("新規")) {
+            mainwindow::NewWorkbook();
+        } else if (key == QStringLiteral("開く")) {
+            askCase(0);
+        } else if (key == QStringLiteral("保存")) {
+            askCase(3);
+        } else if (key == QStringLiteral("終了")) {
+            exitProgram();
+        } else if (key == QStringLiteral("行挿入")) {
+            mainwindow::InsertProfileRow();
+        } else if (key == QStringLiteral("行削除")) {
+            mainwindow::DeleteProfileRows();
+        } else if (key == QStringLiteral("縦断図")) {
+            mainwindow::RecountProfileRows();
+            route::RecalcProfile(m);
+            menuItem(QStringLiteral("行追加"))->setEnabled(true);
+        } else if (key == QStringLiteral("ｴｸｾﾙ画面入力")) {
+            mainwindow::ShowSheetWindow();
+            forms::unload<待表示>();
+            button(QStringLiteral("読込"))->setEnabled(true);
+        } else if (key == QStringLiteral("読込")) {
+            askCase(1);
+            if (入出力画面* grid = forms::ifLoaded<入出力画面>())
+                grid->Text1->hide();
+            menuItem(QStringLiteral("行追加"))->setEnabled(true);
+        } else if (key == QStringLiteral("転送")) {
+            askCase(2);
+            button(QStringLiteral("読込"))->setEnabled(true);
+        } else if (key == QStringLiteral("表示")) {
+            mainwindow::ShowSheetWindow();
+            button(QStringLiteral("非表示"))->setEnabled(true);
+        } else if (key == QStringLiteral("非表示")) {
+            mainwindow::HideSheetWindow();
+        }
+    });
+}
+
+void 親画面::Menu_Click(const QString& name)
+{
+    mainwindow::RunGuarded([&] {
+        route::Model& m = route::model();
+        mainwindow::CommitPendingEdit();
+        if (name == QStringLiteral("f1(0)")) {
+            mainwindow::NewWorkbook();
+        } else if (name == QStringLiteral("f1(1)")) {
+            mainwindow::OpenWorkbook();
+        } else if (name == QStringLiteral("f1(3)")) {
+            mainwindow::SaveWorkbook();
+        } else if (name == QStringLiteral("f1(5)")) {
+            exitProgram();
+        } else if (name == QStringLiteral("各種設定")) {
+            m.SettingsStartTab = 0;
+        } else if (name == QStringLiteral("行追加")) {
+            mainwindow::AppendProfileRow();
+        } else if (name == QStringLiteral("V")) {
+            forms::show<バージョン表示画面>();
+        } else if (name == QStringLiteral("felp")) {
+            showHelp();
+        }
+    });
+}
+
+void 親画面::closeEvent(QCloseEvent* e)
+{
+    // The frame's close asks about unsaved edits and ends the program through
+    // ExitProgram; when the user stays, the window stays.
+    e->ignore();
+    mainwindow::RunGuarded(exitProgram);
+}

@@ -2,13 +2,13 @@
 // The main window: toolbar, menu bar and the area the program's windows open
 // in. Toolbar buttons are QActions named by their key (新規, 開く, ...); menu
 // items by their control name (f1(0) ... f1(5), 各種設定, 簡単設定, 行追加,
-// lt, V, felp, co).
+// lt, V, felp, co). Every file action, the row editing and the dialogs of the
+// program are reached from here.
 
 #include "forms/form.h"
 
-#include <functional>
-
 class QAction;
+class QMdiArea;
 class QMenuBar;
 class QToolBar;
 
@@ -23,16 +23,23 @@ public:
 
     QToolBar* toolbar() const { return toolbar_; }
     QMenuBar* menuBar() const { return menuBar_; }
+    // The area the input grid opens in.
+    QMdiArea* mdiArea() const { return mdiArea_; }
 
     // The keys of the toolbar, left to right.
     static const QStringList& keys();
 
-    // Called with the key of a toolbar button the user pressed.
-    std::function<void(const QString&)> onButton;
-    // Called with the control name of a menu item the user chose.
-    std::function<void(const QString&)> onMenu;
+    // The toolbar's ButtonClick, dispatched on the button's key.
+    void Toolbar1_ButtonClick(const QString& key);
+    // The Click of a menu item, by its control name.
+    void Menu_Click(const QString& name);
+
+protected:
+    // Closing the window through its frame ends the program as 終了 does.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     QToolBar* toolbar_;
     QMenuBar* menuBar_;
+    QMdiArea* mdiArea_;
 };

@@ -236,6 +236,14 @@ struct Model {
     Table<Integer, 2> TransferEndRow{};     // last profile row transferred
     Table<Integer, 2> TransferInsertRow{};  // record number of the first record written
 
+    // --- Workbook file and unsaved edits -------------------------------------
+    std::string WorkbookPath;  // the path chosen in the last open or save dialog
+    // Set by edits the route tables do not show (cells typed in the sheet
+    // window); cleared when the route is read from or saved to a file.
+    bool Modified = false;
+    // The route as it was last read from or saved to a file (route/session.h).
+    std::shared_ptr<const Model> SavedRoute;
+
     // The profile field k of row i as a number / as text (fields 1..13).
     Single value(int row, int field) const { return ProfileValue[row][field]; }
     const std::string& text(int row, int field) const { return ProfileText[row][field]; }

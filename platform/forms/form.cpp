@@ -138,6 +138,15 @@ void show(Form& form)
     form.Activate();
 }
 
+void unloadNamed(const QString& objectName)
+{
+    for (const Entry& entry : registry())
+        if (entry.form->objectName() == objectName) {
+            detail::unload(entry.type);
+            return;
+        }
+}
+
 void unloadAll()
 {
     while (!registry().empty())

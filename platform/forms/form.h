@@ -84,6 +84,10 @@ void hide() { if (Form* f = detail::find(typeid(T))) f->hide(); }
 template <class T>
 void unload() { detail::unload(typeid(T)); }
 
+// Unloads the loaded form with this objectName, if there is one; for code
+// that must not depend on the form's class.
+void unloadNamed(const QString& objectName);
+
 // Unloads every form, newest first (used when the program ends and by tests).
 void unloadAll();
 

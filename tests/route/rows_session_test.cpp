@@ -1,0 +1,200 @@
+#include "route/model.h"
+#include "route/rows.h"
+#include "route/session.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using F = route::ProfileRow;
+
+// A route of n rows whose every per-row value names its row ("M3", 3.0f, ...).
+std::unique_ptr<route::Model> routeOf(int n)
+{
+    auto m = std::make_unique<route::Model>();
+    route::ApplyStartValues(*m);
+    m->ProfileRowCount = static_cast<route::Integer>(n);
+    for (int i = 1; i <= n; ++i) {
+        const std::string tag = std::to_string(i);
+        m->ProfileText[i][F::ManholeNo] = "M" + tag;
+        m->ProfileText[i][F::PipeDia] = "200";
+        m->ProfileText[i][F::Station] = tag + "0";
+        m->ProfileValue[i][F::Station] = static_cast<float>(i * 10);
+        m->ManholeType[i] = "1号" + tag;
+        m->InnerHeight[i] = static_cast<float>(i);
+        m->BottomThick[i] = static_cast<float>(i) / 10;
+        m->TopThick[i] = static_cast<float>(i) / 100;
+        m->FoundationThick[i] = static_cast<float>(i) / 1000;
+        m->RowSandBedThick[i] = static_cast<float>(100 + i);
+        m->JunctionPipe[i][1] = "J" + tag;
+        m->JunctionPipe[i][8] = "K" + tag;
+        m->DigDepthText[i][1] = "D" + tag;
+    }
+    return m;
+}
+
+// Row `row` holds every value of original row `original`.
+void expectRowFrom(const route::Model& m, int row, int original)
+{
+    const std::string tag = std::to_string(original);
+    EXPECT_EQ(m.ProfileText[row][F::ManholeNo], "M" + tag) << "row " << row;
+    EXPECT_EQ(m.ManholeType[row], "1号" + tag) << "row " << row;
+    EXPECT_FLOAT_EQ(m.InnerHeight[row], static_cast<float>(original)) << "row " << row;
+    EXPECT_FLOAT_EQ(m.FoundationThick[row], static_cast<float>(original) / 1000) << "row " << row;
+    EXPECT_FLOAT_EQ(m.RowSandBedThick[row], static_cast<float>(100 + original)) << "row " << row;
+    EXPECT_EQ(m.JunctionPipe[row][1], "J" + tag) << "row " << row;
+    EXPECT_EQ(m.JunctionPipe[row][8], "K" + tag) << "row " << row;
+    EXPECT_EQ(m.DigDepthText[row][1], "D" + tag) << "row " << row;
+}
+
+void expectRowEmpty(const route::Model& m, int row)
+{
+    for (int k = 1; k <= 14; ++k)
+        EXPECT_EQ(m.ProfileText[row][k], "") << "row " << row << " field " << k;
+    EXPECT_EQ(m.ManholeType[row], "");
+    EXPECT_EQ(m.InnerHeight[row], 0);
+    EXPECT_EQ(m.RowSandBedThick[row], 0);
+    EXPECT_EQ(m.JunctionPipe[row][1], "");
+}
+
+class RowEdits : public ::testing::TestWithParam<int> {};
+
+TEST_P(RowEdits, InsertMovesEveryPerRowValueWithItsRow)
+{
+    const int r = GetParam();
+    auto m = routeOf(5);
+    route::InsertRowAt(*m, r);
+    EXPECT_EQ(m->ProfileRowCount, 6);
+    for (int i = 1; i < r; ++i)
+        expectRowFrom(*m, i, i);
+    expectRowEmpty(*m, r);
+    for (int i = r + 1; i <= 6; ++i)
+        expectRowFrom(*m, i, i - 1);
+}
+
+TEST_P(RowEdits, DeleteMovesEveryPerRowValueWithItsRowAndEmptiesTheFreedRow)
+{
+    const int r = GetParam();
+    auto m = routeOf(5);
+    route::DeleteRowAt(*m, r);
+    EXPECT_EQ(m->ProfileRowCount, 4);
+    for (int i = 1; i < r; ++i)
+        expectRowFrom(*m, i, i);
+    for (int i = r; i <= 4; ++i)
+        expectRowFrom(*m, i, i + 1);
+    expectRowEmpty(*m, 5);
+}
+
+// The first, a middle and the last row.
+INSTANTIATE_TEST_SUITE_P(FirstMiddleLast, RowEdits, ::testing::Values(1, 3, 5));
+
+TEST(RowEdits, InsertAtFiftyRowsChangesNothing)
+{
+    auto m = routeOf(50);
+    route::InsertRowAt(*m, 3);
+    EXPECT_EQ(m->ProfileRowCount, 50);
+    expectRowFrom(*m, 3, 3);
+    expectRowFrom(*m, 50, 50);
+}
+
+TEST(RowEdits, RowsOutsideTheTableAreClampedNeverRowZero)
+{
+    auto m = routeOf(3);
+    route::DeleteRowAt(*m, 0);  // the header row: the first row goes
+    expectRowFrom(*m, 1, 2);
+    EXPECT_EQ(m->ProfileText[0][F::ManholeNo], "");
+    route::InsertRowAt(*m, 9);  // beyond the end: appended
+    EXPECT_EQ(m->ProfileRowCount, 3);
+    expectRowEmpty(*m, 3);
+}
+
+TEST(RowEdits, CountNamedRowsStopsAtTheFirstEmptyNameAndAtFifty)
+{
+    auto m = routeOf(50);
+    EXPECT_EQ(route::CountNamedRows(*m), 50);
+    m->ProfileText[7][F::ManholeNo].clear();
+    EXPECT_EQ(route::CountNamedRows(*m), 6);
+}
+
+TEST(NewRoute, ClearRouteDataStartsEveryRouteTableAfreshAndKeepsTheSession)
+{
+    auto m = routeOf(12);
+    m->DataSet = 1;
+    m->ScaleH = 250;
+    m->DrawTitle = 0;
+    m->BookState = 2;
+    m->OwnsExcel = -1;
+    m->WorkbookPath = "/tmp/old.xlsx";
+    m->PipeDimMode = 1;
+    m->IpCount = 3;
+    m->IpRadius[2] = 15000;
+    m->IpX[1] = 5;
+    m->PlanRowCount = 4;
+    m->PlanText[2][4] = "12.5";
+    m->SectionPointCount = 3;
+    m->SectionRoute[1] = "A";
+    m->BuriedPipeCount = 1;
+    m->BuriedPipeName[1] = "ガス";
+    m->InflowPipe[3] = "流入";
+    m->InletCount = 2;
+    m->InletDepth[1] = 1.5f;
+
+    route::ClearRouteData(*m);
+
+    EXPECT_EQ(m->ProfileRowCount, 0);
+    for (int i = 1; i <= 12; ++i)
+        expectRowEmpty(*m, i);
+    EXPECT_EQ(m->IpCount, -2);
+    EXPECT_EQ(m->IpRadius[2], 0);
+    EXPECT_EQ(m->IpX[1], 0);
+    EXPECT_EQ(m->PlanRowCount, 0);
+    EXPECT_EQ(m->PlanText[2][4], "");
+    EXPECT_EQ(m->PipeDimMode, 0);
+    EXPECT_EQ(m->SectionPointCount, 0);
+    EXPECT_EQ(m->SectionRoute[1], "");
+    EXPECT_EQ(m->BuriedPipeCount, 0);
+    EXPECT_EQ(m->BuriedPipeName[1], "");
+    EXPECT_EQ(m->InflowPipe[3], "");
+    EXPECT_EQ(m->InletCount, 0);
+    EXPECT_EQ(m->InletDepth[1], 0);
+    // The session stays.
+    EXPECT_EQ(m->DataSet, 1);
+    EXPECT_EQ(m->ScaleH, 250);
+    EXPECT_EQ(m->DrawTitle, 0);
+    EXPECT_EQ(m->BookState, 2);
+    EXPECT_EQ(m->OwnsExcel, -1);
+    EXPECT_EQ(m->WorkbookPath, "/tmp/old.xlsx");
+    EXPECT_EQ(m->DataSetCaption[1], "変　更");
+    EXPECT_EQ(m->SetColumnBase[1], 20);
+}
+
+TEST(UnsavedEdits, OnlyRouteChangesSinceTheLastSaveCount)
+{
+    auto m = routeOf(4);
+    EXPECT_FALSE(route::HasUnsavedEdits(*m));  // nothing read or saved yet
+    route::MarkRouteSaved(*m);
+    EXPECT_FALSE(route::HasUnsavedEdits(*m));
+
+    // Settings and scratch values are not the route.
+    m->ScaleH = 1000;
+    m->DrawTitle = 0;
+    m->EditRow = 3;
+    m->BandText[1][1] = "x";
+    EXPECT_FALSE(route::HasUnsavedEdits(*m));
+
+    m->JunctionPipe[2][3] = "300";
+    EXPECT_TRUE(route::HasUnsavedEdits(*m));
+    m->JunctionPipe[2][3] = "";
+    EXPECT_FALSE(route::HasUnsavedEdits(*m));
+
+    m->Modified = true;  // an edit the tables do not show
+    EXPECT_TRUE(route::HasUnsavedEdits(*m));
+    route::MarkRouteSaved(*m);
+    EXPECT_FALSE(route::HasUnsavedEdits(*m));
+    EXPECT_EQ(m->SavedRoute->SavedRoute, nullptr);  // no chain of old copies
+}
+
+}  // namespace
