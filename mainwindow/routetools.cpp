@@ -7,22 +7,6 @@
 
 namespace mainwindow {
 
-namespace {
-std::function<void()>& inputGridRefresh()
-{
-    static std::function<void()> refresh;
-    return refresh;
-}
-}  // namespace
-
-void RefreshInputGrid()
-{
-    if (inputGridRefresh())
-        inputGridRefresh()();
-}
-
-void setInputGridRefresh(std::function<void()> refresh) { inputGridRefresh() = std::move(refresh); }
-
 void ComputeInletGeometry()
 {
     for (const std::string& text : route::ComputeInletGeometry(route::model()).messages)

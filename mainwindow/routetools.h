@@ -2,14 +2,10 @@
 // The route procedures that may have something to tell the user, run on the
 // program's route model with their messages shown in message boxes.
 
-#include <functional>
+// RefreshInputGrid, which the tools run after changing the table.
+#include "mainwindow/入出力画面.h"
 
 namespace mainwindow {
-
-// Refills the input grid of 入出力画面 from the model, through what the input
-// grid has installed with setInputGridRefresh (nothing until then).
-void RefreshInputGrid();
-void setInputGridRefresh(std::function<void()> refresh);
 
 // route::ComputeInletGeometry on route::model(); shows its messages.
 void ComputeInletGeometry();
