@@ -1,0 +1,54 @@
+#include "dde/link.h"
+
+#include "dde/server.h"
+
+namespace dde {
+
+std::string ClientLink::service() const
+{
+    auto bar = topic_.find('|');
+    return bar == std::string::npos ? topic_ : topic_.substr(0, bar);
+}
+
+std::string ClientLink::topicName() const
+{
+    auto bar = topic_.find('|');
+    return bar == std::string::npos ? std::string() : topic_.substr(bar + 1);
+}
+
+void ClientLink::setLinkTopic(std::string_view topic)
+{
+    topic_ = std::string(topic);
+    mode_ = None;
+}
+
+void ClientLink::setLinkMode(int mode)
+{
+    if (mode == None) {
+        mode_ = None;
+        return;
+    }
+    if (mode != Manual)
+        throw Error("Only a manual DDE link (mode 2) is supported.");
+    mode_ = None;
+    Server* server = findServer(service());
+    if (server == nullptr)
+        throw Error("No DDE server answers for the service \"" + service() + "\".");
+    if (!server->servesTopic(topicName()))
+        throw Error("The DDE service \"" + service() + "\" has no topic \"" + topicName() + "\".");
+    mode_ = Manual;
+}
+
+void ClientLink::execute(std::string_view bytes)
+{
+    if (mode_ != Manual)
+        throw Error("The DDE link is not open.");
+    Server* server = findServer(service());
+    if (server == nullptr) {
+        mode_ = None;
+        throw Error("The DDE service \"" + service() + "\" has gone away.");
+    }
+    server->execute(topicName(), bytes);
+}
+
+}  // namespace dde

@@ -1,0 +1,72 @@
+#include "dde/server.h"
+
+#include <map>
+
+#include "runtime/cp932.h"
+
+namespace dde {
+
+namespace {
+
+std::string folded(std::string_view name)
+{
+    std::string key(name);
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
+
+std::map<std::string, Server*>& registry()
+{
+    static std::map<std::string, Server*> servers;
+    return servers;
+}
+
+}  // namespace
+
+void registerServer(std::string_view service, Server& server)
+{
+    auto [it, inserted] = registry().emplace(folded(service), &server);
+    if (!inserted && it->second != &server)
+        throw Error("The DDE service \"" + std::string(service) + "\" is already served.");
+}
+
+void unregisterServer(std::string_view service) { registry().erase(folded(service)); }
+
+Server* findServer(std::string_view service)
+{
+    auto it = registry().find(folded(service));
+    return it == registry().end() ? nullptr : it->second;
+}
+
+ScopedRegistration::ScopedRegistration(std::string_view service, Server& server) : service_(service)
+{
+    registerServer(service, server);
+}
+
+ScopedRegistration::~ScopedRegistration() { unregisterServer(service_); }
+
+bool Recorder::servesTopic(std::string_view topic) const
+{
+    return topic_.empty() || folded(topic) == folded(topic_);
+}
+
+void Recorder::execute(std::string_view topic, std::string_view bytes)
+{
+    int index = received_++;
+    if (failFrom_ >= 0 && index >= failFrom_)
+        throw Error("The DDE server refused the transaction.");
+    transactions_.push_back({std::string(topic), std::string(bytes)});
+}
+
+std::vector<std::string> Recorder::texts() const
+{
+    std::vector<std::string> out;
+    out.reserve(transactions_.size());
+    for (const Transaction& t : transactions_)
+        out.push_back(rt::FromCp932(t.bytes));
+    return out;
+}
+
+}  // namespace dde

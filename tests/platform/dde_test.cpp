@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "dde/link.h"
+#include "dde/server.h"
+#include "runtime/cp932.h"
+
+namespace {
+
+dde::ClientLink linkTo(const std::string& topic)
+{
+    dde::ClientLink link;
+    link.setLinkTopic(topic);
+    link.setLinkMode(dde::ClientLink::Manual);
+    return link;
+}
+
+}  // namespace
+
+TEST(DdeLink, ExecutesThroughTheServerOfItsService)
+{
+    dde::Recorder recorder("System");
+    dde::ScopedRegistration reg("AutoCAD LT.DDE", recorder);
+    dde::ClientLink link = linkTo("AutoCAD LT.DDE|System");
+    EXPECT_TRUE(link.isOpen());
+    EXPECT_EQ(link.linkMode(), 2);
+    link.execute("LINE 0,0 1,1 \r");
+    link.execute(rt::ToCp932("縦　断　図\r"));
+    ASSERT_EQ(recorder.transactions().size(), 2u);
+    EXPECT_EQ(recorder.transactions()[0].topic, "System");
+    EXPECT_EQ(recorder.transactions()[0].bytes, "LINE 0,0 1,1 \r");
+    EXPECT_EQ(recorder.texts()[1], "縦　断　図\r");
+}
+
+TEST(DdeLink, ServiceAndTopicIgnoreAsciiCase)
+{
+    dde::Recorder recorder("System");
+    dde::ScopedRegistration reg("AutoCAD LT.DDE", recorder);
+    EXPECT_TRUE(linkTo("autocad lt.dde|SYSTEM").isOpen());
+}
+
+TEST(DdeLink, NoServerForTheServiceFailsWithAClearErrorAndStaysClosed)
+{
+    dde::ClientLink link;
+    link.setLinkTopic("AutoCAD LT.DDE|System");
+    try {
+        link.setLinkMode(dde::ClientLink::Manual);
+        FAIL() << "the link opened with nobody serving";
+    } catch (const dde::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("AutoCAD LT.DDE"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(link.linkMode(), 0);
+    EXPECT_THROW(link.execute("LINE\r"), dde::Error);
+}
+
+TEST(DdeLink, UnknownTopicIsRefused)
+{
+    dde::Recorder recorder("System");
+    dde::ScopedRegistration reg("AutoCAD LT.DDE", recorder);
+    EXPECT_THROW(linkTo("AutoCAD LT.DDE|Drawing1"), dde::Error);
+}
+
+TEST(DdeLink, FailsOnceTheServerHasGoneAndCanBeOpenedAgainWhenItReturns)
+{
+    dde::Recorder recorder;
+    dde::ClientLink link;
+    {
+        dde::ScopedRegistration reg("AutoCAD LT.DDE", recorder);
+        link = linkTo("AutoCAD LT.DDE|System");
+    }
+    EXPECT_THROW(link.execute("x\r"), dde::Error);
+    EXPECT_FALSE(link.isOpen());
+    dde::ScopedRegistration again("AutoCAD LT.DDE", recorder);
+    link.setLinkMode(dde::ClientLink::Manual);
+    link.execute("x\r");
+    EXPECT_EQ(recorder.transactions().size(), 1u);
+}
+
+TEST(DdeLink, ChangingTheTopicClosesTheLink)
+{
+    dde::Recorder recorder;
+    dde::ScopedRegistration reg("AutoCAD LT.DDE", recorder);
+    dde::ClientLink link = linkTo("AutoCAD LT.DDE|System");
+    link.setLinkTopic("AutoCAD LT.DDE|System");
+    EXPECT_FALSE(link.isOpen());
+    link.setLinkMode(dde::ClientLink::None);
+    EXPECT_EQ(link.linkMode(), 0);
+}
+
+TEST(DdeRecorder, RefusesFromTheTransactionItIsToldAndKeepsTheEarlierOnes)
+{
+    dde::Recorder recorder;
+    dde::ScopedRegistration reg("X", recorder);
+    dde::ClientLink link = linkTo("X|Y");
+    recorder.failFrom(1);
+    link.execute("a\r");
+    EXPECT_THROW(link.execute("b\r"), dde::Error);
+    ASSERT_EQ(recorder.transactions().size(), 1u);
+    EXPECT_EQ(recorder.transactions()[0].bytes, "a\r");
+}
+
+TEST(DdeRegistry, ASecondServerForTheSameServiceIsRefused)
+{
+    dde::Recorder a, b;
+    dde::ScopedRegistration reg("AutoCAD LT.DDE", a);
+    EXPECT_THROW(dde::registerServer("AUTOCAD LT.DDE", b), dde::Error);
+    EXPECT_EQ(dde::findServer("autocad lt.dde"), &a);
+}
