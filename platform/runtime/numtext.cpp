@@ -114,6 +114,48 @@ double Val(std::string_view text)
     return value;
 }
 
+std::optional<double> StrictVal(std::string_view text)
+{
+    std::size_t i = 0;
+    std::size_t end = text.size();
+    while (i < end && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    while (end > i && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    std::size_t j = i;
+    if (j < end && (text[j] == '+' || text[j] == '-'))
+        ++j;
+    bool anyDigit = false;
+    while (j < end && isDigit(text[j])) {
+        ++j;
+        anyDigit = true;
+    }
+    if (j < end && text[j] == '.') {
+        ++j;
+        while (j < end && isDigit(text[j])) {
+            ++j;
+            anyDigit = true;
+        }
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    if (j < end && (text[j] == 'E' || text[j] == 'e' || text[j] == 'D' || text[j] == 'd')) {
+        ++j;
+        if (j < end && (text[j] == '+' || text[j] == '-'))
+            ++j;
+        bool expDigit = false;
+        while (j < end && isDigit(text[j])) {
+            ++j;
+            expDigit = true;
+        }
+        if (!expDigit)
+            return std::nullopt;
+    }
+    if (j != end)
+        return std::nullopt;
+    return Val(text.substr(i, end - i));
+}
+
 double Int(double x) { return std::floor(x); }
 
 std::int16_t ToInteger(double x)

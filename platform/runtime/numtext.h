@@ -7,6 +7,7 @@
 // at the user's locale: "." is always the decimal point.
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,6 +25,11 @@ public:
 // optional exponent (E or D, optional sign, digits) are read; the rest of the
 // text is ignored. A text that does not begin with a number gives 0.
 double Val(std::string_view text);
+
+// The number the whole text holds (blanks around it allowed), for the places
+// that convert strictly rather than by Val: sign, digits with at most one ".",
+// optional exponent. nullopt for an empty text or one with anything else.
+std::optional<double> StrictVal(std::string_view text);
 
 // Int: the greatest whole number not above x (Int(-1.5) = -2).
 double Int(double x);

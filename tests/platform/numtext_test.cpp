@@ -117,3 +117,13 @@ TEST(Text, LeftMidRightCountCharacters)
 }
 
 }  // namespace
+
+TEST(StrictVal, AcceptsOnlyAWholeNumberText)
+{
+    EXPECT_EQ(rt::StrictVal("12.5"), 12.5);
+    EXPECT_EQ(rt::StrictVal("  -0.25 "), -0.25);
+    EXPECT_EQ(rt::StrictVal("1E3"), 1000.0);
+    EXPECT_EQ(rt::StrictVal(".5"), 0.5);
+    for (const char* bad : {"", "   ", "12.5m", "abc", "1.2.3", "1E", "-", "."})
+        EXPECT_FALSE(rt::StrictVal(bad).has_value()) << bad;
+}
