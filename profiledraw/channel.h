@@ -1,0 +1,64 @@
+#pragma once
+// The one path by which drawings reach AutoCAD LT: a DDE conversation with
+// the service "AutoCAD LT.DDE", topic "System", whose execute transactions
+// carry command-line text in CP932.
+//
+// The channel keeps a real link state: it is open only while the conversation
+// is. A drawing run that finds it closed opens it then, and a link that
+// cannot be opened is reported before anything is sent.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dde/link.h"
+
+namespace profiledraw {
+
+class PieceList;
+
+class AcadDdeChannel {
+public:
+    static constexpr const char* Service = "AutoCAD LT.DDE";
+    static constexpr const char* Topic = "System";
+
+    // What the user is told when AutoCAD LT does not answer the link.
+    static constexpr const char* LinkFailedMessage =
+        "AutoCAD LT に接続できません。AutoCAD LT を起動してから、もう一度作図してください。";
+    // What the user is told when a transaction fails part-way through a run.
+    static constexpr const char* SendFailedMessage =
+        "AutoCAD LT への送信が途中で失敗しました。AutoCAD LT の状態を確かめてから、もう一度作図してください。";
+
+    // Sets up the link: mode 0, topic "service|topic", mode 2. Does nothing
+    // when the link is already open. Throws dde::Error when it cannot open.
+    void OpenDdeLink(std::string_view service = Service, std::string_view topic = Topic);
+
+    // Opens the link when it is closed; false (and the reason in `error`)
+    // when it cannot be opened.
+    bool ensureOpen(std::string* error = nullptr);
+
+    bool isOpen() const { return link_.isOpen(); }
+
+    // Sends one piece (UTF-8 text with its carriage returns). Throws
+    // rt::EncodingError for a character CP932 lacks, dde::Error when the
+    // transaction fails.
+    void send(std::string_view piece);
+
+    // Sends pieces already converted to CP932, one transaction each, in order.
+    // Returns how many were sent; stops at the first failure, its reason in
+    // `error`.
+    std::size_t deliver(const std::vector<std::string>& cp932Pieces, std::string* error = nullptr);
+
+    // The client end, with its LinkTopic and LinkMode.
+    dde::ClientLink& link() { return link_; }
+    const dde::ClientLink& link() const { return link_; }
+
+private:
+    dde::ClientLink link_;
+};
+
+// Converts every piece to CP932 before any is sent. Throws rt::EncodingError
+// naming the first character CP932 cannot hold.
+std::vector<std::string> EncodePieces(const PieceList& pieces);
+
+}  // namespace profiledraw

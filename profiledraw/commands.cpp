@@ -1,0 +1,100 @@
+#include "profiledraw/commands.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "profiledraw/rules.h"
+
+namespace profiledraw {
+
+namespace {
+
+template <class T>
+std::string checkedText(T value)
+{
+    if (!std::isfinite(value))
+        throw std::overflow_error("A drawing coordinate is out of range.");
+    return rt::GeneralText(value);
+}
+
+}  // namespace
+
+std::string Num(float value) { return checkedText(value); }
+std::string Num(double value) { return checkedText(value); }
+
+void PieceList::send(std::string_view text)
+{
+    std::string piece(text);
+    piece += '\r';
+    pieces_.push_back(std::move(piece));
+}
+
+void PieceList::sendWithTwoReturns(std::string_view text)
+{
+    std::string piece(text);
+    piece += "\r\r";
+    pieces_.push_back(std::move(piece));
+}
+
+void PieceList::line(std::initializer_list<std::string> points)
+{
+    std::string piece = "LINE ";
+    for (const std::string& p : points) {
+        piece += p;
+        piece += ' ';
+    }
+    send(piece);
+}
+
+void PieceList::line(const std::vector<std::string>& points)
+{
+    std::string piece = "LINE ";
+    for (const std::string& p : points) {
+        piece += p;
+        piece += ' ';
+    }
+    send(piece);
+}
+
+void PieceList::colour(std::string_view name)
+{
+    send("_cecolor\r" + std::string(name));
+    lastColour_ = std::string(name);
+}
+
+void PieceList::circle(const std::string& centre, const std::string& radius)
+{
+    send("CIRCLE");
+    send(centre + " " + radius);
+}
+
+void PieceList::ellipse(const std::string& centre, const std::string& axisEnd, const std::string& otherEnd)
+{
+    send("ellipse");
+    send("c");
+    send(centre + " " + axisEnd + " " + otherEnd);
+}
+
+void PieceList::rectangle(const std::string& corner1, const std::string& corner2)
+{
+    send("rectang");
+    send(corner1 + " " + corner2);
+}
+
+void PieceList::textBlockStart()
+{
+    send("DTEXT ");
+    sendWithTwoReturns();
+}
+
+void PieceList::text(const std::string& point, const std::string& height, std::string_view angle,
+                     std::string_view text)
+{
+    send(point);
+    send(height);
+    send(angle);
+    send(CleanTextPiece(text));
+    sendWithTwoReturns();
+}
+
+}  // namespace profiledraw

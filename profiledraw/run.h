@@ -1,0 +1,25 @@
+#pragma once
+// The drawing run of the longitudinal profile: every element in its order,
+// under its switch and colour, ending with the band table. Built as pieces
+// first; the drawing screen delivers them.
+
+#include "profiledraw/context.h"
+
+namespace profiledraw {
+
+struct ProfileDrawing {
+    PieceList pieces;
+    float MaxGroundY = 0;  // drawing y of the highest ground, when the leaders ran
+};
+
+// Builds the whole run for the context's model, screen values and coordinates.
+// A step that fails (a value out of range) is skipped, and the run goes on
+// with the next one, as each element is independent of the others.
+ProfileDrawing BuildProfileDrawing(const DrawContext& ctx);
+
+// The context of a run: the screen values, the coordinates computed from them,
+// and the colours and highest ground given.
+DrawContext MakeDrawContext(const route::Model& model, const ScreenValues& screen, const ProfileColours& colours,
+                            float maxGroundHeight);
+
+}  // namespace profiledraw

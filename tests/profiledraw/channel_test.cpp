@@ -1,0 +1,117 @@
+// The command forms as texts, and the channel that carries them to AutoCAD LT.
+
+#include <gtest/gtest.h>
+
+#include "dde/server.h"
+#include "profiledraw/channel.h"
+#include "profiledraw/commands.h"
+#include "runtime/cp932.h"
+
+using namespace profiledraw;
+
+TEST(CommandForms, ALineIsOnePieceWithABlankAfterEveryPoint)
+{
+    PieceList out;
+    out.line({Pt(0.0f, 0.0f), Pt(1500.0f, -3000.0f)});
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out.pieces()[0], "LINE 0,0 1500,-3000 \r");
+}
+
+TEST(CommandForms, TheColourCommandCarriesTwoLines)
+{
+    PieceList out;
+    out.colour("Red");
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out.pieces()[0], "_cecolor\rRed\r");
+    EXPECT_EQ(out.lastColour(), "Red");
+}
+
+TEST(CommandForms, ACircleIsTwoPieces)
+{
+    PieceList out;
+    out.circle(Pt(100.5, 20.0), Num(3500.0f));
+    EXPECT_EQ(out.pieces(), (std::vector<std::string>{"CIRCLE\r", "100.5,20 3500\r"}));
+}
+
+TEST(CommandForms, EveryTextCostsFivePiecesEndingWithTwoReturns)
+{
+    PieceList out;
+    out.textBlockStart();
+    out.text(Pt(35000.0f, -15000.0), Num(1500.0f), "0", "◎200");
+    EXPECT_EQ(out.pieces(), (std::vector<std::string>{"DTEXT \r", "\r\r", "35000,-15000\r", "1500\r", "0\r",
+                                                      "◎200\r", "\r\r"}));
+}
+
+TEST(CommandForms, NumbersKeepTheirOwnPrecision)
+{
+    EXPECT_EQ(Num(0.1f), "0.1");
+    EXPECT_EQ(Num(static_cast<double>(0.1f)), "0.100000001490116");
+    EXPECT_EQ(Num(12345678.0f), "1.234568E+07");
+    EXPECT_EQ(Num(-0.0), "0");
+    EXPECT_THROW(Num(std::numeric_limits<float>::infinity()), std::overflow_error);
+}
+
+TEST(AcadDdeChannel, OpensTheSystemTopicOfAutoCadLt)
+{
+    dde::Recorder recorder("System");
+    dde::ScopedRegistration reg("AutoCAD LT.DDE", recorder);
+    AcadDdeChannel channel;
+    channel.OpenDdeLink("AutoCAD LT.DDE", "System");
+    EXPECT_TRUE(channel.isOpen());
+    EXPECT_EQ(channel.link().linkTopic(), "AutoCAD LT.DDE|System");
+    EXPECT_EQ(channel.link().linkMode(), 2);
+    // A second call, with any arguments, changes nothing.
+    channel.OpenDdeLink("Other", "Topic");
+    EXPECT_EQ(channel.link().linkTopic(), "AutoCAD LT.DDE|System");
+}
+
+TEST(AcadDdeChannel, WithNobodyServingTheLinkFailsClearlyAndCanBeTriedAgain)
+{
+    AcadDdeChannel channel;
+    std::string error;
+    EXPECT_FALSE(channel.ensureOpen(&error));
+    EXPECT_NE(error.find("AutoCAD LT.DDE"), std::string::npos);
+    EXPECT_FALSE(channel.isOpen());
+
+    dde::Recorder recorder("System");
+    dde::ScopedRegistration reg("AutoCAD LT.DDE", recorder);
+    EXPECT_TRUE(channel.ensureOpen(&error));
+    EXPECT_TRUE(channel.isOpen());
+}
+
+TEST(AcadDdeChannel, TextCrossesInCp932)
+{
+    dde::Recorder recorder;
+    dde::ScopedRegistration reg("AutoCAD LT.DDE", recorder);
+    AcadDdeChannel channel;
+    channel.OpenDdeLink();
+    channel.send("縦　断　図\r");
+    ASSERT_EQ(recorder.transactions().size(), 1u);
+    EXPECT_EQ(recorder.transactions()[0].bytes, rt::ToCp932("縦　断　図\r"));
+}
+
+TEST(AcadDdeChannel, PiecesAreEncodedBeforeAnyIsSentAndAnUnknownCharacterIsNamed)
+{
+    PieceList out;
+    out.line({"0,0", "1,1"});
+    out.send("😀");
+    try {
+        EncodePieces(out);
+        FAIL();
+    } catch (const rt::EncodingError& e) {
+        EXPECT_NE(std::string(e.what()).find("😀"), std::string::npos) << e.what();
+    }
+}
+
+TEST(AcadDdeChannel, DeliveryStopsAtTheFirstRefusalAndSaysSo)
+{
+    dde::Recorder recorder;
+    dde::ScopedRegistration reg("AutoCAD LT.DDE", recorder);
+    AcadDdeChannel channel;
+    channel.OpenDdeLink();
+    recorder.failFrom(2);
+    std::string error;
+    EXPECT_EQ(channel.deliver({"a\r", "b\r", "c\r", "d\r"}, &error), 2u);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(recorder.transactions().size(), 2u);
+}

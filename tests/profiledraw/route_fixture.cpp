@@ -1,0 +1,50 @@
+#include "route_fixture.h"
+
+#include "runtime/numtext.h"
+
+namespace fixture {
+
+using route::ProfileRow;
+
+void SetText(route::Model& m, int row, int field, const std::string& text)
+{
+    m.ProfileText[static_cast<std::size_t>(row)][static_cast<std::size_t>(field)] = text;
+}
+
+route::Model Route(int rows)
+{
+    route::Model m;
+    route::ApplyStartValues(m);
+    m.ProfileRowCount = static_cast<route::Integer>(rows);
+    for (int i = 1; i <= rows; ++i) {
+        const double down = 12.0 - 0.1 * (i - 1);
+        const double up = down + 0.05;
+        SetText(m, i, ProfileRow::ManholeNo, "No." + std::to_string(i));
+        SetText(m, i, ProfileRow::PipeDia, "200");
+        SetText(m, i, ProfileRow::Station, rt::GeneralText(100.0 + 20 * (i - 1)));
+        SetText(m, i, ProfileRow::GroundHeight, rt::GeneralText(15.2 + 0.1 * (i - 1)));
+        SetText(m, i, ProfileRow::InvertUp, i == 1 ? rt::GeneralText(down) : rt::GeneralText(up));
+        SetText(m, i, ProfileRow::InvertDown, rt::GeneralText(down));
+        m.BottomThick[static_cast<std::size_t>(i)] = 0.02f;
+        m.TopThick[static_cast<std::size_t>(i)] = 0.03f;
+        m.RowFoundation[static_cast<std::size_t>(i)] = 0.1f;
+    }
+    return m;
+}
+
+profiledraw::ScreenValues Screen(const std::string& dl, const std::string& sv, const std::string& sh)
+{
+    return {dl, sv, sh};
+}
+
+profiledraw::DrawContext Context(const route::Model& m, const profiledraw::ScreenValues& screen)
+{
+    profiledraw::ProfileColours colours{"Red", "Yellow", "Green", "Cyan", "Blue", "White", "Bylayer"};
+    profiledraw::DrawContext ctx{m, screen, profiledraw::ComputeProfileCoords(m, screen), colours, 0};
+    ctx.maxGroundHeight = profiledraw::DefaultDatumLevel(m).MaxGroundHeight;
+    return ctx;
+}
+
+acadcheck::Checker Read(const profiledraw::PieceList& pieces) { return acadcheck::Check(pieces.pieces()); }
+
+}  // namespace fixture

@@ -1,0 +1,63 @@
+// The rules both outputs share.
+
+#include <gtest/gtest.h>
+
+#include "profiledraw/rules.h"
+
+using namespace profiledraw;
+
+struct DropCase {
+    double drop;
+    bool leader;
+};
+
+void PrintTo(const DropCase& c, std::ostream* os) { *os << c.drop; }
+
+class DropRule : public ::testing::TestWithParam<DropCase> {};
+
+TEST_P(DropRule, LeaderAndNoteFollowTheDropRoundedToCentimetres)
+{
+    EXPECT_EQ(DropNeedsLeader(GetParam().drop), GetParam().leader) << GetParam().drop;
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, DropRule,
+                         ::testing::Values(DropCase{0.6, true}, DropCase{0.59, false}, DropCase{0.596, true},
+                                           DropCase{0.599, true}, DropCase{0.594, false}, DropCase{0.0, false},
+                                           DropCase{1.25, true},
+                                           // a drop computed from two inverts, as the rows give it
+                                           DropCase{12.3 - 11.705, true}, DropCase{12.3 - 11.71, false}));
+
+TEST(DropRule, RoundedDropIsASingleOfWholeCentimetres)
+{
+    EXPECT_EQ(RoundedDrop(0.596), 0.6f);
+    EXPECT_EQ(RoundedDrop(0.594), 0.59f);
+    EXPECT_EQ(RoundedDrop(1.256), 1.26f);
+}
+
+TEST(PipePresence, AnInvertOfBlanksIsNoPipe)
+{
+    EXPECT_FALSE(PipePresent(""));
+    EXPECT_FALSE(PipePresent("   "));
+    EXPECT_TRUE(PipePresent("12.5"));
+    EXPECT_TRUE(PipePresent(" x "));
+    EXPECT_TRUE(PipePresent("　"));  // a full-width blank is text
+}
+
+TEST(TextPieces, ControlCharactersBecomeBlanks)
+{
+    EXPECT_EQ(CleanTextPiece("No.1\rLINE 0,0 1,1 "), "No.1 LINE 0,0 1,1 ");
+    EXPECT_EQ(CleanTextPiece("a\nb\tc\x1b"), "a b c ");
+    EXPECT_EQ(CleanTextPiece("管\xC2\x85路"), "管 路");
+    EXPECT_EQ(CleanTextPiece("縦　断　図"), "縦　断　図");
+}
+
+TEST(Scales, BothMustBeAboveZero)
+{
+    EXPECT_TRUE(ScalesUsable(500, 100));
+    EXPECT_FALSE(ScalesUsable(0, 100));
+    EXPECT_FALSE(ScalesUsable(500, 0));
+    EXPECT_FALSE(ScalesUsable(-500, 100));
+    EXPECT_STREQ(ScaleMessage, "縮尺の設定をしてください。");
+    EXPECT_FALSE(ProfileDrawable(0));
+    EXPECT_TRUE(ProfileDrawable(1));
+}
