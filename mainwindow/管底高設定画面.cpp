@@ -33,7 +33,7 @@ int px(int twips) { return twips / 15; }
 管底高設定画面::管底高設定画面() : forms::Form(QStringLiteral("管底高設定画面"))
 {
     setWindowTitle(QStringLiteral("管底高設定画面"));
-    resize(700, 560);
+    resize(820, 560);
 
     grid_ = new forms::FlexGrid(QStringLiteral("グリッド"), this);
     text1_ = new QLineEdit(this);
