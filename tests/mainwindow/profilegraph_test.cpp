@@ -111,6 +111,28 @@ TEST(ProfileGraph, ChangePointsGetNoVerticalsButJoinTheLines)
     EXPECT_EQ(grid, 0);   // no grid until the tick dialog has been opened
 }
 
+TEST(ProfileGraph, InletLineJoinsTheInletsThatHaveAConnectionPipe)
+{
+    route::Model m;
+    smallRoute(m);
+    m.InletCount = 3;
+    for (int i = 1; i <= 3; ++i) {
+        m.InletStation[i] = static_cast<float>(i * 10);
+        m.InletJoinZ[i] = 13;
+    }
+    ProfileGraphState g;
+    FillProfileGraph(g, m);
+    auto inletLines = [&] {
+        int n = 0;
+        for (const GraphLine& l : ProfileGraphLines(g, m))
+            n += l.kind == GraphLine::Kind::Inlet && l.colour == InletColour;
+        return n;
+    };
+    EXPECT_EQ(inletLines(), 2);
+    m.InletPipeSkipped[2] = 1;   // no join height: no line to or from it
+    EXPECT_EQ(inletLines(), 0);
+}
+
 struct GridCase {
     const char* name;
     float step;
