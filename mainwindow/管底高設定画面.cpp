@@ -14,6 +14,7 @@
 #include "mainwindow/routetools.h"
 #include "route/model.h"
 #include "route/recalc.h"
+#include "route/rows.h"
 #include "runtime/numtext.h"
 
 namespace {
@@ -110,9 +111,7 @@ void 管底高設定画面::Load()
 {
     route::Model& m = route::model();
     // The rows are recounted by their names, whatever the file said.
-    int n = 0;
-    while (n < route::MaxProfileRows && !m.ProfileText[n + 1][F::ManholeNo].empty())
-        ++n;
+    const int n = route::CountNamedRows(m);
     m.ProfileRowCount = static_cast<route::Integer>(n);
 
     grid_->setRows(n + 1);

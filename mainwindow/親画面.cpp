@@ -13,10 +13,13 @@
 #include "mainwindow/guard.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/workbook_actions.h"
+#include "mainwindow/グラフ.h"
+#include "mainwindow/データコンバート画面.h"
 #include "mainwindow/バージョン表示画面.h"
 #include "mainwindow/入出力画面.h"
 #include "mainwindow/当初変更画面.h"
 #include "mainwindow/待表示.h"
+#include "mainwindow/管底高設定画面.h"
 #include "mainwindow/sheetwindow.h"
 #include "route/model.h"
 #include "route/recalc.h"
@@ -179,6 +182,7 @@ void 親画面::Toolbar1_ButtonClick(const QString& key)
         } else if (key == QStringLiteral("縦断図")) {
             mainwindow::RecountProfileRows();
             route::RecalcProfile(m);
+            mainwindow::ShowProfileGraph();
             menuItem(QStringLiteral("行追加"))->setEnabled(true);
         } else if (key == QStringLiteral("ｴｸｾﾙ画面入力")) {
             mainwindow::ShowSheetWindow();
@@ -216,8 +220,12 @@ void 親画面::Menu_Click(const QString& name)
             exitProgram();
         } else if (name == QStringLiteral("各種設定")) {
             m.SettingsStartTab = 0;
+        } else if (name == QStringLiteral("簡単設定")) {
+            forms::show<管底高設定画面>();
         } else if (name == QStringLiteral("行追加")) {
             mainwindow::AppendProfileRow();
+        } else if (name == QStringLiteral("co")) {
+            forms::show<データコンバート画面>();
         } else if (name == QStringLiteral("V")) {
             forms::show<バージョン表示画面>();
         } else if (name == QStringLiteral("felp")) {
