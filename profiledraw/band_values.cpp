@@ -83,7 +83,9 @@ std::string BandValueText(int column, std::string_view cell)
     return wholeText(layout, rt::Trim(s));
 }
 
-void FormatBandValues(route::Model& m)
+void FormatBandValues(route::Model& m) { FormatBandValues(m, m.BandText); }
+
+void FormatBandValues(const route::Model& m, BandTextTable& table)
 {
     using F = route::ProfileRow;
     static constexpr std::array<int, 8> columns{F::Station,  F::Span,    F::GroundHeight, F::InvertUp,
@@ -91,7 +93,7 @@ void FormatBandValues(route::Model& m)
     const int rows = std::min<int>(m.ProfileRowCount, route::MaxProfileRows);
     for (int i = 1; i <= rows; ++i)
         for (int j : columns)
-            m.BandText[i][j] = BandValueText(j, m.ProfileText[i][j]);
+            table[i][j] = BandValueText(j, m.ProfileText[i][j]);
 }
 
 }  // namespace profiledraw

@@ -7,9 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace route {
-struct Model;
-}
+#include "route/model.h"
 
 namespace profiledraw {
 
@@ -18,9 +16,15 @@ namespace profiledraw {
 // with the leading-number rule and held as a Single; an empty cell gives 0.
 std::string BandValueText(int column, std::string_view cell);
 
+// A table of band texts, addressed (row, column) like BandText.
+using BandTextTable = decltype(route::Model::BandText);
+
 // Fills BandText(i, j) for rows 1..ProfileRowCount and the columns 4, 5, 6,
 // 9, 10, 11, 12 and 13 from ProfileText. Other columns, and rows beyond the
 // count, keep what they held.
 void FormatBandValues(route::Model& m);
+
+// The same texts written into `table` instead of the model's BandText.
+void FormatBandValues(const route::Model& m, BandTextTable& table);
 
 }  // namespace profiledraw
