@@ -1,0 +1,29 @@
+#include "jww/pen.h"
+
+#include "jww/writer.h"
+#include "mainwindow/色設定画面.h"
+
+namespace jww {
+
+int PenDigit(int colour)
+{
+    static constexpr int digits[] = {2, 8, 4, 3, 1, 6, 2};
+    if (colour < 0 || colour > 6) return 2;
+    return digits[colour];
+}
+
+void WriteJwwPen(JwwWriter& out, const PenColours& colours, int group)
+{
+    out.pen(PenDigit(colours.at(static_cast<std::size_t>(group))));
+}
+
+PenColours PenColoursFromDialog()
+{
+    const 色設定画面& dialog = forms::get<色設定画面>();
+    PenColours colours{};
+    for (int g = 0; g < 7; ++g)
+        colours[static_cast<std::size_t>(g)] = dialog.markedProfileColour(g);
+    return colours;
+}
+
+}  // namespace jww
