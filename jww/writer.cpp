@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "profiledraw/rules.h"
 #include "runtime/cp932.h"
 #include "runtime/numtext.h"
 
@@ -29,30 +30,6 @@ bool isPlainAscii(std::string_view text)
     for (unsigned char c : text)
         if (c < 0x20 || c >= 0x7F) return false;
     return true;
-}
-
-// Control characters (C0, DEL and the C1 range) would break the line
-// structure of the file or mean nothing to the reading program: each becomes a
-// blank.
-std::string blankControls(std::string_view utf8, int& count)
-{
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x20 || c == 0x7F) {
-            out += ' ';
-            ++count;
-        } else if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
-            out += ' ';
-            ++count;
-            ++i;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -122,8 +99,10 @@ void JwwWriter::text(Number x, Number y, Tail tail, std::string_view utf8)
     if (isPlainAscii(utf8)) {
         record.append(utf8);
     } else {
+        const std::string clean = profiledraw::CleanTextPiece(utf8);
+        if (clean != utf8) ++blankedTexts_;
         int replaced = 0;
-        record += rt::ToCp932Lossy(blankControls(utf8, blankedControls_), &replaced);
+        record += rt::ToCp932Lossy(clean, &replaced);
         replacedCharacters_ += replaced;
     }
     writeLine(record);

@@ -67,16 +67,17 @@ public:
     // "ci x y r 0 0 f 0": a full ellipse of half-width r and flatness f.
     void ellipse(Number x, Number y, Number r, Number flatness);
     // "ch x y", the tail, the double quote and the text to the end of the line.
-    // Control characters of the text become blanks; a character CP932 lacks is
-    // written as "?". Both are counted.
+    // Control characters of the text become blanks (the rule of every text the
+    // program draws); a character CP932 lacks is written as "?". Both are
+    // counted.
     void text(Number x, Number y, Tail tail, std::string_view utf8);
 
     // Records left out because a number was not finite.
     int skippedRecords() const { return skippedRecords_; }
     // Characters of texts written as "?" because CP932 lacks them.
     int replacedCharacters() const { return replacedCharacters_; }
-    // Control characters of texts written as blanks.
-    int blankedControls() const { return blankedControls_; }
+    // Texts whose control characters were written as blanks.
+    int blankedTexts() const { return blankedTexts_; }
     // Records written so far.
     int records() const { return records_; }
 
@@ -87,7 +88,7 @@ private:
     std::ostream& out_;
     int skippedRecords_ = 0;
     int replacedCharacters_ = 0;
-    int blankedControls_ = 0;
+    int blankedTexts_ = 0;
     int records_ = 0;
 };
 

@@ -74,7 +74,7 @@ TEST(JwwWriter, ControlCharactersOfATextBecomeBlanksAndAreCounted)
     JwwWriter w(out);
     w.text(0, 0, Tail::Horizontal, "No.1\r\nlc8\t");
     EXPECT_EQ(out.str(), "ch 0 0 0 0 \"No.1  lc8 \r\n");
-    EXPECT_EQ(w.blankedControls(), 3);
+    EXPECT_EQ(w.blankedTexts(), 1);
     const auto records = jwwtest::ParseJww(out.str());
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].kind, jwwtest::Kind::Text);

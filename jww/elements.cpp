@@ -1,0 +1,291 @@
+// The profile elements of the JWW file: ground and station lines, leaders,
+// base lines, section ticks, pipes with walls and foundation, side pipes,
+// junction pipes, buried utilities, datum line, elevation scale, title lines.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "jww/context.h"
+#include "profiledraw/rules.h"
+#include "runtime/numtext.h"
+
+namespace jww::detail {
+
+using F = route::ProfileRow;
+
+double Context::val(int row, int field) const { return rt::Val(m.text(row, field)); }
+
+bool Context::isChangePoint(int row) const { return m.text(row, F::ManholeNo) == route::ChangePointName; }
+
+std::string CircleRadiusText(const Context& c)
+{
+    return rt::GeneralText(static_cast<double>(c.m.BandCircleDia) * 0.5 * static_cast<double>(c.S));
+}
+
+void WriteGroundAndStations(Context& c)
+{
+    c.pen(1);
+    for (int i = 1; i <= c.n - 1; ++i) c.w.line(c.X(i), c.G(i), c.X(i + 1), c.G(i + 1));
+    c.pen(3);
+    const double bottom = -static_cast<double>(c.m.BandSectionPos) * static_cast<double>(c.S);
+    for (int i = 1; i <= c.n; ++i) c.w.line(c.X(i), bottom, c.X(i), c.G(i));
+}
+
+namespace {
+
+// The drop at a manhole that gets a drop-pipe leader and note: its own inverts
+// for a row before the last; against the outflow pipe's invert for the last
+// row, and none when there is no outflow invert.
+bool hasDropPipe(const Context& c, int i)
+{
+    if (i == 1) return false;
+    const double up = c.val(i, F::InvertUp);
+    if (i < c.n) return profiledraw::DropNeedsLeader(std::fabs(c.val(i, F::InvertDown) - up));
+    const double outflow = rt::Val(c.m.OutflowPipe[0]);
+    if (outflow == 0) return false;
+    return profiledraw::DropNeedsLeader(std::fabs(up - outflow));
+}
+
+}  // namespace
+
+void WriteLeaders(Context& c)
+{
+    c.pen(4);
+    const float T = static_cast<float>(c.H(c.in.maxGroundHeight));
+    const float top = T + c.ps(20), slantTop = T + c.ps(50);
+    for (int i = 1; i <= c.n; ++i) {
+        if (c.isChangePoint(i)) continue;
+        c.w.line(c.X(i), c.G(i) + c.ps(3), c.X(i), top);
+    }
+    for (int i = 1; i <= c.n; ++i) {
+        if (c.isChangePoint(i)) continue;
+        c.w.line(c.X(i), top, c.X(i) + c.ps(75), slantTop);
+        if (!hasDropPipe(c, i)) continue;
+        c.w.line(c.X(i), c.G(i) + c.ps(3), c.X(i), top);
+        c.w.line(c.X(i) + c.ps(15), top, c.X(i), top);
+        c.w.line(c.X(i) + c.ps(15), top, c.X(i) + c.ps(90), slantTop);
+    }
+}
+
+void WriteBaseLine(Context& c)
+{
+    const float y = -c.m.BandSectionPos * c.S;
+    c.w.line(0, y, c.X(c.n), y);
+}
+
+void WriteSectionTicks(Context& c)
+{
+    c.pen(3);
+    const double first = c.val(1, F::Station);
+    const float y1 = -c.m.BandNumberPos * c.S, y2 = -c.m.BandSectionPos * c.S;
+    const int count = std::clamp<int>(c.m.RefPointCount, 0, route::MaxProfileRows);
+    for (int k = 1; k <= count; ++k) {
+        const double x = (static_cast<double>(c.m.RefStation[static_cast<std::size_t>(k)]) - first) * 1000;
+        c.w.line(x, y1, x, y2);
+    }
+}
+
+void WritePipes(Context& c)
+{
+    c.pen(0);
+    for (int i = 1; i <= c.n - 1; ++i) c.w.line(c.X(i), c.W(i), c.X(i + 1), c.U(i + 1));
+    for (int i = 1; i <= c.n - 1; ++i) {
+        const double rise = static_cast<double>(c.k) * c.val(i, F::PipeDia);
+        c.w.line(c.X(i), c.W(i) + rise, c.X(i + 1), c.U(i + 1) + rise);
+    }
+}
+
+void WritePipeWalls(Context& c)
+{
+    c.pen(0);
+    for (int i = 1; i <= c.n - 1; ++i) {
+        const float t = c.m.BottomThick[static_cast<std::size_t>(i)] * 1000 * c.k;
+        c.w.line(c.X(i), c.W(i) - t, c.X(i + 1), c.U(i + 1) - t);
+    }
+    for (int i = 1; i <= c.n - 1; ++i) {
+        const double t =
+            (static_cast<double>(c.m.TopThick[static_cast<std::size_t>(i)] * 1000) + c.val(i, F::PipeDia)) * c.k;
+        c.w.line(c.X(i), c.W(i) + t, c.X(i + 1), c.U(i + 1) + t);
+    }
+}
+
+void WriteFoundation(Context& c)
+{
+    c.pen(0);
+    for (int i = 1; i <= c.n - 1; ++i) {
+        const auto r = static_cast<std::size_t>(i);
+        const float f = (c.m.BottomThick[r] + c.m.RowFoundation[r]) * 1000 * c.k;
+        c.w.line(c.X(i), c.W(i) - f, c.X(i + 1), c.U(i + 1) - f);
+    }
+}
+
+void WriteRouteNameBaseLine(Context& c)
+{
+    c.pen(4);
+    const float y = -c.m.BandNumberPos * c.S;
+    c.w.line(c.X(1), y, c.X(c.n), y);
+}
+
+namespace {
+
+// A side pipe of the route's ends: invert, gradient and diameter as numbers.
+struct EndPipe {
+    bool present = false;
+    double invert = 0, grade = 0, dia = 0;
+};
+
+EndPipe endPipe(const route::Table<std::string, 4>& items)
+{
+    EndPipe p;
+    p.present = profiledraw::PipePresent(items[0]);
+    p.invert = rt::Val(items[0]);
+    p.grade = rt::Val(items[1]);
+    p.dia = rt::Val(items[2]);
+    return p;
+}
+
+}  // namespace
+
+void WriteOuterPipes(Context& c)
+{
+    const EndPipe in = endPipe(c.m.InflowPipe), out = endPipe(c.m.OutflowPipe);
+    const float X1 = c.X(1), Xn = c.X(c.n);
+    c.pen(2);
+    if (in.present) {
+        const float a1 = static_cast<float>(in.invert + in.grade * 10 / 1000);
+        const float a2 = static_cast<float>(in.invert + in.grade * 10 / 1000 + in.dia / 1000);
+        c.w.line(X1, c.H(in.invert), X1 - 10000, c.H(a1));
+        c.w.line(X1, c.H(in.dia / 1000 + in.invert), X1 - 10000, c.H(a2));
+    }
+    if (out.present) {
+        const float b1 = static_cast<float>(out.invert - out.grade * 10 / 1000);
+        const float b2 = static_cast<float>(out.invert - out.grade * 10 / 1000 + out.dia / 1000);
+        c.w.line(Xn, c.H(out.invert), Xn + 10000, c.H(b1));
+        c.w.line(Xn, c.H(out.dia / 1000 + out.invert), Xn + 10000, c.H(b2));
+    }
+
+    c.pen(4);
+    const double ya = c.H(in.invert), yb = c.H(out.invert);
+    const double drop = c.ps(30);
+    if (in.present) {
+        c.w.line(X1, ya, X1 - c.ps(6), ya - drop);
+        c.w.line(X1 - c.ps(6), ya - drop, X1 - c.ps(50), ya - drop);
+    }
+    if (out.present) {
+        c.w.line(Xn, yb, Xn + c.ps(6), yb - drop);
+        c.w.line(Xn + c.ps(6), yb - drop, Xn + c.ps(50), yb - drop);
+    }
+    const double r = rt::Val(CircleRadiusText(c));
+    if (in.present) c.w.circle(static_cast<double>(X1 - c.ps(50)) + r, ya - drop + r, r);
+    if (out.present) c.w.circle(static_cast<double>(Xn + c.ps(5)) + r, yb - drop + r, r);
+}
+
+void WriteJunctionPipes(Context& c)
+{
+    c.pen(2);
+    const double r = rt::Val(CircleRadiusText(c));
+    auto pipe = [&](int i, int first, float drop) {
+        const auto& items = c.m.JunctionPipe[static_cast<std::size_t>(i)];
+        const std::string& invertText = items[static_cast<std::size_t>(first)];
+        const std::string& diaText = items[static_cast<std::size_t>(first + 2)];
+        if (!profiledraw::PipePresent(invertText)) return;
+        const bool last = i == c.n;
+        const float s = last ? -1.0f : 1.0f;
+        const double yj = c.H(rt::Val(invertText));
+        const float Xi = c.X(i);
+        c.w.line(Xi, yj, Xi + s * c.ps(6), yj - drop);
+        c.w.line(Xi + s * c.ps(6), yj - drop, Xi + s * c.ps(50), yj - drop);
+        const auto j = rt::StrictVal(invertText), dj = rt::StrictVal(diaText);
+        if (j && dj) {
+            c.w.ellipse(Xi, c.H(*j + *dj * 0.5 / 1000), *dj * 0.5, c.k);
+        } else {
+            c.notes.push_back("No." + std::to_string(i) + " の取付管（管底高「" + invertText + "」、管径「" + diaText +
+                              "」）は数値でないため、管の断面を書き出しませんでした。");
+        }
+        const double cx = last ? static_cast<double>(c.X(c.n) - c.ps(50)) + r : static_cast<double>(Xi + c.ps(5)) + r;
+        c.w.circle(cx, yj - drop + r, r);
+    };
+    auto row = [&](int i) {
+        pipe(i, 1, c.ps(60));
+        pipe(i, 5, c.ps(40));
+    };
+    for (int i = 1; i <= c.n - 1; ++i) row(i);
+    row(c.n);
+}
+
+void WriteDatumLine(Context& c)
+{
+    c.pen(4);
+    c.w.line(c.X(1) - c.m.BandTitlePos * c.S, 0, c.X(c.n) + c.ps(5), 0);
+}
+
+void WriteJwwElevationScale(Context& c)
+{
+    const float top = static_cast<float>(rt::Int(c.in.maxGroundHeight / 10.0f + 0.5) * 10 + 5);
+    const int last = rt::ToInteger(static_cast<double>(top) - c.datumLevel);
+    const int first = rt::ToInteger(c.datumLevel) % 5 + 1;
+    const float X1 = c.X(1);
+    int tick = 0;
+    for (int i = first; i <= last; ++i) {
+        ++tick;
+        const float y = static_cast<float>(tick * 1000) * c.k;
+        if (i % 5 == 0)
+            c.w.line(X1 - c.m.BandTitlePos * c.S, y, X1 - c.ps(49), y);
+        else
+            c.w.line(X1 - c.ps(55), y, X1 - c.ps(49), y);
+    }
+    const float bottom = -c.m.BandNumberPos * c.S;
+    const double height = static_cast<double>(last) * 1000 * c.k;
+    c.w.line(X1 - c.ps(50), bottom, X1 - c.ps(50), height);
+    c.w.line(X1 - c.ps(49), bottom, X1 - c.ps(49), height);
+    // The mark beside the scale: a closed triangle left of it, drawn as three
+    // line records so that every line of the file is a record of its own.
+    c.w.line(-c.ps(65), c.ps(10), -c.ps(65), c.ps(40));
+    c.w.line(-c.ps(65), c.ps(40), -c.ps(80), c.ps(10));
+    c.w.line(-c.ps(80), c.ps(10), -c.ps(65), c.ps(10));
+}
+
+void WriteTitleLines(Context& c)
+{
+    const profiledraw::TitlePlacement title = profiledraw::PlaceProfileTitle(c.m, c.P, c.in.titleText);
+    const float maxGroundY = title.TitleBaseY;
+    const double mid = static_cast<double>(c.X(1) + c.X(c.n)) * 0.5;
+    const double hw = c.m.TitleTextSize * 0.5 * static_cast<double>(c.S);
+    const int L = rt::Len(c.in.titleText);
+    const double xa = mid - hw * L, xb = hw * (L + 4) + mid;
+    const double y1 = 120.0 * static_cast<double>(c.S) + maxGroundY;
+    c.w.line(xa, y1, xb, y1);
+    const float y2 = c.ps(122) + maxGroundY;
+    c.w.line(xa, y2, xb, y2);
+}
+
+void WriteBuried(Context& c)
+{
+    const double L = c.H(c.val(1, F::GroundHeight));
+    const double leaderFoot = L + c.ps(5), leaderHead = L + c.ps(17);
+    const int pipes = std::clamp<int>(c.m.BuriedPipeCount, 0, 10);
+    for (int m = 1; m <= pipes; ++m) {
+        const auto& u = c.m.BuriedPipe[static_cast<std::size_t>(m)];
+        const float e = u[1], v = u[2], dia = u[3];
+        const float x = e * 1000;
+        c.w.line(x, c.H(static_cast<double>(v) + dia / 1000.0), x, leaderFoot);
+        c.w.line(x, leaderFoot, x + c.ps(30), leaderHead);
+        c.w.ellipse(x, c.H(static_cast<double>(v) + dia * 0.5 / 1000), dia * 0.5, c.k);
+    }
+    const int boxes = std::clamp<int>(c.m.BuriedBoxCount, 0, 10);
+    for (int m = 1; m <= boxes; ++m) {
+        const auto& b = c.m.BuriedBox[static_cast<std::size_t>(m)];
+        const float e = b[1], v = b[2], w = b[3], h = b[4];
+        const float x = e * 1000;
+        c.w.line(x, c.H(static_cast<double>(v) + h), x, leaderFoot);
+        c.w.line(x, leaderFoot, x + c.ps(30), leaderHead);
+        const float xL = static_cast<float>((e - w * 0.5) * 1000), xR = static_cast<float>((e + w * 0.5) * 1000);
+        const float yB = static_cast<float>(c.H(v)), yT = static_cast<float>(c.H(static_cast<double>(v) + h));
+        c.w.paddedLine(xL, yB, xR, yB);
+        c.w.paddedLine(xR, yB, xR, yT);
+        c.w.paddedLine(xR, yT, xL, yT);
+        c.w.paddedLine(xL, yT, xL, yB);
+    }
+}
+
+}  // namespace jww::detail

@@ -1,0 +1,217 @@
+#include "jww/export.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+
+#include "forms/services.h"
+#include "jww/context.h"
+#include "jww/jwwpath.h"
+#include "jww/messages.h"
+#include "profiledraw/band_values.h"
+#include "profiledraw/rules.h"
+#include "runtime/numtext.h"
+
+namespace jww {
+
+namespace {
+
+using detail::Context;
+
+std::string RowCountMessage(int rows)
+{
+    return "縦断データの行数 " + std::to_string(rows) + " は表の大きさ（" + std::to_string(route::MaxProfileRows) +
+           " 行）を超えています。書き出せません。";
+}
+
+// Runs one element of the drawing. An element that cannot be completed (a
+// value out of range) is left out from that point, named for the user, and
+// the next element follows; a failing stream ends the whole export.
+template <class Step>
+void step(Context& c, const char* what, Step&& run)
+{
+    try {
+        run(c);
+    } catch (const JwwWriteError&) {
+        throw;
+    } catch (const std::exception& e) {
+        c.notes.push_back(std::string(what) + "を途中までしか書き出せませんでした（" + e.what() + "）。");
+    }
+}
+
+}  // namespace
+
+ExportNotes WriteProfileJww(const route::Model& m, const ExportInputs& in, std::ostream& out)
+{
+    if (m.ProfileRowCount < 0 || m.ProfileRowCount > route::MaxProfileRows)
+        throw std::invalid_argument(RowCountMessage(m.ProfileRowCount));
+    JwwWriter w(out);
+    ExportNotes notes;
+    Context c{m, in, w, profiledraw::ComputeProfileCoords(m, in.screen), 0, 0, 0, 0, notes.lines, {}};
+    c.n = std::clamp<int>(m.ProfileRowCount, 0, route::MaxProfileRows);
+    c.S = in.screen.sh();
+    c.k = profiledraw::HeightFactor(in.screen);
+    c.datumLevel = static_cast<float>(in.screen.dl());
+
+    const bool initial = m.DataSet == 0;
+    if (m.DrawGroundLine == 1) step(c, "地盤線と測点線", detail::WriteGroundAndStations);
+    if (initial && m.DrawManholeName == 1) step(c, "人孔の引出線", detail::WriteLeaders);
+    if (initial) step(c, "基準線", detail::WriteBaseLine);
+    if (initial && m.DrawRouteName == 1) step(c, "区間の区切り線", detail::WriteSectionTicks);
+    if (m.DrawStation == 1) {
+        step(c, "管底線と管頂線", detail::WritePipes);
+        if (m.DrawPipeWall == 1) step(c, "管の外形線", detail::WritePipeWalls);
+        if (m.DrawFoundation == 1) step(c, "基礎", detail::WriteFoundation);
+    }
+    if (initial && m.DrawRouteName == 1) step(c, "路線名の基準線", detail::WriteRouteNameBaseLine);
+    if (m.DrawOuterPipe == 1) step(c, "流入管と流出管", detail::WriteOuterPipes);
+    if (m.DrawJunction == 1) step(c, "取付管", detail::WriteJunctionPipes);
+    if (m.DrawDatumLine == 1) step(c, "基準高の線", detail::WriteDatumLine);
+    if (m.DrawRuler == 1) step(c, "標高目盛", detail::WriteJwwElevationScale);
+    if (m.DrawTitle == 1) step(c, "表題の線", detail::WriteTitleLines);
+    if (m.DrawBuried == 1) step(c, "埋設物", detail::WriteBuried);
+    step(c, "縦断表と文字", detail::ExportBandJww);
+
+    if (m.RefPointCount > route::MaxProfileRows)
+        notes.lines.push_back("基準点 " + std::to_string(m.RefPointCount) + " 点のうち、表に入る最初の " +
+                              std::to_string(route::MaxProfileRows) + " 点だけを使いました。");
+    if (m.BuriedPipeCount > 10 || m.BuriedBoxCount > 10)
+        notes.lines.push_back("埋設物は、表に入るそれぞれ最初の 10 件だけを書き出しました。");
+    if (w.skippedRecords() > 0)
+        notes.lines.push_back("計算できない値を含む図形 " + std::to_string(w.skippedRecords()) +
+                              " 個を書き出しませんでした。");
+    if (w.blankedTexts() > 0)
+        notes.lines.push_back("制御文字（改行など）を含む文字 " + std::to_string(w.blankedTexts()) +
+                              " 件で、制御文字を空白に置き換えました。");
+    if (w.replacedCharacters() > 0)
+        notes.lines.push_back("JWWファイルの文字コード（CP932）で表せない " + std::to_string(w.replacedCharacters()) +
+                              " 文字を「?」で書き出しました。");
+    return notes;
+}
+
+namespace {
+
+std::string ioError(const std::string& path, int err)
+{
+    return "JWW座標ファイルを書き出せませんでした。\n" + path + "\n" + std::strerror(err) +
+           "\n元のファイルは変更されていません。";
+}
+
+// Writes the bytes to a new file in the folder of `path` and renames it over
+// `path` when every byte is on disk. Returns an error text, empty on success.
+std::string replaceFile(const std::string& path, const std::string& bytes)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return ioError(path, errno);
+
+    // The new file gets the permissions of the one it replaces, or those of a
+    // newly created file.
+    struct stat old {};
+    mode_t mode;
+    if (::stat(path.c_str(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    int err = 0;
+    if (::fchmod(fd, mode) != 0) err = errno;
+    std::size_t done = 0;
+    while (err == 0 && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+        } else {
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+    if (err != 0) {
+        ::unlink(temp.c_str());
+        return ioError(path, err);
+    }
+    return {};
+}
+
+}  // namespace
+
+ExportResult ExportProfileJww(route::Model& m, const ExportInputs& in)
+{
+    ExportResult r;
+    if (m.ProfileRowCount > route::MaxProfileRows) {
+        r.error = RowCountMessage(m.ProfileRowCount);
+        return r;
+    }
+    if (!profiledraw::ProfileDrawable(m.ProfileRowCount)) {
+        r.error = profiledraw::EmptyProfileMessage;
+        return r;
+    }
+    const float sh = in.screen.sh(), sv = in.screen.sv();
+    if (!profiledraw::ScalesUsable(sh, sv)) {
+        r.error = profiledraw::ScaleMessage;
+        return r;
+    }
+    if (rt::IsBlank(m.JwwPath)) {
+        r.error = EmptyNameMessage;
+        return r;
+    }
+
+    m.JwwPath = JwwFinalPath(m.JwwPath);
+    r.path = m.JwwPath;
+    const double dl = in.screen.dl();
+    m.DatumLevelCopy = static_cast<float>(dl);
+    m.ScaleV = sv;
+    m.ScaleH = sh;
+    m.DatumLevel = static_cast<float>(dl);
+    profiledraw::FormatBandValues(m);
+
+    std::ostringstream out;
+    try {
+        r.notes = WriteProfileJww(m, in, out).lines;
+    } catch (const JwwWriteError& e) {
+        r.error = e.what();
+        return r;
+    }
+    r.error = replaceFile(r.path, out.str());
+    r.completed = r.error.empty();
+    return r;
+}
+
+ExportResult RunJwwExport(route::Model& m, const ExportInputs& in)
+{
+    ExportResult r;
+    try {
+        r = ExportProfileJww(m, in);
+    } catch (const std::exception& e) {
+        r.completed = false;
+        r.error = std::string("JWW座標書き出しを中止しました。\n") + e.what();
+    }
+    if (!r.completed) {
+        forms::MsgBox(r.error, forms::Buttons::Ok, forms::Icon::Critical);
+        return r;
+    }
+    if (!r.notes.empty()) {
+        std::string text = "JWW座標ファイルの書き出しで、次のことがありました。\n";
+        for (const std::string& line : r.notes) text += "\n・" + line;
+        forms::MsgBox(text, forms::Buttons::Ok, forms::Icon::Exclamation);
+    }
+    forms::MsgBox(CompletedMessage);
+    return r;
+}
+
+}  // namespace jww

@@ -1,0 +1,290 @@
+// The JWW export's refusals and what it does with values it cannot write:
+// the file is complete or not written at all, the old file stays until the
+// new one is whole, and the user hears of everything left out.
+#include "forms/services.h"
+#include "jww/export.h"
+#include "jww/jwwpath.h"
+#include "jww/writer.h"
+#include "profiledraw/band_values.h"
+#include "profiledraw/rules.h"
+#include "route_fixture.h"
+#include "support/jww_parse.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using jwwtest::Kind;
+using jwwtest::Record;
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& bytes)
+{
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+class JwwExportFile : public ::testing::Test {
+protected:
+    fs::path dir;
+    route::Model m = jwwtest::SmallRoute();
+    forms::ScopedScriptedUi ui;
+
+    void SetUp() override
+    {
+        std::string tmpl = (fs::temp_directory_path() / "jwwtestXXXXXX").string();
+        dir = ::mkdtemp(tmpl.data());
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+    jww::ExportResult run(const std::string& sv = "100", const std::string& sh = "500")
+    {
+        return jww::RunJwwExport(m, jwwtest::InputsFor(m, "10", sv, sh));
+    }
+    bool completionShown() const
+    {
+        for (const auto& t : ui.ui.texts())
+            if (t == jww::CompletedMessage) return true;
+        return false;
+    }
+    // The folder holds only these names (no temporary file left behind).
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(JwwExportFile, WritesTheNameWithTxtAddedAndReportsCompletion)
+{
+    m.JwwPath = (dir / "route").string();
+    const auto r = run();
+    ASSERT_TRUE(r.completed) << r.error;
+    EXPECT_EQ(m.JwwPath, (dir / "route.txt").string());
+    EXPECT_EQ(names(), std::vector<std::string>{"route.txt"});
+    EXPECT_NO_THROW(jwwtest::ParseJww(readFile(dir / "route.txt")));
+    EXPECT_EQ(ui.ui.texts(), std::vector<std::string>{jww::CompletedMessage});
+    EXPECT_EQ(m.ScaleH, 500);
+    EXPECT_EQ(m.ScaleV, 100);
+    EXPECT_EQ(m.DatumLevel, 10);
+    EXPECT_EQ(m.DatumLevelCopy, 10);
+}
+
+TEST_F(JwwExportFile, ReplacesAnOldFileWholeAndKeepsItsPermissions)
+{
+    const fs::path file = dir / "old.TXT";
+    writeFile(file, std::string(200000, 'x'));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    m.JwwPath = file.string();
+    ASSERT_TRUE(run().completed);
+    EXPECT_EQ(names(), std::vector<std::string>{"old.TXT"});
+    const std::string bytes = readFile(file);
+    EXPECT_NO_THROW(jwwtest::ParseJww(bytes));
+    EXPECT_EQ(bytes.find('x'), std::string::npos);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(JwwExportFile, AFolderThatCannotBeWrittenGivesAnErrorAndNoCompletion)
+{
+    // A path through a regular file cannot be created, whoever runs the test.
+    writeFile(dir / "notafolder", "keep");
+    m.JwwPath = (dir / "notafolder" / "route.txt").string();
+    const auto r = run();
+    EXPECT_FALSE(r.completed);
+    EXPECT_FALSE(completionShown());
+    ASSERT_EQ(ui.ui.messages.size(), 1u);
+    EXPECT_NE(ui.ui.messages[0].text.find("書き出せませんでした"), std::string::npos);
+    EXPECT_EQ(ui.ui.messages[0].icon, forms::Icon::Critical);
+    EXPECT_EQ(readFile(dir / "notafolder"), "keep");
+}
+
+TEST_F(JwwExportFile, AReadOnlyFolderLeavesTheOldFileIntact)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    const fs::path file = dir / "route.txt";
+    writeFile(file, "lc2\r\n");
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    m.JwwPath = file.string();
+    EXPECT_FALSE(run().completed);
+    EXPECT_FALSE(completionShown());
+    EXPECT_EQ(readFile(file), "lc2\r\n");
+}
+
+TEST_F(JwwExportFile, AFailedReplaceLeavesTheOldEntryAndNoTemporaryFile)
+{
+    // The name is taken by a folder that is not empty: the new file is
+    // written, but it cannot be put in its place.
+    fs::create_directory(dir / "route.txt");
+    writeFile(dir / "route.txt" / "inside", "keep");
+    m.JwwPath = (dir / "route.txt").string();
+    EXPECT_FALSE(run().completed);
+    EXPECT_FALSE(completionShown());
+    EXPECT_EQ(names(), std::vector<std::string>{"route.txt"});
+    EXPECT_EQ(readFile(dir / "route.txt" / "inside"), "keep");
+}
+
+struct Refusal {
+    const char* name;
+    std::string sv, sh;
+    int rows;
+    std::string path;
+    std::string message;
+};
+
+class JwwExportRefuses : public JwwExportFile, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(JwwExportRefuses, BeforeAnyFileIsOpened)
+{
+    const Refusal& c = GetParam();
+    const jww::ExportInputs in = jwwtest::InputsFor(m, "10", c.sv, c.sh);
+    m.ProfileRowCount = static_cast<route::Integer>(c.rows);
+    m.JwwPath = c.path.empty() ? "" : (dir / c.path).string();
+    m.ScaleH = 1234;
+    const auto r = jww::RunJwwExport(m, in);
+    EXPECT_FALSE(r.completed);
+    ASSERT_EQ(ui.ui.texts().size(), 1u);
+    EXPECT_NE(ui.ui.texts()[0].find(c.message), std::string::npos) << ui.ui.texts()[0];
+    EXPECT_TRUE(names().empty());
+    EXPECT_EQ(m.ScaleH, 1234);  // nothing taken from the screen
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, JwwExportRefuses,
+    ::testing::Values(Refusal{"VerticalScaleZero", "0", "500", 4, "a", profiledraw::ScaleMessage},
+                      Refusal{"VerticalScaleNotANumber", "abc", "500", 4, "a", profiledraw::ScaleMessage},
+                      Refusal{"HorizontalScaleZero", "100", "0", 4, "a", profiledraw::ScaleMessage},
+                      Refusal{"NegativeScale", "-100", "500", 4, "a", profiledraw::ScaleMessage},
+                      Refusal{"NoRows", "100", "500", 0, "a", profiledraw::EmptyProfileMessage},
+                      Refusal{"MoreRowsThanTheTable", "100", "500", 60, "a", "表の大きさ"},
+                      Refusal{"EmptyName", "100", "500", 4, "", "ファイル名を入力してください。"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(JwwExportFile, AnEmptyExcavationDepthIsSkippedAndTheUserIsTold)
+{
+    m.DigDepthText[3][1] = "";
+    m.JwwPath = (dir / "route.txt").string();
+    const auto r = run();
+    ASSERT_TRUE(r.completed) << r.error;
+    ASSERT_EQ(r.notes.size(), 1u);
+    EXPECT_NE(r.notes[0].find("掘削深（行3 上流側）"), std::string::npos) << r.notes[0];
+    // The notes come before the completion message.
+    ASSERT_EQ(ui.ui.texts().size(), 2u);
+    EXPECT_NE(ui.ui.texts()[0].find("掘削深"), std::string::npos);
+    EXPECT_EQ(ui.ui.texts()[1], jww::CompletedMessage);
+    // Everything after the skipped value is in the file, up to the title.
+    const auto rs = jwwtest::ParseJww(readFile(dir / "route.txt"));
+    EXPECT_EQ(rs.back().text, "縦　断　図");
+}
+
+TEST_F(JwwExportFile, AJunctionInvertThatIsNotANumberLosesOnlyItsSectionAndInvertText)
+{
+    m.JunctionPipe[2][1] = "12.8m";
+    m.JwwPath = (dir / "route.txt").string();
+    const auto r = run();
+    ASSERT_TRUE(r.completed);
+    ASSERT_EQ(r.notes.size(), 2u);
+    const auto rs = jwwtest::ParseJww(readFile(dir / "route.txt"));
+    EXPECT_EQ(jwwtest::OfKind(rs, Kind::Ellipse).size(), 2u);  // the other junction pipe and the round utility
+    int pipeTexts = 0;
+    for (const Record& t : jwwtest::OfKind(rs, Kind::Text))
+        if (t.text == " J1" || t.text == "◎150" || t.text == " 10.00 %") ++pipeTexts;
+    EXPECT_EQ(pipeTexts, 3);
+}
+
+TEST_F(JwwExportFile, ControlCharactersAndCharactersOutsideCp932AreReplacedAndReported)
+{
+    m.ProfileText[2][route::ProfileRow::ManholeNo] = "No.2\r\nlc8";
+    m.BuriedPipeName[1] = "水道😀";
+    m.JwwPath = (dir / "route.txt").string();
+    const auto r = run();
+    ASSERT_TRUE(r.completed);
+    EXPECT_EQ(r.notes.size(), 2u);
+    const auto rs = jwwtest::ParseJww(readFile(dir / "route.txt"));
+    bool name = false, utility = false;
+    for (const Record& t : jwwtest::OfKind(rs, Kind::Text)) {
+        if (t.text.rfind("No.2  lc8 ", 0) == 0) name = true;
+        if (t.text == "水道?") utility = true;
+    }
+    EXPECT_TRUE(name);
+    EXPECT_TRUE(utility);
+}
+
+TEST_F(JwwExportFile, CountsBeyondTheirTablesAreHeldToTheTables)
+{
+    m.BuriedPipeCount = 30;
+    m.BuriedBoxCount = 11;
+    m.RefPointCount = 70;
+    m.JwwPath = (dir / "route.txt").string();
+    const auto r = run();
+    ASSERT_TRUE(r.completed);
+    EXPECT_EQ(r.notes.size(), 2u);
+    EXPECT_NO_THROW(jwwtest::ParseJww(readFile(dir / "route.txt")));
+}
+
+TEST(JwwPathRules, TxtIsAddedUnlessTheNameEndsInItInAnyCase)
+{
+    EXPECT_EQ(jww::JwwFinalPath("a"), "a.txt");
+    EXPECT_EQ(jww::JwwFinalPath("a.txt"), "a.txt");
+    EXPECT_EQ(jww::JwwFinalPath("a.TXT"), "a.TXT");
+    EXPECT_EQ(jww::JwwFinalPath("a.Txt"), "a.Txt");
+    EXPECT_EQ(jww::JwwFinalPath("a.jww"), "a.jww.txt");
+    EXPECT_EQ(jww::JwwFinalPath("a.txt.bak"), "a.txt.bak.txt");
+    EXPECT_EQ(jww::JwwFinalPath("atxt"), "atxt.txt");
+    EXPECT_EQ(jww::JwwFinalPath("/tmp/図面.TxT"), "/tmp/図面.TxT");
+}
+
+// A stream that fails after a number of bytes, as a full disk does.
+class FailingBuffer : public std::streambuf {
+public:
+    explicit FailingBuffer(std::size_t room) : room_(room) {}
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (room_ == 0) return traits_type::eof();
+        --room_;
+        return c;
+    }
+    std::streamsize xsputn(const char*, std::streamsize n) override
+    {
+        const auto take = std::min<std::streamsize>(n, static_cast<std::streamsize>(room_));
+        room_ -= static_cast<std::size_t>(take);
+        return take;
+    }
+
+private:
+    std::size_t room_;
+};
+
+TEST(JwwWriteFailure, AStreamThatFailsMidwayStopsTheExportWithAnError)
+{
+    route::Model m = jwwtest::SmallRoute();
+    profiledraw::FormatBandValues(m);
+    FailingBuffer buffer(500);
+    std::ostream out(&buffer);
+    EXPECT_THROW(jww::WriteProfileJww(m, jwwtest::InputsFor(m), out), jww::JwwWriteError);
+}
+
+}  // namespace
