@@ -210,7 +210,7 @@ void writeManholeNames(Context& c)
         if (i < c.n) D = c.val(i, F::InvertDown);
         else if (outflow != 0) D = outflow;
         else continue;
-        const double drop = std::fabs(c.val(i, F::InvertUp) - D);
+        const float drop = rt::ToSingle(std::fabs(c.val(i, F::InvertUp) - D));
         if (!profiledraw::DropNeedsLeader(drop)) continue;
         c.w.text(c.X(i) + c.ps(20), T + c.ps(23), Tail::Leader,
                  "副管取付　H= " + rt::GeneralText(profiledraw::RoundedDrop(drop)) + " m");

@@ -33,17 +33,18 @@ void WriteGroundAndStations(Context& c)
 
 namespace {
 
-// The drop at a manhole that gets a drop-pipe leader and note: its own inverts
-// for a row before the last; against the outflow pipe's invert for the last
+// The drop at a manhole, taken in single precision, gets a drop-pipe leader
+// and note by the rule both outputs share: its own inverts for a row before
+// the last; against the outflow pipe's invert for the last
 // row, and none when there is no outflow invert.
 bool hasDropPipe(const Context& c, int i)
 {
     if (i == 1) return false;
     const double up = c.val(i, F::InvertUp);
-    if (i < c.n) return profiledraw::DropNeedsLeader(std::fabs(c.val(i, F::InvertDown) - up));
+    if (i < c.n) return profiledraw::DropNeedsLeader(rt::ToSingle(std::fabs(c.val(i, F::InvertDown) - up)));
     const double outflow = rt::Val(c.m.OutflowPipe[0]);
     if (outflow == 0) return false;
-    return profiledraw::DropNeedsLeader(std::fabs(up - outflow));
+    return profiledraw::DropNeedsLeader(rt::ToSingle(std::fabs(up - outflow)));
 }
 
 }  // namespace

@@ -351,6 +351,65 @@ INSTANTIATE_TEST_SUITE_P(
         return name + (std::get<1>(info.param) == 0 ? "_initial" : "_changed");
     });
 
+
+// The drop leader and the drop note follow one rule in every row: the drop,
+// taken in single precision and rounded to centimetres, is at least 0.6 m.
+struct DropCase {
+    const char* up;
+    bool lastRow;
+    bool outflow;
+    bool expected;
+};
+
+class JwwDrops : public ::testing::TestWithParam<DropCase> {};
+
+TEST_P(JwwDrops, LeaderAndNoteAgree)
+{
+    const DropCase& c = GetParam();
+    route::Model m = jwwtest::SmallRoute();
+    const int row = c.lastRow ? 4 : 2;
+    m.ProfileText[static_cast<std::size_t>(row)][F::InvertUp] = c.up;
+    m.ProfileText[static_cast<std::size_t>(row)][F::InvertDown] = c.lastRow ? c.up : "12";
+    m.OutflowPipe[0] = c.outflow ? "12" : "";
+    const auto rs = write(m, jwwtest::InputsFor(m));
+    const float x = static_cast<float>(rt::Val(m.text(row, F::Station)) * 1000);
+    const auto second = where(rs, [&](const Record& r) {
+        return r.kind == Kind::Line && r.numbers[0] == x + 15 * S && r.numbers[2] == x + 90 * S;
+    });
+    const auto notes = where(rs, [&](const Record& r) {
+        return r.kind == Kind::Text && r.text.rfind("副管取付　H= ", 0) == 0 && r.numbers[0] == x + 20 * S;
+    });
+    EXPECT_EQ(second.size(), c.expected ? 1u : 0u);
+    ASSERT_EQ(notes.size(), c.expected ? 1u : 0u);
+    if (c.expected) {
+        EXPECT_EQ(notes[0].text, "副管取付　H= 0.6 m");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, JwwDrops,
+                         ::testing::Values(DropCase{"12.59", false, true, false}, DropCase{"12.594", false, true, false},
+                                           DropCase{"12.595", false, true, true}, DropCase{"12.6", false, true, true},
+                                           DropCase{"12.59", true, true, false}, DropCase{"12.595", true, true, true},
+                                           DropCase{"12.6", true, true, true}, DropCase{"12.6", true, false, false}));
+
+TEST(JwwSidePipes, APipeWhoseInvertHoldsOnlyBlanksIsAbsent)
+{
+    route::Model m = jwwtest::SmallRoute();
+    m.InflowPipe[0] = "   ";
+    m.JunctionPipe[2][1] = "  ";
+    const auto rs = write(m, jwwtest::InputsFor(m));
+    for (const Record& r : rs) {
+        if (r.kind == Kind::Line) {
+            EXPECT_NE(r.numbers[2], -10000) << r.raw;
+        }
+        if (r.kind == Kind::Text) {
+            EXPECT_NE(r.text, "流入");
+            EXPECT_NE(r.text, " J1");
+        }
+    }
+    EXPECT_EQ(jwwtest::OfKind(rs, Kind::Ellipse).size(), 2u);  // the last row's junction and the utility
+}
+
 TEST(JwwProfileCases, ChangedCaseWithEverySwitchOffHoldsOnlyTheBandWritersRecords)
 {
     route::Model m = jwwtest::SmallRoute();
