@@ -237,6 +237,23 @@ TEST_F(SettingsDialog, EmptyProfileKeepsTheBandLayoutOnEveryApply)
     EXPECT_FLOAT_EQ(M().BandPos, 31);
 }
 
+TEST_F(SettingsDialog, EmptyProfileSkipsLoadButActivateStillRuns)
+{
+    M() = route::Model{};
+    route::ApplyStartValues(M());
+    M().DataSet = 1;
+    M().SettingsStartTab = 2;
+    設定画面& f = open();
+    EXPECT_EQ(find<QTabBar>(f, "タブ")->count(), 1);
+    EXPECT_EQ(f.frontPage(), 2);
+    // The check boxes keep their design state; the switches keep their values
+    // apart from the six the case rule sets.
+    EXPECT_FALSE(find<QCheckBox>(f, "測点")->isChecked());
+    EXPECT_EQ(M().DrawStation, 1);
+    EXPECT_EQ(M().DrawTitle, 0);
+    EXPECT_EQ(grid("グリッド")->Rows(), 5);
+}
+
 // --- Pipe sizes and manhole types -------------------------------------------
 
 TEST_F(SettingsDialog, ApplyingAtOnceWritesTheComboDefaultsIntoEveryNamedRow)
