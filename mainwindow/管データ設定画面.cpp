@@ -11,7 +11,7 @@
 
 #include "forms/grid.h"
 #include "forms/services.h"
-#include "mainwindow/routetools.h"
+#include "mainwindow/入出力画面.h"
 #include "route/model.h"
 #include "route/pipedata.h"
 #include "route/recalc.h"

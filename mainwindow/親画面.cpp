@@ -20,6 +20,7 @@
 #include "mainwindow/当初変更画面.h"
 #include "mainwindow/待表示.h"
 #include "mainwindow/管底高設定画面.h"
+#include "mainwindow/設定画面.h"
 #include "mainwindow/sheetwindow.h"
 #include "route/model.h"
 #include "route/recalc.h"
@@ -220,6 +221,7 @@ void 親画面::Menu_Click(const QString& name)
             exitProgram();
         } else if (name == QStringLiteral("各種設定")) {
             m.SettingsStartTab = 0;
+            forms::show<設定画面>();
         } else if (name == QStringLiteral("簡単設定")) {
             forms::show<管底高設定画面>();
         } else if (name == QStringLiteral("行追加")) {

@@ -1,6 +1,5 @@
 #include "mainwindow/設定画面.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -16,7 +15,7 @@
 #include "forms/grid.h"
 #include "forms/services.h"
 #include "mainwindow/celleditor.h"
-#include "mainwindow/routetools.h"
+#include "mainwindow/入出力画面.h"
 #include "mainwindow/管データ設定画面.h"
 #include "mainwindow/色設定画面.h"
 #include "route/model.h"
@@ -71,10 +70,8 @@ void setBackground(QLabel* label, const QColor& colour)
 // The floating editor of the input grid, when that form is loaded.
 void hideInputGridEditor()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QStringLiteral("入出力画面"))
-            if (auto* editor = w->findChild<QWidget*>(QStringLiteral("Text1")))
-                editor->hide();
+    if (入出力画面* input = forms::ifLoaded<入出力画面>())
+        input->Text1->hide();
 }
 
 // The fifteen switches of the model, in the order of the check boxes.
