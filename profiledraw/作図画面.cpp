@@ -1,0 +1,368 @@
+#include "profiledraw/作図画面.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "dde/server.h"
+#include "forms/services.h"
+#include "mainwindow/入出力画面.h"
+#include "mainwindow/色設定画面.h"
+#include "mainwindow/親画面.h"
+#include "mainwindow/設定画面.h"
+#include "profiledraw/colours.h"
+#include "profiledraw/rules.h"
+#include "profiledraw/run.h"
+#include "route/model.h"
+#include "runtime/cp932.h"
+#include "runtime/numtext.h"
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+std::string s(const QString& t) { return t.toStdString(); }
+
+QLineEdit* box(QWidget* parent, const char* name, int width = 80)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromUtf8(name));
+    edit->setFixedWidth(width);
+    edit->setAlignment(Qt::AlignRight);
+    return edit;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption)
+{
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QString::fromUtf8(name));
+    b->setMinimumHeight(32);
+    return b;
+}
+
+// One row of a page: a caption, the box and an optional unit.
+void row(QGridLayout* grid, int r, const char* caption, QLineEdit* edit, const char* unit = nullptr)
+{
+    grid->addWidget(new QLabel(QString::fromUtf8(caption)), r, 0);
+    grid->addWidget(edit, r, 1);
+    if (unit)
+        grid->addWidget(new QLabel(QString::fromUtf8(unit)), r, 2);
+}
+
+const char* const kJwwPagesMessage = "現在のﾊﾞｰｼﾞｮﾝではJWWへの出力は縦断図のみです。";
+const char* const kJwwBoreholeMessage = "現在のﾊﾞｰｼﾞｮﾝではJWWへの柱状図の出力は出来ません。";
+
+}  // namespace
+
+作図画面::作図画面() : forms::Form(QStringLiteral("作図画面"))
+{
+    setWindowTitle(QStringLiteral("作図"));
+    auto* layout = new QVBoxLayout(this);
+
+    menuBar_ = new QMenuBar(this);
+    QMenu* menu = menuBar_->addMenu(QStringLiteral("ﾒﾆｭｰ"));
+    menu->setObjectName(QStringLiteral("ﾒﾆｭｰ"));
+    auto item = [&](const char* name) {
+        QAction* a = menu->addAction(QString::fromUtf8(name));
+        a->setObjectName(QString::fromUtf8(name));
+        return a;
+    };
+    路線名 = item("路線名");
+    色設定 = item("色設定");
+    柱状図 = item("柱状図");
+    layout->setMenuBar(menuBar_);
+
+    タブ図面 = new QTabBar(this);
+    タブ図面->setObjectName(QStringLiteral("タブ図面"));
+    タブ図面->setExpanding(false);
+    layout->addWidget(タブ図面);
+
+    pages_ = new QStackedWidget(this);
+    layout->addWidget(pages_, 1);
+    for (int k = 0; k < 3; ++k) {
+        絵[static_cast<std::size_t>(k)] = new QWidget(pages_);
+        絵[static_cast<std::size_t>(k)]->setObjectName(QStringLiteral("絵(%1)").arg(k));
+        pages_->addWidget(絵[static_cast<std::size_t>(k)]);
+    }
+
+    // Page 縦断図: scales, datum level and the drawing button.
+    {
+        QWidget* page = 絵[0];
+        auto* v = new QVBoxLayout(page);
+        auto* scales = new QGroupBox(QStringLiteral("縮尺"), page);
+        auto* g = new QGridLayout(scales);
+        SH = box(scales, "SH");
+        SV = box(scales, "SV");
+        row(g, 0, "Ｘ軸 　Ｓ  ＝１：", SH);
+        row(g, 1, "Ｙ軸 　Ｓ  ＝１：", SV);
+        auto* datum = new QGroupBox(QStringLiteral("基準高"), page);
+        auto* d = new QGridLayout(datum);
+        DL = box(datum, "DL");
+        row(d, 0, "ＤＬ＝", DL, "ｍ");
+        auto* top = new QHBoxLayout;
+        top->addWidget(scales);
+        top->addWidget(datum);
+        v->addLayout(top);
+        auto* buttons = new QHBoxLayout;
+        作図開始ボタン = button(page, "作図開始ボタン", "　作 図　");
+        設定ボタン = button(page, "設定ボタン", "条件設定");
+        Command5 = button(page, "Command5", "色設定");
+        buttons->addWidget(作図開始ボタン);
+        buttons->addWidget(設定ボタン);
+        buttons->addWidget(Command5);
+        v->addLayout(buttons);
+        v->addStretch(1);
+    }
+    // Page 平面図: plan texts and the plan, IP and 3D buttons.
+    {
+        QWidget* page = 絵[1];
+        auto* v = new QVBoxLayout(page);
+        auto* g = new QGridLayout;
+        縮尺 = box(page, "縮尺");
+        文字サイズ = box(page, "文字サイズ");
+        文字位置 = box(page, "文字位置");
+        文字位置->setToolTip(QStringLiteral("測点表示からの離れ"));
+        径 = box(page, "径");
+        row(g, 0, "縮尺　Ｓ＝１：", 縮尺);
+        row(g, 1, "文字サイズ", 文字サイズ, "mm");
+        row(g, 2, "文字の位置", 文字位置, "mm");
+        row(g, 3, "測点表示円の半径", 径, "mm");
+        g->setColumnStretch(3, 1);
+        v->addLayout(g);
+        auto* buttons = new QHBoxLayout;
+        IP入力ボタン = button(page, "IP入力ボタン", "ＩＰ入力");
+        作図平面 = button(page, "作図平面", "作 図");
+        D3ボタン = button(page, "D3ボタン", "３Ｄ作図");
+        作図平面->setEnabled(false);
+        D3ボタン->setEnabled(false);
+        buttons->addWidget(IP入力ボタン);
+        buttons->addWidget(作図平面);
+        buttons->addWidget(D3ボタン);
+        v->addLayout(buttons);
+        v->addStretch(1);
+    }
+    // Page 公共桝: inlet circle size and the inlet buttons.
+    {
+        QWidget* page = 絵[2];
+        auto* v = new QVBoxLayout(page);
+        auto* g = new QGridLayout;
+        桝径 = box(page, "桝径");
+        row(g, 0, "桝表示円の大きさ", 桝径, "mm");
+        g->setColumnStretch(3, 1);
+        v->addLayout(g);
+        auto* buttons = new QHBoxLayout;
+        桝IP入力ボタン = button(page, "桝IP入力ボタン", "条件入力");
+        桝作図ボタン = button(page, "桝作図ボタン", "作 図");
+        桝3D作図ボタン = button(page, "桝3D作図ボタン", "３Ｄ作図");
+        桝作図ボタン->setEnabled(false);
+        桝3D作図ボタン->setEnabled(false);
+        buttons->addWidget(桝IP入力ボタン);
+        buttons->addWidget(桝作図ボタン);
+        buttons->addWidget(桝3D作図ボタン);
+        v->addLayout(buttons);
+        v->addStretch(1);
+    }
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    取り消し = button(this, "取り消し", "戻　る");
+    bottom->addWidget(取り消し);
+    layout->addLayout(bottom);
+
+    acadtext = new QLineEdit(QStringLiteral("Text6"), this);
+    acadtext->setObjectName(QStringLiteral("acadtext"));
+    acadtext->setVisible(false);
+
+    // The buttons of the plan, inlet, 3D and borehole drawings get their
+    // handlers with those drawings.
+    connect(タブ図面, &QTabBar::currentChanged, this, [this](int) { タブ図面_Click(); });
+    connect(作図開始ボタン, &QPushButton::clicked, this, [this] { 作図開始ボタン_Click(); });
+    connect(設定ボタン, &QPushButton::clicked, this, [this] { 設定ボタン_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(取り消し, &QPushButton::clicked, this, [this] { 取り消し_Click(); });
+    connect(色設定, &QAction::triggered, this, [this] { 色設定_Click(); });
+    connect(路線名, &QAction::triggered, this, [this] { 路線名_Click(); });
+    connect(柱状図, &QAction::triggered, this, [this] { 柱状図_Click(); });
+
+    resize(460, 300);
+}
+
+void 作図画面::Load()
+{
+    route::Model& m = route::model();
+    {
+        const QSignalBlocker quiet(タブ図面);
+        while (タブ図面->count() > 0)
+            タブ図面->removeTab(0);
+        タブ図面->addTab(QStringLiteral("縦断図"));
+        タブ図面->addTab(QStringLiteral("平面図"));
+        タブ図面->addTab(QStringLiteral("公共桝"));
+        タブ図面->setCurrentIndex(0);
+    }
+    pages_->setCurrentIndex(0);
+    if (m.OutputTarget == 0)
+        OpenDdeLink(profiledraw::AcadDdeChannel::Service, profiledraw::AcadDdeChannel::Topic);
+    DefaultDatumLevel();
+    SV->setText(q(rt::GeneralText(m.ScaleV)));
+    SH->setText(q(rt::GeneralText(m.ScaleH)));
+    縮尺->setText(q(m.PlanScaleText));
+    文字サイズ->setText(q(m.PlanTextSizeText));
+    文字位置->setText(q(m.PlanTextPosText));
+    径->setText(q(m.PlanCircleText));
+    桝径->setText(q(m.InletCircleText));
+    TitleText = profiledraw::DefaultTitleText;
+    if (m.DataSet == 1) {
+        // In the 変更 case pipes, ground, side pipes, verticals and texts are red.
+        auto& colours = forms::get<色設定画面>();
+        for (int option : {1, 8, 15, 22, 43})
+            colours.OC[static_cast<std::size_t>(option)]->setChecked(true);
+    }
+}
+
+void 作図画面::Activate() { DefaultDatumLevel(); }
+
+void 作図画面::OpenDdeLink(std::string_view service, std::string_view topic)
+{
+    try {
+        channel_.OpenDdeLink(service, topic);
+    } catch (const dde::Error&) {
+        // Left closed: the next drawing run opens it and reports a failure.
+    }
+    route::model().DdeLinked = channel_.isOpen() ? 1 : 0;
+}
+
+void 作図画面::DefaultDatumLevel()
+{
+    const profiledraw::DatumDefault d = profiledraw::DefaultDatumLevel(route::model());
+    MinInvertDown = d.MinInvertDown;
+    MaxGroundHeight = d.MaxGroundHeight;
+    DL->setText(q(d.dlText));
+    route::model().DatumLevel = d.DatumLevel;
+}
+
+profiledraw::ScreenValues 作図画面::screenValues() const
+{
+    return {s(DL->text()), s(SV->text()), s(SH->text())};
+}
+
+void 作図画面::タブ図面_Click()
+{
+    const int index = タブ図面->currentIndex() + 1;  // the selected tab, counted from 1
+    pages_->setCurrentIndex(std::clamp(index - 1, 0, 2));
+    if (index >= 2 && route::model().OutputTarget == 1) {
+        forms::MsgBox(kJwwPagesMessage, forms::Buttons::Ok);
+        pages_->setCurrentIndex(0);
+    }
+}
+
+bool 作図画面::deliver(const profiledraw::PieceList& pieces)
+{
+    std::vector<std::string> bytes;
+    try {
+        bytes = profiledraw::EncodePieces(pieces);
+    } catch (const rt::EncodingError& e) {
+        forms::MsgBox(std::string(e.what()) + "\nAutoCAD LT へは何も送っていません。", forms::Buttons::Ok,
+                      forms::Icon::Exclamation);
+        return false;
+    }
+    std::string error;
+    if (!channel_.ensureOpen(&error)) {
+        route::model().DdeLinked = 0;
+        forms::MsgBox(profiledraw::AcadDdeChannel::LinkFailedMessage, forms::Buttons::Ok, forms::Icon::Exclamation);
+        return false;
+    }
+    route::model().DdeLinked = 1;
+    const std::size_t sent = channel_.deliver(bytes, &error);
+    if (sent < bytes.size()) {
+        route::model().DdeLinked = channel_.isOpen() ? 1 : 0;
+        forms::MsgBox(profiledraw::AcadDdeChannel::SendFailedMessage, forms::Buttons::Ok, forms::Icon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+void 作図画面::作図開始ボタン_Click()
+{
+    try {
+        route::Model& m = route::model();
+        const profiledraw::ScreenValues screen = screenValues();
+        if (!profiledraw::ProfileDrawable(m.ProfileRowCount)) {
+            forms::MsgBox(profiledraw::EmptyProfileMessage, forms::Buttons::Ok, forms::Icon::Exclamation);
+            return;
+        }
+        if (!profiledraw::ScalesUsable(screen.sh(), screen.sv())) {
+            forms::MsgBox(profiledraw::ScaleMessage, forms::Buttons::Ok, forms::Icon::Exclamation);
+            return;
+        }
+        if (m.OutputTarget == 1) {
+            // CALL POINT: ExportProfileJww (the JWW export) goes here; the run
+            // ends when it returns, with nothing sent to AutoCAD LT.
+            return;
+        }
+        m.DatumLevelCopy = rt::ToSingle(screen.dl());
+        m.ScaleV = screen.sv();
+        m.ScaleH = screen.sh();
+        m.DatumLevel = rt::ToSingle(screen.dl());
+        const profiledraw::DrawContext ctx =
+            profiledraw::MakeDrawContext(m, screen, profiledraw::ReadProfileColours(), MaxGroundHeight);
+        ProfilePoints = ctx.points;
+        profiledraw::ProfileDrawing drawing = profiledraw::BuildProfileDrawing(ctx);
+        if (drawing.MaxGroundY != 0)
+            MaxGroundY = drawing.MaxGroundY;
+        if (!drawing.pieces.lastColour().empty())
+            m.LastColorName = drawing.pieces.lastColour();
+        deliver(drawing.pieces);
+    } catch (const std::exception& e) {
+        forms::MsgBox(std::string("作図できませんでした。\n") + e.what(), forms::Buttons::Ok, forms::Icon::Critical);
+    }
+}
+
+void 作図画面::設定ボタン_Click()
+{
+    route::model().SettingsStartTab = 3;
+    forms::show<設定画面>();
+}
+
+void 作図画面::Command5_Click() { forms::show<色設定画面>(); }
+
+void 作図画面::色設定_Click()
+{
+    route::model().ColorStartTab = タブ図面->currentIndex() == 0 ? 0 : 1;
+    forms::show<色設定画面>();
+}
+
+void 作図画面::路線名_Click()
+{
+    route::model().SettingsStartTab = 2;
+    forms::show<設定画面>();
+}
+
+void 作図画面::柱状図_Click()
+{
+    route::Model& m = route::model();
+    if (m.OutputTarget != 0) {
+        forms::MsgBox(kJwwBoreholeMessage, forms::Buttons::Ok);
+        return;
+    }
+    const profiledraw::ScreenValues screen = screenValues();
+    m.DatumLevelCopy = rt::ToSingle(screen.dl());
+    m.ScaleV = screen.sv();
+    m.ScaleH = screen.sh();
+    // The borehole form comes with the borehole drawings.
+}
+
+void 作図画面::取り消し_Click()
+{
+    forms::get<親画面>().showNormal();
+    mainwindow::RefreshInputGrid();
+    forms::hide<作図画面>();
+}

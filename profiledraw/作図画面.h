@@ -1,0 +1,96 @@
+#pragma once
+// The drawing screen, from which every AutoCAD drawing starts. Three pages
+// chosen by the tab bar タブ図面: 縦断図 (scales, datum level and the profile
+// drawing), 平面図 (plan and 3D view) and 公共桝 (public inlets). The screen
+// owns the channel to AutoCAD LT (its hidden box acadtext) and the form-level
+// values of the profile drawing. It is loaded once per run; 戻る only hides it.
+
+#include <array>
+#include <string>
+
+#include "forms/form.h"
+#include "profiledraw/channel.h"
+#include "profiledraw/coords.h"
+
+class QAction;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QWidget;
+
+namespace profiledraw {
+class PieceList;
+}
+
+class 作図画面 : public forms::Form {
+public:
+    作図画面();
+
+    void Load() override;
+    void Activate() override;
+
+    // --- Controls ---------------------------------------------------------
+    QTabBar* タブ図面 = nullptr;
+    std::array<QWidget*, 3> 絵{};  // the pages 縦断図, 平面図, 公共桝
+    QLineEdit* SH = nullptr;
+    QLineEdit* SV = nullptr;
+    QLineEdit* DL = nullptr;
+    QPushButton* 作図開始ボタン = nullptr;
+    QPushButton* 設定ボタン = nullptr;
+    QPushButton* Command5 = nullptr;
+    QLineEdit* 縮尺 = nullptr;
+    QLineEdit* 文字サイズ = nullptr;
+    QLineEdit* 文字位置 = nullptr;
+    QLineEdit* 径 = nullptr;
+    QPushButton* IP入力ボタン = nullptr;
+    QPushButton* 作図平面 = nullptr;
+    QPushButton* D3ボタン = nullptr;
+    QLineEdit* 桝径 = nullptr;
+    QPushButton* 桝IP入力ボタン = nullptr;
+    QPushButton* 桝作図ボタン = nullptr;
+    QPushButton* 桝3D作図ボタン = nullptr;
+    QPushButton* 取り消し = nullptr;
+    QLineEdit* acadtext = nullptr;  // never visible: the client end of the channel
+    QAction* 路線名 = nullptr;
+    QAction* 色設定 = nullptr;
+    QAction* 柱状図 = nullptr;
+
+    // --- Handlers ---------------------------------------------------------
+    void タブ図面_Click();
+    void 作図開始ボタン_Click();
+    void 設定ボタン_Click();
+    void Command5_Click();
+    void 色設定_Click();
+    void 路線名_Click();
+    void 柱状図_Click();
+    void 取り消し_Click();
+
+    // --- Services for the drawings ------------------------------------------
+    // The channel to AutoCAD LT, shared by every drawing of the program.
+    profiledraw::AcadDdeChannel& channel() { return channel_; }
+    // Sets up the link as the screen's Load does; a failure leaves it closed
+    // (a drawing run tries again and tells the user).
+    void OpenDdeLink(std::string_view service, std::string_view topic);
+    // Resets the DL box to the default datum level.
+    void DefaultDatumLevel();
+    // The screen's datum level and scales as typed.
+    profiledraw::ScreenValues screenValues() const;
+    // Delivers built pieces to AutoCAD LT: opens the link when it is closed,
+    // tells the user when it cannot, or when a transaction fails. True when
+    // every piece was sent.
+    bool deliver(const profiledraw::PieceList& pieces);
+
+    // --- Form-level values of the profile drawing -------------------------
+    profiledraw::ProfilePoints ProfilePoints;
+    float MinInvertDown = 0;
+    float MaxGroundHeight = 0;
+    float MaxGroundY = 0;
+    std::string TitleText;
+
+private:
+    QMenuBar* menuBar_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    profiledraw::AcadDdeChannel channel_;
+};

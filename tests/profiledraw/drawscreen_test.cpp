@@ -1,0 +1,272 @@
+// The drawing screen, driven by its controls: its start state, its pages, the
+// link to AutoCAD LT and the drawing run as AutoCAD LT would receive it.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabBar>
+
+#include "dde/server.h"
+#include "forms/services.h"
+#include "mainwindow/色設定画面.h"
+#include "mainwindow/設定画面.h"
+#include "profiledraw/commands.h"
+#include "profiledraw/rules.h"
+#include "profiledraw/作図画面.h"
+#include "route_fixture.h"
+
+using acadcheck::Kind;
+
+namespace {
+
+class DrawScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        forms::unloadAll();
+        route::model() = fixture::Route(4);
+    }
+    void TearDown() override { forms::unloadAll(); }
+
+    作図画面& screen() { return forms::show<作図画面>(); }
+    static QString text(QLineEdit* e) { return e->text(); }
+
+    acadcheck::Checker received() const { return acadcheck::Check(recorder.texts()); }
+
+    forms::ScopedScriptedUi ui;
+    dde::Recorder recorder{"System"};
+};
+
+class WithAutoCad : public DrawScreen {
+protected:
+    dde::ScopedRegistration serving{"AutoCAD LT.DDE", recorder};
+};
+
+}  // namespace
+
+TEST_F(WithAutoCad, FirstDisplayOpensTheLinkAndShowsTheDefaults)
+{
+    作図画面& s = screen();
+    EXPECT_TRUE(s.channel().isOpen());
+    EXPECT_EQ(s.channel().link().linkTopic(), "AutoCAD LT.DDE|System");
+    EXPECT_EQ(route::model().DdeLinked, 1);
+    EXPECT_EQ(text(s.DL), "0");  // lowest downstream invert 11.8 - 2 -> 0
+    EXPECT_EQ(text(s.SV), "100");
+    EXPECT_EQ(text(s.SH), "500");
+    EXPECT_EQ(text(s.縮尺), "500");
+    EXPECT_EQ(text(s.桝径), "0.5");
+    EXPECT_EQ(s.windowTitle(), "作図");
+    EXPECT_EQ(s.タブ図面->count(), 3);
+    EXPECT_EQ(s.タブ図面->tabText(1), "平面図");
+    EXPECT_FALSE(s.作図平面->isEnabled());
+    EXPECT_FALSE(s.桝3D作図ボタン->isEnabled());
+    EXPECT_TRUE(s.acadtext->isHidden());
+    EXPECT_TRUE(recorder.transactions().empty()) << "opening the link sends nothing";
+}
+
+TEST_F(WithAutoCad, TheDrawButtonSendsTheWholeProfileAndLeavesTheCommandPromptInStep)
+{
+    作図画面& s = screen();
+    s.DL->setText("10");
+    s.作図開始ボタン->click();
+    acadcheck::Checker c = received();
+    EXPECT_TRUE(c.faults().empty()) << c.report();
+    EXPECT_TRUE(c.atCommandPrompt()) << c.report();
+    EXPECT_FALSE(c.entities(Kind::Line).empty());
+    EXPECT_TRUE(ui.ui.messages.empty());
+    EXPECT_EQ(route::model().DatumLevel, 10.0f);
+    EXPECT_EQ(route::model().DatumLevelCopy, 10.0f);
+    EXPECT_EQ(s.ProfilePoints.x(4), 60000.0f);
+}
+
+TEST_F(WithAutoCad, EntitiesTakeTheMarkedColoursOfTheColourDialog)
+{
+    auto& colours = forms::get<色設定画面>();
+    colours.OC[1 * 7 + 6]->setChecked(true);  // 地盤: 黒
+    colours.OC[3 * 7 + 1]->setChecked(true);  // 縦線: 赤
+    screen().作図開始ボタン->click();
+    acadcheck::Checker c = received();
+    auto lines = c.entities(Kind::Line);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0].colour, "White") << "黒 is sent as White";
+    EXPECT_EQ(lines[1].colour, "Red");
+    for (const auto& e : c.entities())
+        if (e.piece > 7 && e.kind == Kind::Line && e.colour != "Red")
+            EXPECT_EQ(e.colour, "Bylayer") << "no mark gives Bylayer";
+    EXPECT_EQ(route::model().LastColorName, c.colour());
+}
+
+TEST_F(WithAutoCad, TheChangedCaseMarksItsElementsRedAtLoad)
+{
+    route::model().DataSet = 1;
+    screen();
+    auto& colours = forms::get<色設定画面>();
+    for (int g : {0, 1, 2, 3, 6})
+        EXPECT_EQ(colours.markedProfileColour(g), 1) << g;
+    EXPECT_EQ(colours.markedProfileColour(4), -1);
+}
+
+TEST_F(WithAutoCad, ATypedDatumLevelHoldsUntilTheScreenIsActivatedAgain)
+{
+    作図画面& s = screen();
+    s.DL->setText("5");
+    EXPECT_EQ(text(s.DL), "5");
+    forms::show(s);
+    EXPECT_EQ(text(s.DL), "0");
+}
+
+TEST_F(WithAutoCad, ScalesOfZeroAreRefusedBeforeAnythingIsSent)
+{
+    作図画面& s = screen();
+    for (const char* field : {"SH", "SV"}) {
+        s.SH->setText("500");
+        s.SV->setText("100");
+        s.findChild<QLineEdit*>(field)->setText(field[1] == 'H' ? "0" : "abc");
+        s.作図開始ボタン->click();
+    }
+    EXPECT_TRUE(recorder.transactions().empty());
+    EXPECT_EQ(ui.ui.texts(), (std::vector<std::string>(2, profiledraw::ScaleMessage)));
+}
+
+TEST_F(WithAutoCad, AnEmptyProfileIsRefused)
+{
+    route::model().ProfileRowCount = 0;
+    screen().作図開始ボタン->click();
+    EXPECT_TRUE(recorder.transactions().empty());
+    EXPECT_EQ(ui.ui.texts(), std::vector<std::string>{profiledraw::EmptyProfileMessage});
+}
+
+TEST_F(WithAutoCad, ATextCp932CannotHoldStopsDeliveryBeforeAnythingIsSent)
+{
+    profiledraw::PieceList pieces;
+    pieces.line({"0,0", "1,1"});
+    pieces.text("0,0", "1500", "0", "😀");
+    EXPECT_FALSE(screen().deliver(pieces));
+    EXPECT_TRUE(recorder.transactions().empty());
+    ASSERT_EQ(ui.ui.messages.size(), 1u);
+    EXPECT_NE(ui.ui.messages[0].text.find("😀"), std::string::npos);
+}
+
+TEST_F(WithAutoCad, ATransactionThatFailsPartWayIsReported)
+{
+    recorder.failFrom(3);
+    screen().作図開始ボタン->click();
+    EXPECT_EQ(recorder.transactions().size(), 3u);
+    EXPECT_EQ(ui.ui.texts(), std::vector<std::string>{profiledraw::AcadDdeChannel::SendFailedMessage});
+}
+
+TEST_F(DrawScreen, WithNoAutoCadTheRunTellsTheUserAndDrawsOnceItRuns)
+{
+    作図画面& s = screen();
+    EXPECT_FALSE(s.channel().isOpen());
+    s.作図開始ボタン->click();
+    EXPECT_EQ(ui.ui.texts(), std::vector<std::string>{profiledraw::AcadDdeChannel::LinkFailedMessage});
+    EXPECT_EQ(route::model().DdeLinked, 0);
+
+    dde::ScopedRegistration serving("AutoCAD LT.DDE", recorder);
+    s.作図開始ボタン->click();
+    EXPECT_TRUE(s.channel().isOpen());
+    EXPECT_FALSE(recorder.transactions().empty());
+    EXPECT_EQ(ui.ui.messages.size(), 1u);
+}
+
+TEST_F(DrawScreen, AFirstLoadForJwwOpensNoLinkButALaterAutoCadRunOpensIt)
+{
+    // Replaces the old behaviour where such a run never opened the link.
+    dde::ScopedRegistration serving("AutoCAD LT.DDE", recorder);
+    route::model().OutputTarget = 1;
+    作図画面& s = screen();
+    EXPECT_FALSE(s.channel().isOpen());
+    route::model().OutputTarget = 0;
+    s.作図開始ボタン->click();
+    EXPECT_TRUE(s.channel().isOpen());
+    EXPECT_TRUE(received().atCommandPrompt());
+    EXPECT_FALSE(recorder.transactions().empty());
+}
+
+TEST_F(DrawScreen, TheJwwTargetSendsNothingToAutoCad)
+{
+    dde::ScopedRegistration serving("AutoCAD LT.DDE", recorder);
+    route::model().OutputTarget = 1;
+    screen().作図開始ボタン->click();
+    EXPECT_TRUE(recorder.transactions().empty());
+}
+
+TEST_F(DrawScreen, ClosingTheWindowAndOpeningItAgainGivesAWorkingLink)
+{
+    dde::ScopedRegistration serving("AutoCAD LT.DDE", recorder);
+    screen().close();
+    forms::flushDeleted();
+    作図画面& again = screen();
+    EXPECT_TRUE(again.channel().isOpen());
+    again.作図開始ボタン->click();
+    EXPECT_FALSE(recorder.transactions().empty());
+}
+
+TEST_F(DrawScreen, JwwTargetRefusesThePlanPagesAndKeepsTheProfilePageInFront)
+{
+    route::model().OutputTarget = 1;
+    作図画面& s = screen();
+    s.タブ図面->setCurrentIndex(1);
+    EXPECT_EQ(ui.ui.texts(), std::vector<std::string>{"現在のﾊﾞｰｼﾞｮﾝではJWWへの出力は縦断図のみです。"});
+    EXPECT_EQ(s.タブ図面->currentIndex(), 1) << "the tab bar keeps the chosen tab";
+    EXPECT_TRUE(s.絵[0]->isVisible());
+    EXPECT_FALSE(s.絵[1]->isVisible());
+    s.柱状図->trigger();
+    EXPECT_EQ(ui.ui.texts().back(), "現在のﾊﾞｰｼﾞｮﾝではJWWへの柱状図の出力は出来ません。");
+}
+
+TEST_F(DrawScreen, AutoCadTargetShowsEveryPage)
+{
+    作図画面& s = screen();
+    s.タブ図面->setCurrentIndex(2);
+    EXPECT_TRUE(s.絵[2]->isVisible());
+    EXPECT_TRUE(ui.ui.messages.empty());
+}
+
+TEST_F(DrawScreen, TheColourMenuOpensThePageOfTheSelectedTab)
+{
+    作図画面& s = screen();
+    s.タブ図面->setCurrentIndex(2);
+    s.色設定->trigger();
+    EXPECT_EQ(route::model().ColorStartTab, 1);
+    EXPECT_TRUE(forms::get<色設定画面>().isVisible());
+    s.タブ図面->setCurrentIndex(0);
+    s.色設定->trigger();
+    EXPECT_EQ(route::model().ColorStartTab, 0);
+}
+
+TEST_F(DrawScreen, SettingsOpenOnTheirDrawingOrNamePage)
+{
+    作図画面& s = screen();
+    s.設定ボタン->click();
+    EXPECT_EQ(route::model().SettingsStartTab, 3);
+    EXPECT_TRUE(forms::get<設定画面>().isVisible());
+    s.路線名->trigger();
+    EXPECT_EQ(route::model().SettingsStartTab, 2);
+}
+
+TEST_F(DrawScreen, TheBoreholeMenuTakesTheScreensValues)
+{
+    作図画面& s = screen();
+    s.DL->setText("7.5");
+    s.SV->setText("200");
+    s.SH->setText("1000");
+    s.柱状図->trigger();
+    EXPECT_EQ(route::model().DatumLevelCopy, 7.5f);
+    EXPECT_EQ(route::model().ScaleV, 200.0f);
+    EXPECT_EQ(route::model().ScaleH, 1000.0f);
+}
+
+TEST_F(DrawScreen, ReturnHidesTheScreenAndKeepsIt)
+{
+    作図画面& s = screen();
+    s.DL->setText("3");
+    s.取り消し->click();
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_TRUE(forms::isLoaded<作図画面>());
+}
