@@ -16,6 +16,8 @@
 
 #include "dde/server.h"
 #include "forms/services.h"
+#include "jww/export.h"
+#include "jww/pen.h"
 #include "mainwindow/入出力画面.h"
 #include "mainwindow/色設定画面.h"
 #include "mainwindow/親画面.h"
@@ -304,8 +306,9 @@ void 作図画面::作図開始ボタン_Click()
             return;
         }
         if (m.OutputTarget == 1) {
-            // CALL POINT: ExportProfileJww (the JWW export) goes here; the run
-            // ends when it returns, with nothing sent to AutoCAD LT.
+            // The JWW file instead of AutoCAD LT; nothing is sent over the link.
+            ProfilePoints = profiledraw::ComputeProfileCoords(m, screen);
+            jww::RunJwwExport(m, {screen, MaxGroundHeight, TitleText, jww::PenColoursFromDialog()});
             return;
         }
         m.DatumLevelCopy = rt::ToSingle(screen.dl());

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
@@ -188,12 +191,18 @@ TEST_F(DrawScreen, AFirstLoadForJwwOpensNoLinkButALaterAutoCadRunOpensIt)
     EXPECT_FALSE(recorder.transactions().empty());
 }
 
-TEST_F(DrawScreen, TheJwwTargetSendsNothingToAutoCad)
+TEST_F(DrawScreen, TheJwwTargetWritesTheFileAndSendsNothingToAutoCad)
 {
     dde::ScopedRegistration serving("AutoCAD LT.DDE", recorder);
+    const std::string path = ::testing::TempDir() + "drawscreen_profile";
+    std::remove((path + ".txt").c_str());
     route::model().OutputTarget = 1;
+    route::model().JwwPath = path;
     screen().作図開始ボタン->click();
     EXPECT_TRUE(recorder.transactions().empty());
+    EXPECT_TRUE(std::ifstream(path + ".txt").good());
+    ASSERT_FALSE(ui.ui.messages.empty());
+    EXPECT_EQ(ui.ui.messages.back().text, "JWW座標書き出しが完了しました。");
 }
 
 TEST_F(DrawScreen, ClosingTheWindowAndOpeningItAgainGivesAWorkingLink)
