@@ -90,10 +90,16 @@ void PieceList::textBlockStart()
 void PieceList::text(const std::string& point, const std::string& height, std::string_view angle,
                      std::string_view text)
 {
+    // An empty text piece would end the text command early, and the next
+    // text's point, height and angle would be written as lines of text: a
+    // text with nothing to write is left out whole.
+    std::string clean = CleanTextPiece(text);
+    if (clean.empty())
+        return;
     send(point);
     send(height);
     send(angle);
-    send(CleanTextPiece(text));
+    send(clean);
     sendWithTwoReturns();
 }
 

@@ -53,6 +53,7 @@ public:
     void textBlockStart();
     // One text of an open text block: point, height, angle, the text (its
     // control characters made blanks), then the empty piece with two returns.
+    // An empty text is left out whole (its empty piece would end the block).
     void text(const std::string& point, const std::string& height, std::string_view angle, std::string_view text);
 
     const std::vector<std::string>& pieces() const { return pieces_; }

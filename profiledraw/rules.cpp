@@ -4,9 +4,9 @@
 
 namespace profiledraw {
 
-float RoundedDrop(double drop) { return rt::ToSingle(rt::Int(drop * 100 + 0.5) / 100); }
+float RoundedDrop(float drop) { return rt::ToSingle(rt::Int(static_cast<double>(drop) * 100 + 0.5) / 100); }
 
-bool DropNeedsLeader(double drop) { return RoundedDrop(drop) >= 0.6f; }
+bool DropNeedsLeader(float drop) { return RoundedDrop(drop) >= 0.6f; }
 
 bool PipePresent(std::string_view invertText) { return !rt::IsBlank(invertText); }
 

@@ -10,11 +10,13 @@
 namespace profiledraw {
 
 // The drop rounded to centimetres, Int(d * 100 + 0.5) / 100, held as a Single.
-float RoundedDrop(double drop);
+// The drop itself is taken as a Single, as the rows hold it, so that every
+// caller rounds the same value.
+float RoundedDrop(float drop);
 
 // A drop gets its drop-pipe leader and its note when the rounded drop is at
 // least 0.6 m. Used for every row and by both outputs.
-bool DropNeedsLeader(double drop);
+bool DropNeedsLeader(float drop);
 
 // A side pipe (inflow, outflow, junction) is present when its 管底高 text holds
 // more than blanks.

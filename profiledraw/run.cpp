@@ -3,7 +3,9 @@
 #include <functional>
 #include <stdexcept>
 
+#include "profiledraw/band_table.h"
 #include "profiledraw/elements.h"
+#include "profiledraw/elevation_scale.h"
 
 namespace profiledraw {
 
@@ -42,15 +44,14 @@ ProfileDrawing BuildProfileDrawing(const DrawContext& ctx)
     step([&] { DrawOuterPipes(ctx, out); });
     step([&] { DrawJunctionPipes(ctx, out); });
 
-    // --- Datum line, elevation scale and scale triangle, title underline ---
-    // (built by the band-table module; its call goes here, in this order:
-    // datum line under DrawDatumLine, elevation scale and triangle under
-    // DrawRuler, title lines under DrawTitle).
+    step([&] { DrawDatumLine(ctx, out); });
+    step([&] { DrawElevationScale(ctx, out); });
+    step([&] { DrawTitleLines(ctx, out); });
 
     step([&] { DrawBuriedUtilities(ctx, out); });
 
-    // --- Band table ---
-    // CALL POINT: DrawBandTable(ctx, out) goes here, always, as the last step.
+    // The band table and every text, always, as the last step.
+    run.skipped = DrawBandTable(ctx, out);
     return run;
 }
 

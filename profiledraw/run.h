@@ -3,6 +3,9 @@
 // under its switch and colour, ending with the band table. Built as pieces
 // first; the drawing screen delivers them.
 
+#include <vector>
+
+#include "profiledraw/band_text.h"
 #include "profiledraw/context.h"
 
 namespace profiledraw {
@@ -10,6 +13,7 @@ namespace profiledraw {
 struct ProfileDrawing {
     PieceList pieces;
     float MaxGroundY = 0;  // drawing y of the highest ground, when the leaders ran
+    std::vector<SkippedText> skipped;  // texts left out of the band table, to tell the user
 };
 
 // Builds the whole run for the context's model, screen values and coordinates.

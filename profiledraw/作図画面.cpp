@@ -23,6 +23,7 @@
 #include "mainwindow/親画面.h"
 #include "mainwindow/設定画面.h"
 #include "profiledraw/colours.h"
+#include "profiledraw/elevation_scale.h"
 #include "profiledraw/rules.h"
 #include "profiledraw/run.h"
 #include "route/model.h"
@@ -305,6 +306,16 @@ void 作図画面::作図開始ボタン_Click()
             forms::MsgBox(profiledraw::ScaleMessage, forms::Buttons::Ok, forms::Icon::Exclamation);
             return;
         }
+        if (m.DrawRuler == 1) {
+            // The elevation scale counts whole metres; values beyond its range are
+            // refused before anything is drawn or written.
+            const std::string refusal =
+                profiledraw::CheckElevationScaleRange(MaxGroundHeight, rt::ToSingle(screen.dl()));
+            if (!refusal.empty()) {
+                forms::MsgBox(refusal, forms::Buttons::Ok, forms::Icon::Exclamation);
+                return;
+            }
+        }
         if (m.OutputTarget == 1) {
             // The JWW file instead of AutoCAD LT; nothing is sent over the link.
             ProfilePoints = profiledraw::ComputeProfileCoords(m, screen);
@@ -323,7 +334,9 @@ void 作図画面::作図開始ボタン_Click()
             MaxGroundY = drawing.MaxGroundY;
         if (!drawing.pieces.lastColour().empty())
             m.LastColorName = drawing.pieces.lastColour();
-        deliver(drawing.pieces);
+        if (deliver(drawing.pieces) && !drawing.skipped.empty())
+            forms::MsgBox(profiledraw::SkippedTextsMessage(drawing.skipped), forms::Buttons::Ok,
+                          forms::Icon::Exclamation);
     } catch (const std::exception& e) {
         forms::MsgBox(std::string("作図できませんでした。\n") + e.what(), forms::Buttons::Ok, forms::Icon::Critical);
     }

@@ -25,7 +25,9 @@ INSTANTIATE_TEST_SUITE_P(Drops, DropRule,
                                            DropCase{0.599, true}, DropCase{0.594, false}, DropCase{0.0, false},
                                            DropCase{1.25, true},
                                            // a drop computed from two inverts, as the rows give it
-                                           DropCase{12.3 - 11.705, true}, DropCase{12.3 - 11.71, false}));
+                                           DropCase{12.3 - 11.705, true}, DropCase{12.3 - 11.71, false},
+                                           // 0.59499999999999997 as a Double, 0.595 held as a Single
+                                           DropCase{5.595 - 5.0, true}));
 
 TEST(DropRule, RoundedDropIsASingleOfWholeCentimetres)
 {

@@ -143,3 +143,19 @@ TEST(BuriedUtilities, TextsAlongTheLabelLineExceptAtDistanceZero)
     // distance 0 is drawn but not labelled
     EXPECT_EQ(Draw(m, DrawBuriedUtilities).entities(Kind::Ellipse).size(), 2u);
 }
+
+TEST(BuriedUtilities, AnEmptyNameLeavesOutItsTextAndKeepsTheTextCommandInStep)
+{
+    route::Model m = fixture::Route(3);
+    m.BuriedPipeCount = 2;
+    m.BuriedPipe[1] = {0, 15.0f, 11.0f, 300.0f};
+    m.BuriedPipe[2] = {0, 25.0f, 10.0f, 300.0f};
+    m.BuriedPipeName[2] = "水道";
+    auto c = Draw(m, DrawBuriedTexts, true);  // checks the stream is in step
+    auto texts = c.entities(Kind::Text);
+    ASSERT_EQ(texts.size(), 3u) << "the invert of the unnamed pipe, then both texts of the named one";
+    EXPECT_EQ(texts[0].text, route::FormatFixed3(11.0f));
+    EXPECT_EQ(texts[1].text, "水道");
+    EXPECT_EQ(texts[1].points[0].x, 26000);
+    EXPECT_FALSE(texts[1].continued);
+}
