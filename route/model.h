@@ -79,6 +79,14 @@ inline constexpr std::array<PipeSize, 5> PipeSizeTable{{
 // The entry for a (rounded) nominal diameter, or nullptr when the table has none.
 const PipeSize* FindPipeSize(double nominalDia);
 
+// The borehole inputs kept on 区間外管, as the borehole form shows them.
+struct BoreholeInputs {
+    std::array<std::string, 4> Inputs{};   // the texts of 柱状図入力(0..3)
+    std::string DatumLevel;                // the text of DL
+    Table2<std::string, 15, 2> Layers{};   // 層グリッド rows 1..15, columns 1 and 2
+    Table2<std::string, 15, 2> NValues{};  // N値グリッド rows 1..15, columns 1 and 2
+};
+
 struct Model {
     // --- Excel connection -------------------------------------------------
     std::shared_ptr<wb::Workbook> ExcelBook;    // the open workbook
@@ -243,6 +251,16 @@ struct Model {
     bool Modified = false;
     // The route as it was last read from or saved to a file (route/session.h).
     std::shared_ptr<const Model> SavedRoute;
+
+    // --- Raw copy of 縦断ｼｰﾄ ----------------------------------------------------
+    // For data sets 0 and 1: the cell texts of rows 1..RawRowCount(d), fields
+    // 1..8 and 14..19, as the last ReadWorkbook found them. The pipe names
+    // (field 15) live only here; the other data set is written back from it.
+    Table<Table2<std::string, 50, 19>, 2> RawSheetText{};  // [set][row][field]
+    Table<Integer, 2> RawRowCount{};
+
+    // --- Borehole inputs read from 区間外管 ------------------------------------
+    BoreholeInputs Borehole;
 
     // The profile field k of row i as a number / as text (fields 1..13).
     Single value(int row, int field) const { return ProfileValue[row][field]; }

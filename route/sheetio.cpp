@@ -1,0 +1,316 @@
+#include "route/sheetio.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "route/model.h"
+#include "route/sheetlayout.h"
+#include "runtime/numtext.h"
+#include "workbook/workbook.h"
+
+namespace route {
+
+const char* const NoChangeDataMessage = "変更データはありません。当初のデータ呼び出しをしてください。";
+
+namespace {
+
+using F = ProfileRow;
+
+// The fields of 縦断ｼｰﾄ that the raw copy keeps.
+constexpr std::array<int, 14> RawFields{1, 2, 3, 4, 5, 6, 7, 8, 14, 15, 16, 17, 18, 19};
+
+constexpr int SectionColumns = 50;  // gradient sections in columns B..AY
+constexpr int UtilityColumns = 5;   // buried utilities in columns B..F
+
+bool blank(const wb::Sheet& sheet, int row, int col) { return rt::IsBlank(sheet.text(row, col)); }
+
+// A cell holds something unless it is blank or the number 0 (the writer puts
+// "0" into every empty numeric field).
+bool holdsData(const wb::Sheet& sheet, int row, int col)
+{
+    if (sheet.isNumber(row, col))
+        return sheet.number(row, col) != 0;
+    return !blank(sheet, row, col);
+}
+
+// The number of profile rows of the data set at column base b: down to the
+// last row with any field holding data.
+int profileRowCount(const wb::Sheet& profile, int b)
+{
+    for (int row = profile.lastRow(b + 1, b + F::FieldCount); row >= ProfileFirstRow; --row)
+        for (int k = 1; k <= F::FieldCount; ++k)
+            if (holdsData(profile, row, b + k))
+                return row - ProfileFirstRow + 1;
+    return 0;
+}
+
+// The number of cells from column B on, up to the first blank one.
+int contiguousCount(const wb::Sheet& sheet, int row, int maxCount)
+{
+    int n = 0;
+    while (n < maxCount && !blank(sheet, row, n + 2))
+        ++n;
+    return n;
+}
+
+Single single(double value) { return rt::ToSingle(value); }
+
+}  // namespace
+
+ReadResult ReadWorkbook(Model& m, wb::Workbook& book)
+{
+    const wb::Sheet& profile = book.sheet(ProfileSheetName);
+    const wb::Sheet& outer = book.sheet(OuterPipeSheetName);
+
+    std::array<int, 2> counts{};
+    for (int d = 0; d <= 1; ++d) {
+        counts[d] = profileRowCount(profile, m.SetColumnBase[d]);
+        if (counts[d] > MaxProfileRows)
+            throw RouteSheetError(std::string(ProfileSheetName) + "の" + (d == 0 ? "当初" : "変更") +
+                                  "のデータが50行を超えています（" + std::to_string(counts[d]) +
+                                  "行）。50行以内にしてから読み込んでください。");
+    }
+
+    // The raw copy of both data sets.
+    for (int d = 0; d <= 1; ++d) {
+        int b = m.SetColumnBase[d];
+        m.RawRowCount[d] = static_cast<Integer>(counts[d]);
+        for (int i = 1; i <= MaxProfileRows; ++i)
+            for (int k : RawFields)
+                m.RawSheetText[d][i][k] = i <= counts[d] ? profile.text(i + 4, b + k) : std::string();
+    }
+
+    // The current data set.
+    const int b = m.SetColumnBase[m.DataSet];
+    const int n = counts[m.DataSet];
+    m.ProfileRowCount = static_cast<Integer>(n);
+    for (int i = 1; i <= MaxProfileRows; ++i) {
+        bool read = i <= n;
+        m.ProfileText[i][1] = read ? profile.text(i + 4, b + 1) : std::string();
+        for (int k = 2; k <= 8; ++k)
+            m.ProfileText[i][k] = read ? rt::GeneralText(profile.number(i + 4, b + k)) : std::string();
+        for (int k = 9; k <= 13; ++k)
+            m.ProfileText[i][k].clear();  // computed by RecalcProfile
+        m.ManholeType[i] = read ? profile.text(i + 4, b + 14) : std::string();
+        m.InnerHeight[i] = read ? single(profile.number(i + 4, b + 16) / 1000) : 0;
+        m.BottomThick[i] = read ? single(profile.number(i + 4, b + 17) / 1000) : 0;
+        m.TopThick[i] = read ? single(profile.number(i + 4, b + 18) / 1000) : 0;
+        m.FoundationThick[i] = read ? single(profile.number(i + 4, b + 19) / 1000) : 0;
+    }
+
+    // The block of 区間外管.
+    const int o = 40 * m.DataSet;
+    for (int j = 0; j <= 3; ++j) {
+        m.InflowPipe[j] = outer.text(o + 2 + j, 2);
+        m.OutflowPipe[j] = outer.text(o + 2 + j, 3);
+    }
+    int sections = contiguousCount(outer, o + 19, SectionColumns);
+    m.SectionPointCount = static_cast<Integer>(sections + 1);
+    for (int k = 1; k <= SectionColumns; ++k) {
+        bool read = k <= sections;
+        m.SectionPipeDia[k] = read ? single(outer.number(o + 19, k + 1)) : 0;
+        m.SectionRoute[k] = read ? outer.text(o + 20, k + 1) : std::string();
+        m.SectionGrade[k] = read ? single(outer.number(o + 21, k + 1)) : 0;
+    }
+    for (int row = 1; row <= MaxProfileRows; ++row)
+        for (int t = 1; t <= 4; ++t) {
+            bool read = row <= n;
+            m.JunctionPipe[row][t] = read ? outer.text(o + 7 + t, row + 1) : std::string();
+            m.JunctionPipe[row][t + 4] = read ? outer.text(o + 12 + t, row + 1) : std::string();
+        }
+    m.BuriedPipeCount = static_cast<Integer>(contiguousCount(outer, o + 24, UtilityColumns));
+    for (int k = 1; k < static_cast<int>(m.BuriedPipeName.size()); ++k) {
+        bool read = k <= m.BuriedPipeCount;
+        for (int c = 1; c <= 3; ++c)
+            m.BuriedPipe[k][c] = read ? single(outer.number(o + 23 + c, k + 1)) : 0;
+        m.BuriedPipeName[k] = read ? outer.text(o + 27, k + 1) : std::string();
+    }
+    m.BuriedBoxCount = static_cast<Integer>(contiguousCount(outer, o + 29, UtilityColumns));
+    for (int k = 1; k < static_cast<int>(m.BuriedBoxName.size()); ++k) {
+        bool read = k <= m.BuriedBoxCount;
+        for (int c = 1; c <= 4; ++c)
+            m.BuriedBox[k][c] = read ? single(outer.number(o + 28 + c, k + 1)) : 0;
+        m.BuriedBoxName[k] = read ? outer.text(o + 33, k + 1) : std::string();
+    }
+
+    m.SandBedThick = 100;
+    for (int i = 1; i <= n; ++i)
+        m.RowSandBedThick[i] = 100;
+    m.PipeDimMode = 0;
+
+    ReadResult result;
+    result.noChangeData = m.DataSet == 1 && m.RawRowCount[1] == 0;
+    return result;
+}
+
+void WriteProfileSheet(const Model& m, wb::Workbook& book)
+{
+    wb::Sheet& profile = book.sheet(ProfileSheetName);
+    book.sheet(OuterPipeSheetName);  // both sheets are there before anything changes
+    const int b = m.SetColumnBase[m.DataSet];
+    const int n = std::clamp<int>(m.ProfileRowCount, 0, MaxProfileRows);
+
+    // The pipe names of the current data set are kept only on the sheet.
+    std::array<std::string, MaxProfileRows + 1> pipeNames;
+    for (int i = 1; i <= n; ++i)
+        pipeNames[i] = profile.text(i + 4, b + F::PipeName);
+
+    book.activate(profile);
+    profile.clearContents();
+    FormatWorkbook(m, book);
+
+    for (int i = 1; i <= n; ++i) {
+        profile.setText(i + 4, b + 1, m.ProfileText[i][1]);
+        for (int k = 2; k <= 13; ++k)
+            profile.setNumber(i + 4, b + k, m.ProfileValue[i][k]);
+        profile.setText(i + 4, b + F::ManholeType, m.ManholeType[i]);
+        profile.setText(i + 4, b + F::PipeName, pipeNames[i]);
+        profile.setNumber(i + 4, b + 16, m.InnerHeight[i] * 1000.0f);
+        profile.setNumber(i + 4, b + 17, m.BottomThick[i] * 1000.0f);
+        profile.setNumber(i + 4, b + 18, m.TopThick[i] * 1000.0f);
+        profile.setNumber(i + 4, b + 19, m.FoundationThick[i] * 1000.0f);
+    }
+
+    const int other = m.DataSet == 0 ? 1 : 0;
+    const int otherBase = m.SetColumnBase[other];
+    const int otherRows = std::clamp<int>(m.RawRowCount[other], 0, MaxProfileRows);
+    for (int i = 1; i <= otherRows; ++i)
+        for (int k : RawFields)
+            profile.setText(i + 4, otherBase + k, m.RawSheetText[other][i][k]);
+
+    WriteOuterPipeSheet(m, book);
+}
+
+void WriteOuterPipeSheet(const Model& m, wb::Workbook& book)
+{
+    wb::Sheet& outer = book.sheet(OuterPipeSheetName);
+    wb::Sheet& profile = book.sheet(ProfileSheetName);
+    UpgradeSideTableLayout(outer);
+    const int o = 40 * m.DataSet;
+    const int n = std::clamp<int>(m.ProfileRowCount, 0, MaxProfileRows);
+
+    for (int j = 0; j <= 3; ++j) {
+        outer.setText(o + 2 + j, 2, m.InflowPipe[j]);
+        outer.setText(o + 2 + j, 3, m.OutflowPipe[j]);
+    }
+    for (int row = 1; row <= MaxProfileRows; ++row)
+        for (int t = 1; t <= 4; ++t) {
+            if (row <= n) {
+                outer.setText(o + 7 + t, row + 1, m.JunctionPipe[row][t]);
+                outer.setText(o + 12 + t, row + 1, m.JunctionPipe[row][t + 4]);
+            } else {
+                outer.clear(o + 7 + t, row + 1);
+                outer.clear(o + 12 + t, row + 1);
+            }
+        }
+
+    const int pipes = std::clamp<int>(m.BuriedPipeCount, 0, static_cast<int>(m.BuriedPipeName.size()) - 1);
+    for (int k = 1; k <= std::max(pipes, UtilityColumns); ++k) {
+        for (int c = 1; c <= 3; ++c)
+            k <= pipes ? outer.setNumber(o + 23 + c, k + 1, m.BuriedPipe[k][c]) : outer.clear(o + 23 + c, k + 1);
+        k <= pipes ? outer.setText(o + 27, k + 1, m.BuriedPipeName[k]) : outer.clear(o + 27, k + 1);
+    }
+    const int boxes = std::clamp<int>(m.BuriedBoxCount, 0, static_cast<int>(m.BuriedBoxName.size()) - 1);
+    for (int k = 1; k <= std::max(boxes, UtilityColumns); ++k) {
+        for (int c = 1; c <= 4; ++c)
+            k <= boxes ? outer.setNumber(o + 28 + c, k + 1, m.BuriedBox[k][c]) : outer.clear(o + 28 + c, k + 1);
+        k <= boxes ? outer.setText(o + 33, k + 1, m.BuriedBoxName[k]) : outer.clear(o + 33, k + 1);
+    }
+
+    const int b = m.SetColumnBase[m.DataSet];
+    for (int i = 1; i <= n; ++i)
+        profile.setText(i + 4, b + F::ManholeType, m.ManholeType[i]);
+
+    const int sections = std::clamp<int>(m.SectionPointCount - 1, 0, SectionColumns);
+    for (int k = 1; k <= SectionColumns; ++k) {
+        if (k <= sections) {
+            outer.setNumber(o + 19, k + 1, m.SectionPipeDia[k]);
+            outer.setText(o + 20, k + 1, m.SectionRoute[k]);
+            outer.setNumber(o + 21, k + 1, m.SectionGrade[k]);
+        } else {
+            for (int r = 19; r <= 21; ++r)
+                outer.clear(o + r, k + 1);
+        }
+    }
+}
+
+void ReadIpSheet(Model& m, wb::Workbook& book)
+{
+    wb::Sheet& ip = book.sheet(IpSheetName);
+    book.activate(ip);
+    int n = 0;
+    while (n < 51 && !blank(ip, n + 5, 2) && !blank(ip, n + 5, 3))
+        ++n;
+    m.IpCount = static_cast<Integer>(n - 2);
+    for (int j = 1; j <= n; ++j) {
+        int row = j + 4;
+        m.IpX[j - 1] = single(ip.number(row, 2) * 1000);
+        m.IpY[j - 1] = single(ip.number(row, 3) * 1000);
+        m.IpRadius[j - 1] = ip.isEmpty(row, 5) ? 0 : single(ip.number(row, 5) * 1000);
+    }
+}
+
+void ReadBoreholeInputs(Model& m, wb::Workbook& book)
+{
+    const wb::Sheet& outer = book.sheet(OuterPipeSheetName);
+    const int col = HasSideTableLayout(outer) ? BoreholeColumn : OldBoreholeColumn;
+    const int top = BoreholeFirstRow;
+    BoreholeInputs& inputs = m.Borehole;
+    for (int i = 0; i <= 3; ++i)
+        inputs.Inputs[i] = outer.text(top + i, col);
+    inputs.DatumLevel = outer.text(top + 4, col);
+    for (int i = 1; i <= 15; ++i)
+        for (int j = 1; j <= 2; ++j) {
+            inputs.Layers[i][j] = outer.text(top - 1 + i, col + j);
+            inputs.NValues[i][j] = outer.text(top - 1 + i, col + 2 + j);
+        }
+}
+
+void ReadInlets(Model& m, wb::Workbook& book)
+{
+    const wb::Sheet& outer = book.sheet(OuterPipeSheetName);
+    const int col = HasSideTableLayout(outer) ? InletColumn : OldInletColumn;
+    int n = 0;
+    while (n < InletMaxCount && !blank(outer, InletFirstRow + n, col + 1))
+        ++n;
+    // The sections are checked first, so a value out of range changes nothing.
+    std::array<Integer, InletMaxCount + 1> sections{};
+    for (int j = 1; j <= n; ++j)
+        sections[j] = rt::ToInteger(outer.number(InletFirstRow + j - 1, col + 6));
+    m.InletCount = static_cast<Integer>(n);
+    for (int j = 1; j <= n; ++j) {
+        int row = InletFirstRow + j - 1;
+        m.InletDepth[j] = single(outer.number(row, col));
+        m.InletPos[j][1] = single(outer.number(row, col + 1));
+        m.InletPos[j][2] = single(outer.number(row, col + 2));
+        m.InletJoinPos[j][1] = single(outer.number(row, col + 3));
+        m.InletJoinPos[j][2] = single(outer.number(row, col + 4));
+        m.InletGround[j] = single(outer.number(row, col + 5));
+        m.InletSection[j] = sections[j];
+    }
+}
+
+void WriteInlets(const Model& m, wb::Workbook& book)
+{
+    wb::Sheet& outer = book.sheet(OuterPipeSheetName);
+    UpgradeSideTableLayout(outer);
+    const int n = std::clamp<int>(m.InletCount, 0, InletMaxCount);
+    for (int j = 1; j <= InletMaxCount; ++j) {
+        int row = InletFirstRow + j - 1;
+        if (j > n) {
+            for (int c = 0; c < 7; ++c)
+                outer.clear(row, InletColumn + c);
+            continue;
+        }
+        outer.setNumber(row, InletColumn, m.InletDepth[j]);
+        outer.setNumber(row, InletColumn + 1, m.InletPos[j][1]);
+        outer.setNumber(row, InletColumn + 2, m.InletPos[j][2]);
+        outer.setNumber(row, InletColumn + 3, m.InletJoinPos[j][1]);
+        outer.setNumber(row, InletColumn + 4, m.InletJoinPos[j][2]);
+        outer.setNumber(row, InletColumn + 5, m.InletGround[j]);
+        outer.setText(row, InletColumn + 6, std::to_string(m.InletSection[j]));
+    }
+}
+
+}  // namespace route

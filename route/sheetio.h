@@ -1,0 +1,66 @@
+#pragma once
+// Moving the route between its workbook and the route model: the profile of
+// both data sets on 縦断ｼｰﾄ, the side tables on 区間外管, the alignment points
+// on ＩＰ座標入力, the public inlets and the borehole inputs.
+//
+// Every function fetches the sheets it needs first, so a missing sheet
+// (wb::SheetNotFound) leaves the model and the workbook as they were. None
+// shows a message: what the user must be told comes back to the caller.
+
+#include <stdexcept>
+
+namespace wb {
+class Workbook;
+}
+
+namespace route {
+
+struct Model;
+
+// A workbook whose route the model cannot hold; what() tells the user why.
+class RouteSheetError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Shown when the 変更 data set is read from a workbook that has none.
+extern const char* const NoChangeDataMessage;
+
+struct ReadResult {
+    bool noChangeData = false;  // DataSet is 1 and the 変更 block is empty: show NoChangeDataMessage
+};
+
+// Reads the current data set from 縦断ｼｰﾄ (fields 1..8 and 14, 16..19) and
+// its block of 区間外管, and keeps the raw copy of both data sets. A block
+// reaches down to its last row with anything in it (zeros count as empty);
+// more than 50 such rows in either block throw RouteSheetError before the
+// model changes. Side tables are read from column B up to the first empty
+// cell; what is not read is emptied. The computed fields are left to
+// RecalcProfile, which the caller runs next.
+ReadResult ReadWorkbook(Model& m, wb::Workbook& book);
+
+// Rewrites 縦断ｼｰﾄ (cleared, laid out again, the current data set from the
+// model with the pipe names it had, the other from the raw copy), then
+// 区間外管 through WriteOuterPipeSheet. Makes 縦断ｼｰﾄ the active sheet.
+void WriteProfileSheet(const Model& m, wb::Workbook& book);
+
+// Writes the current block of 区間外管 and the manhole types on 縦断ｼｰﾄ;
+// empties every stale junction pipe, utility and gradient section, never the
+// row labels.
+void WriteOuterPipeSheet(const Model& m, wb::Workbook& book);
+
+// Reads the alignment points of ＩＰ座標入力 (start point, IPs, end point) in
+// millimetres; makes that sheet the active one.
+void ReadIpSheet(Model& m, wb::Workbook& book);
+
+// Reads the borehole inputs of 区間外管 into m.Borehole.
+void ReadBoreholeInputs(Model& m, wb::Workbook& book);
+
+// Reads the public inlets of 区間外管. Computes no geometry: the caller runs
+// RecalcProfile and then ComputeInletGeometry.
+void ReadInlets(Model& m, wb::Workbook& book);
+
+// Writes the public inlets onto 区間外管 and empties the rows after them.
+void WriteInlets(const Model& m, wb::Workbook& book);
+
+}  // namespace route
