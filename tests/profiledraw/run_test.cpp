@@ -48,12 +48,27 @@ std::string Family(const Entity& e, const DrawContext& ctx)
     case Kind::Ellipse:
         return e.colour == "Green" ? "junction" : "buried";
     case Kind::Circle:
+        if (e.colour == "White")
+            return "circles";  // the route numbers of the band table
         return e.colour == "Green" ? "junction" : "outer";
     case Kind::Text:
         return "text";
     case Kind::Line:
         break;
     }
+    // The band table: its frame in the colour of 表, its station ticks (in the
+    // colour of 下水管) below the table's top.
+    if (e.colour == "White")
+        return "frame";
+    if (e.colour == "Red" && p[0].y < -ctx.model.BandPos * S)
+        return "bandticks";
+    // The datum line, the elevation scale with its triangle, the title lines.
+    if (p.size() == 2 && p[0].y == 0 && p[1].y == 0 && p[0].x == -ctx.model.BandTitlePos * S)
+        return "datum";
+    if (p.size() == 4 || (p.size() == 2 && (p[1].x == -49 * S || p[0].x == -50 * S)))
+        return "scale";
+    if (p.size() == 2 && p[0].y == p[1].y && p[0].y >= 120 * S)
+        return "title";
     // Buried utilities have no colour of their own; their leaders stand at
     // their distances, which no row shares.
     if (p[0].x == 1000 * ctx.model.BuriedPipe[1][1] || p[0].x == 1000 * ctx.model.BuriedBox[1][1])
@@ -107,10 +122,14 @@ std::set<std::string> Families(const route::Model& m)
     return families;
 }
 
-const std::set<std::string> kAll{"ground", "verticals", "leaders", "baseline", "ticks",   "invert", "crown",
-                                 "wall",   "foundation", "numberline", "outer", "junction", "buried"};
-const std::set<std::string> kChangedCase{"ground", "verticals", "invert",   "crown", "wall",
-                                         "foundation", "outer",   "junction", "buried"};
+const std::set<std::string> kAll{"ground",   "verticals", "leaders", "baseline", "ticks",     "invert",
+                                 "crown",    "wall",      "foundation", "numberline", "outer", "junction",
+                                 "datum",    "scale",     "title",   "buried",   "frame",     "bandticks",
+                                 "circles",  "text"};
+// The changed case has no leaders, base line, section ticks, number line,
+// frame or route-number circles.
+const std::set<std::string> kChangedCase{"ground", "verticals", "invert", "crown", "wall",      "foundation", "outer",
+                                         "junction", "datum",   "scale",  "title", "buried",    "bandticks",  "text"};
 
 struct SwitchCase {
     const char* name;
@@ -138,21 +157,21 @@ INSTANTIATE_TEST_SUITE_P(
     FifteenSwitches, Switches,
     ::testing::Combine(
         ::testing::Values(
-            SwitchCase{"DrawStation", &route::Model::DrawStation, {"invert", "crown", "wall", "foundation"}},
+            SwitchCase{"DrawStation", &route::Model::DrawStation, {"invert", "crown", "wall", "foundation", "bandticks"}},
             SwitchCase{"DrawGroundLine", &route::Model::DrawGroundLine, {"ground", "verticals"}},
             SwitchCase{"DrawPlanLine", &route::Model::DrawPlanLine, {}},
             SwitchCase{"DrawManholeName", &route::Model::DrawManholeName, {"leaders"}},
             SwitchCase{"DrawPipeWall", &route::Model::DrawPipeWall, {"wall"}},
             SwitchCase{"DrawFoundation", &route::Model::DrawFoundation, {"foundation"}},
             SwitchCase{"DrawOuterPipe", &route::Model::DrawOuterPipe, {"outer"}},
-            SwitchCase{"DrawRouteName", &route::Model::DrawRouteName, {"ticks", "numberline"}},
+            SwitchCase{"DrawRouteName", &route::Model::DrawRouteName, {"ticks", "numberline", "circles"}},
             SwitchCase{"DrawJunction", &route::Model::DrawJunction, {"junction"}},
-            SwitchCase{"DrawDatumLine", &route::Model::DrawDatumLine, {}},
-            SwitchCase{"DrawRuler", &route::Model::DrawRuler, {}},
+            SwitchCase{"DrawDatumLine", &route::Model::DrawDatumLine, {"datum"}},
+            SwitchCase{"DrawRuler", &route::Model::DrawRuler, {"scale"}},
             SwitchCase{"DrawScaleNote", &route::Model::DrawScaleNote, {}},
-            SwitchCase{"DrawTitle", &route::Model::DrawTitle, {}},
+            SwitchCase{"DrawTitle", &route::Model::DrawTitle, {"title"}},
             SwitchCase{"DrawBuried", &route::Model::DrawBuried, {"buried"}},
-            SwitchCase{"DrawStationFrame", &route::Model::DrawStationFrame, {}}),
+            SwitchCase{"DrawStationFrame", &route::Model::DrawStationFrame, {"frame"}}),
         ::testing::Values(0, 1)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == 0 ? "_Initial" : "_Changed");
@@ -164,7 +183,7 @@ TEST(DrawingRun, EveryFamilyWithAllSwitchesOnAndNothingButTheBandWithAllOff)
     EXPECT_EQ(Families(m), kAll);
     m.DataSet = 1;
     route::SetAllDrawingSwitches(m, 0);
-    EXPECT_TRUE(Families(m).empty());
+    EXPECT_EQ(Families(m), std::set<std::string>{"text"}) << "only the band's texts, which no switch removes";
 }
 
 TEST(DrawingRun, BlocksComeInTheirOrder)
@@ -181,9 +200,11 @@ TEST(DrawingRun, BlocksComeInTheirOrder)
     }
     EXPECT_EQ(order, (std::vector<std::string>{"ground", "verticals", "leaders", "baseline", "ticks", "invert",
                                                "crown", "wall", "foundation", "numberline", "outer", "junction",
-                                               "buried"}));
+                                               "datum", "scale", "title", "buried", "frame", "bandticks", "circles",
+                                               "text"}));
     EXPECT_EQ(c.coloursSet(), (std::vector<std::string>{"Yellow", "Cyan", "Blue", "Cyan", "Red", "Red", "Red", "Blue",
-                                                        "Green", "Blue", "Green"}));
+                                                        "Green", "Blue", "Green", "Blue", "White", "Red", "White",
+                                                        "Bylayer"}));
 }
 
 TEST(DrawingRun, RaisingTheDatumLevelMovesTheProfileDownAndLeavesTheBand)
@@ -192,8 +213,18 @@ TEST(DrawingRun, RaisingTheDatumLevelMovesTheProfileDownAndLeavesTheBand)
     DrawContext low = fixture::Context(m, fixture::Screen("10"));
     DrawContext high = fixture::Context(m, fixture::Screen("12"));
     high.maxGroundHeight = low.maxGroundHeight;
-    auto a = fixture::Read(BuildProfileDrawing(low).pieces).entities();
-    auto b = fixture::Read(BuildProfileDrawing(high).pieces).entities();
+    // The elevation scale counts its ticks from the datum level, and the texts
+    // have tests of their own: both are left out here.
+    auto lines = [](const DrawContext& ctx) {
+        std::vector<Entity> kept;
+        const acadcheck::Checker c = fixture::Read(BuildProfileDrawing(ctx).pieces);
+        for (const Entity& e : c.entities())
+            if (Family(e, ctx) != "scale" && e.kind != Kind::Text)
+                kept.push_back(e);
+        return kept;
+    };
+    auto a = lines(low);
+    auto b = lines(high);
     ASSERT_EQ(a.size(), b.size());
     const double shift = -2 * 1000 * 5.0;
     for (std::size_t k = 0; k < a.size(); ++k) {
@@ -201,7 +232,8 @@ TEST(DrawingRun, RaisingTheDatumLevelMovesTheProfileDownAndLeavesTheBand)
         ASSERT_EQ(a[k].points.size(), b[k].points.size());
         for (std::size_t j = 0; j < a[k].points.size(); ++j) {
             const bool fixed = family == "baseline" || family == "ticks" || family == "numberline" ||
-                               (family == "verticals" && j == 0);
+                               family == "datum" || family == "frame" || family == "bandticks" ||
+                               family == "circles" || (family == "verticals" && j == 0);
             const double expected = a[k].points[j].y + (fixed ? 0 : shift);
             EXPECT_NEAR(b[k].points[j].y, expected, 0.01) << family << " entity " << k << " point " << j;
             EXPECT_EQ(b[k].points[j].x, a[k].points[j].x);
