@@ -503,10 +503,13 @@ std::string zipBytes(const std::vector<std::pair<std::string, const std::string*
         zip_source_t* part = zip_source_buffer(archive, bytes->data(), bytes->size(), 0);
         if (!part)
             fail("ブックを組み立てられません");
-        if (zip_file_add(archive, name.c_str(), part, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        zip_int64_t index = zip_file_add(archive, name.c_str(), part, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
             zip_source_free(part);
             fail("ブックを組み立てられません");
         }
+        // The fastest deflate level: the parts are small and saving is waited for.
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
     }
     if (zip_close(archive) < 0)
         fail("ブックを組み立てられません");
