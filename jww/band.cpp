@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "jww/context.h"
+#include "profiledraw/band_layout.h"
 #include "profiledraw/rules.h"
 #include "route/format.h"
 #include "runtime/numtext.h"
@@ -16,9 +17,6 @@ namespace jww::detail {
 namespace {
 
 using F = route::ProfileRow;
-
-// The titles of the six band rows, top to bottom.
-constexpr const char* RowTitles[6] = {"地盤高", "土　被", "管底高", "掘削深", "単　距", "測　点"};
 
 // The geometry of the band table in drawing units.
 struct Band {
@@ -367,7 +365,7 @@ void ExportBandJww(Context& c)
     if (m.DataSet == 0 && m.DrawStationFrame == 1)
         for (int r = 0; r < 6; ++r)
             c.w.text(c.X(1) + (8 - m.BandTitlePos) * c.S, b.Y[r + 1] + c.ps(4), Tail::RowTitle,
-                     RowTitles[r]);
+                     profiledraw::BandRowTitles[static_cast<std::size_t>(r)]);
 
     writeBandValues(c, b);
 
