@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "forms/services.h"
+#include "jww/出力先選択画面.h"
 #include "mainwindow/guard.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/workbook_actions.h"
@@ -226,6 +227,8 @@ void 親画面::Menu_Click(const QString& name)
             forms::show<管底高設定画面>();
         } else if (name == QStringLiteral("行追加")) {
             mainwindow::AppendProfileRow();
+        } else if (name == QStringLiteral("lt")) {
+            forms::show<出力先選択画面>();
         } else if (name == QStringLiteral("co")) {
             forms::show<データコンバート画面>();
         } else if (name == QStringLiteral("V")) {

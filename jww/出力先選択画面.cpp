@@ -1,0 +1,167 @@
+#include "jww/出力先選択画面.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "forms/services.h"
+#include "jww/acad_control.h"
+#include "jww/jwwpath.h"
+#include "jww/messages.h"
+#include "mainwindow/親画面.h"
+#include "profiledraw/作図画面.h"
+#include "route/model.h"
+
+namespace {
+
+QPushButton* makeButton(QWidget* parent, const char* name, const char* caption)
+{
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QString::fromUtf8(name));
+    return b;
+}
+
+}  // namespace
+
+出力先選択画面::出力先選択画面() : forms::Form(QStringLiteral("出力先選択画面"))
+{
+    setWindowTitle(QStringLiteral("出力先選択画面"));
+    auto* layout = new QHBoxLayout(this);
+
+    auto* left = new QVBoxLayout;
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* frameLayout = new QVBoxLayout(Frame1);
+    const char* captions[] = {"AutoCad　LT", "JWW　座標データ"};
+    for (int i = 0; i < 2; ++i) {
+        auto* option = new QRadioButton(QString::fromUtf8(captions[i]), Frame1);
+        option->setObjectName(QStringLiteral("出力先オプション(%1)").arg(i));
+        frameLayout->addWidget(option);
+        出力先オプション[static_cast<std::size_t>(i)] = option;
+    }
+    left->addWidget(Frame1);
+    Command1 = makeButton(this, "Command1", "実　行");
+    Command2 = makeButton(this, "Command2", "戻る");
+    left->addWidget(Command1);
+    left->addWidget(Command2);
+    layout->addLayout(left);
+
+    JWW枠 = new QGroupBox(QStringLiteral("ﾌｧｲﾙ名"), this);
+    JWW枠->setObjectName(QStringLiteral("JWW枠"));
+    auto* panel = new QVBoxLayout(JWW枠);
+    Label1 = new QLabel(QStringLiteral("JWW座標ﾌｧｲﾙデータの書き込み先及びﾌｧｲﾙ名の設定をします。"), JWW枠);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    jwwtext1 = new QLineEdit(JWW枠);
+    jwwtext1->setObjectName(QStringLiteral("jwwtext1"));
+    Command3 = makeButton(JWW枠, "Command3", "設　定");
+    jww実行ボタン = makeButton(JWW枠, "jww実行ボタン", "実行");
+    jww戻るボタン = makeButton(JWW枠, "jww戻るボタン", "戻る");
+    panel->addWidget(Label1);
+    panel->addWidget(jwwtext1);
+    panel->addWidget(Command3);
+    auto* panelButtons = new QHBoxLayout;
+    panelButtons->addWidget(jww実行ボタン);
+    panelButtons->addWidget(jww戻るボタン);
+    panel->addLayout(panelButtons);
+    layout->addWidget(JWW枠);
+    JWW枠->hide();
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(jww実行ボタン, &QPushButton::clicked, this, [this] { jww実行ボタン_Click(); });
+    connect(jww戻るボタン, &QPushButton::clicked, this, [this] { jww戻るボタン_Click(); });
+}
+
+void 出力先選択画面::Load() { setNarrow(); }
+
+void 出力先選択画面::setNarrow()
+{
+    setFixedWidth(NarrowWidth);
+}
+
+void 出力先選択画面::Command1_Click()
+{
+    if (出力先オプション[0]->isChecked()) {
+        jww::AcadControl* control = jww::acadControl();
+        if (!control) {
+            forms::MsgBox(jww::NoAcadMessage, forms::Buttons::Ok, forms::Icon::Exclamation);
+            return;
+        }
+        route::model().OutputTarget = 0;
+        if (control->GetExecutMax() != 0) {
+            forms::show<作図画面>();
+            forms::get<親画面>().setWindowState(forms::get<親画面>().windowState() | Qt::WindowMinimized);
+        } else {
+            control->ShowAcadChoice();
+        }
+        forms::unload<出力先選択画面>();
+        return;
+    }
+    if (!出力先オプション[1]->isChecked()) {
+        forms::MsgBox(jww::ChooseTargetMessage, forms::Buttons::Ok, forms::Icon::Exclamation);
+        return;
+    }
+    setFixedWidth(WideWidth);
+    JWW枠->show();
+}
+
+void 出力先選択画面::Command2_Click() { forms::unload<出力先選択画面>(); }
+
+void 出力先選択画面::Command3_Click()
+{
+    forms::FileDialogRequest request;
+    request.kind = forms::FileDialogRequest::Kind::Save;
+    request.title = "JWW座標ファイルの保存先";
+    request.filter = "JWW座標ファイル (*.txt);;すべてのファイル (*)";
+    request.fileName = jwwtext1->text().toStdString();
+    // The dialog asks about the name typed there; ".txt" may still be added,
+    // so the question is asked here, against the name that will be written.
+    request.confirmOverwrite = false;
+    const std::optional<std::string> chosen = forms::FileDialog(request);
+    if (!chosen || chosen->empty()) return;
+    const std::string finalPath = jww::JwwFinalPath(*chosen);
+    if (!mayReplace(finalPath)) return;
+    confirmedPath_ = finalPath;
+    jwwtext1->setText(QString::fromStdString(finalPath));
+}
+
+bool 出力先選択画面::mayReplace(const std::string& finalPath)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::path(finalPath), ec)) return true;
+    const std::string question = finalPath + " は既に存在します。\n置き換えますか？";
+    return forms::MsgBox(question, forms::Buttons::YesNo, forms::Icon::Question) == forms::Answer::Yes;
+}
+
+void 出力先選択画面::jww実行ボタン_Click()
+{
+    const std::string typed = jwwtext1->text().toStdString();
+    if (typed.find_first_not_of(' ') == std::string::npos) {
+        forms::MsgBox(jww::EmptyNameMessage);
+        return;
+    }
+    const std::string finalPath = jww::JwwFinalPath(typed);
+    if (finalPath != confirmedPath_ && !mayReplace(finalPath)) return;
+    confirmedPath_ = finalPath;
+    route::Model& m = route::model();
+    m.JwwPath = finalPath;
+    m.OutputTarget = 1;
+    JWW枠->hide();
+    setNarrow();
+    forms::show<作図画面>();
+    forms::hide<出力先選択画面>();
+}
+
+void 出力先選択画面::jww戻るボタン_Click()
+{
+    setNarrow();
+    JWW枠->hide();
+}

@@ -1,0 +1,251 @@
+// The output-target dialog driven through its controls, headless.
+#include "forms/services.h"
+#include "jww/acad_control.h"
+#include "jww/messages.h"
+#include "jww/出力先選択画面.h"
+#include "mainwindow/親画面.h"
+#include "profiledraw/作図画面.h"
+#include "route/model.h"
+
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FakeAcad : public jww::AcadControl {
+public:
+    int running = 0;
+    int choiceShown = 0;
+    int GetExecutMax() override { return running; }
+    void ShowAcadChoice() override { ++choiceShown; }
+};
+
+class OutputTargetDialog : public ::testing::Test {
+protected:
+    forms::ScopedScriptedUi ui;
+    fs::path dir;
+
+    void SetUp() override
+    {
+        forms::unloadAll();
+        route::model() = route::Model{};
+        route::ApplyStartValues(route::model());
+        std::string tmpl = (fs::temp_directory_path() / "jwwdlgXXXXXX").string();
+        dir = ::mkdtemp(tmpl.data());
+    }
+    void TearDown() override
+    {
+        jww::setAcadControl(nullptr);
+        forms::unloadAll();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    出力先選択画面& dialog() { return forms::show<出力先選択画面>(); }
+    void click(const char* name) { dialog().control<QPushButton>(QString::fromUtf8(name))->click(); }
+    void choose(int option) { dialog().control<QRadioButton>(QStringLiteral("出力先オプション(%1)").arg(option))->setChecked(true); }
+    QLineEdit* box() { return dialog().control<QLineEdit>(QStringLiteral("jwwtext1")); }
+    bool panelShown() { return dialog().control<QGroupBox>(QStringLiteral("JWW枠"))->isVisible(); }
+};
+
+TEST_F(OutputTargetDialog, OpensNarrowWithNoChoiceAndAnEmptyName)
+{
+    出力先選択画面& d = dialog();
+    EXPECT_EQ(d.windowTitle(), "出力先選択画面");
+    EXPECT_EQ(d.width(), 出力先選択画面::NarrowWidth);
+    EXPECT_FALSE(d.出力先オプション[0]->isChecked());
+    EXPECT_FALSE(d.出力先オプション[1]->isChecked());
+    EXPECT_EQ(d.出力先オプション[0]->text(), "AutoCad　LT");
+    EXPECT_EQ(d.出力先オプション[1]->text(), "JWW　座標データ");
+    EXPECT_FALSE(panelShown());
+    EXPECT_TRUE(box()->text().isEmpty());
+}
+
+TEST_F(OutputTargetDialog, ConfirmingWithoutAChoiceAsksForOneAndChangesNothing)
+{
+    route::model().OutputTarget = 0;
+    click("Command1");
+    EXPECT_EQ(ui.ui.texts(), std::vector<std::string>{jww::ChooseTargetMessage});
+    EXPECT_EQ(route::model().OutputTarget, 0);
+    EXPECT_FALSE(panelShown());
+}
+
+TEST_F(OutputTargetDialog, BackingOutOfTheFilePanelKeepsTheOutputTarget)
+{
+    route::model().OutputTarget = 0;
+    choose(1);
+    click("Command1");
+    EXPECT_TRUE(panelShown());
+    EXPECT_EQ(dialog().width(), 出力先選択画面::WideWidth);
+    EXPECT_EQ(route::model().OutputTarget, 0);
+    click("jww戻るボタン");
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(dialog().width(), 出力先選択画面::NarrowWidth);
+    click("Command2");
+    EXPECT_FALSE(forms::isLoaded<出力先選択画面>());
+    EXPECT_EQ(route::model().OutputTarget, 0);
+}
+
+TEST_F(OutputTargetDialog, ATypedNameIsTakenWithItsEndingInAnyCase)
+{
+    choose(1);
+    click("Command1");
+    const std::string typed = (dir / "route.TXT").string();
+    box()->setText(QString::fromStdString(typed));
+    click("jww実行ボタン");
+    EXPECT_TRUE(ui.ui.texts().empty());
+    EXPECT_EQ(route::model().JwwPath, typed);
+    EXPECT_EQ(route::model().OutputTarget, 1);
+    EXPECT_TRUE(forms::get<作図画面>().isVisible());
+    ASSERT_TRUE(forms::isLoaded<出力先選択画面>());
+    EXPECT_FALSE(forms::get<出力先選択画面>().isVisible());
+}
+
+TEST_F(OutputTargetDialog, AnEmptyNameIsRefused)
+{
+    route::model().JwwPath = "earlier.txt";
+    choose(1);
+    click("Command1");
+    for (const char* name : {"", "   "}) {
+        ui.ui.messages.clear();
+        box()->setText(QString::fromUtf8(name));
+        click("jww実行ボタン");
+        EXPECT_EQ(ui.ui.texts(), std::vector<std::string>{jww::EmptyNameMessage});
+        EXPECT_EQ(route::model().JwwPath, "earlier.txt");
+        EXPECT_EQ(route::model().OutputTarget, 0);
+        EXPECT_TRUE(panelShown());
+    }
+}
+
+TEST_F(OutputTargetDialog, TheFileDialogSavesAndAsksBeforeReplacingTheFinalName)
+{
+    std::ofstream(dir / "old.txt") << "keep";
+    choose(1);
+    click("Command1");
+    // Cancelled: nothing changes.
+    click("Command3");
+    ASSERT_EQ(ui.ui.fileRequests.size(), 1u);
+    EXPECT_EQ(ui.ui.fileRequests[0].kind, forms::FileDialogRequest::Kind::Save);
+    EXPECT_TRUE(box()->text().isEmpty());
+    // "old" becomes "old.txt", which exists: the user is asked, and says no.
+    ui.ui.files.push_back((dir / "old").string());
+    ui.ui.answers.push_back(forms::Answer::No);
+    click("Command3");
+    ASSERT_EQ(ui.ui.messages.size(), 1u);
+    EXPECT_EQ(ui.ui.messages[0].buttons, forms::Buttons::YesNo);
+    EXPECT_NE(ui.ui.messages[0].text.find((dir / "old.txt").string()), std::string::npos);
+    EXPECT_TRUE(box()->text().isEmpty());
+    // Yes: the box shows the final name, and 実行 does not ask again.
+    ui.ui.files.push_back((dir / "old").string());
+    ui.ui.answers.push_back(forms::Answer::Yes);
+    click("Command3");
+    EXPECT_EQ(box()->text().toStdString(), (dir / "old.txt").string());
+    click("jww実行ボタン");
+    EXPECT_EQ(ui.ui.messages.size(), 2u);
+    EXPECT_EQ(route::model().JwwPath, (dir / "old.txt").string());
+    EXPECT_EQ(route::model().OutputTarget, 1);
+}
+
+TEST_F(OutputTargetDialog, ATypedNameOfAnExistingFileIsAskedAbout)
+{
+    std::ofstream(dir / "b.txt") << "keep";
+    choose(1);
+    click("Command1");
+    box()->setText(QString::fromStdString((dir / "b").string()));
+    ui.ui.answers.push_back(forms::Answer::No);
+    click("jww実行ボタン");
+    EXPECT_EQ(ui.ui.messages.size(), 1u);
+    EXPECT_EQ(route::model().OutputTarget, 0);
+    EXPECT_TRUE(route::model().JwwPath.empty());
+}
+
+TEST_F(OutputTargetDialog, WithoutTheAutoCadControlTheAutoCadChoiceChangesNothing)
+{
+    route::model().OutputTarget = 1;
+    choose(0);
+    click("Command1");
+    EXPECT_EQ(ui.ui.texts(), std::vector<std::string>{jww::NoAcadMessage});
+    EXPECT_EQ(route::model().OutputTarget, 1);
+    EXPECT_TRUE(forms::isLoaded<出力先選択画面>());
+}
+
+TEST_F(OutputTargetDialog, WithAnAutoCadRunningTheDrawingScreenOpensAndTheMainWindowIsMinimised)
+{
+    FakeAcad acad;
+    acad.running = 1;
+    jww::setAcadControl(&acad);
+    route::model().OutputTarget = 1;
+    forms::show<親画面>();
+    choose(0);
+    click("Command1");
+    EXPECT_EQ(route::model().OutputTarget, 0);
+    EXPECT_TRUE(forms::get<作図画面>().isVisible());
+    EXPECT_TRUE(forms::get<親画面>().windowState() & Qt::WindowMinimized);
+    EXPECT_EQ(acad.choiceShown, 0);
+    EXPECT_FALSE(forms::isLoaded<出力先選択画面>());
+}
+
+TEST_F(OutputTargetDialog, WithNoAutoCadRunningTheChoiceFormIsShown)
+{
+    FakeAcad acad;
+    jww::setAcadControl(&acad);
+    route::model().OutputTarget = 1;
+    choose(0);
+    click("Command1");
+    EXPECT_EQ(route::model().OutputTarget, 0);
+    EXPECT_EQ(acad.choiceShown, 1);
+    EXPECT_FALSE(forms::isLoaded<作図画面>());
+    EXPECT_FALSE(forms::isLoaded<出力先選択画面>());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OutputTargetDialog, TheMainWindowsDrawMenuOpensTheDialog)
+{
+    forms::show<親画面>().Menu_Click(QStringLiteral("lt"));
+    ASSERT_TRUE(forms::isLoaded<出力先選択画面>());
+    EXPECT_TRUE(forms::get<出力先選択画面>().isVisible());
+    EXPECT_FALSE(forms::get<出力先選択画面>().出力先オプション[1]->isChecked());
+}
+
+}  // namespace
+
+#include "route_fixture.h"
+#include "support/jww_parse.h"
+
+#include <sstream>
+
+namespace {
+
+TEST_F(OutputTargetDialog, TheWholeRoadFromTheDialogToTheWrittenFile)
+{
+    route::model() = jwwtest::SmallRoute();
+    choose(1);
+    click("Command1");
+    box()->setText(QString::fromStdString((dir / "profile").string()));
+    click("jww実行ボタン");
+    作図画面& screen = forms::get<作図画面>();
+    ASSERT_TRUE(screen.isVisible());
+    screen.作図開始ボタン->click();
+    EXPECT_EQ(ui.ui.texts().back(), jww::CompletedMessage);
+    std::ifstream in(dir / "profile.txt", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const auto records = jwwtest::ParseJww(bytes.str());
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.back().text, "縦　断　図");
+}
+
+}  // namespace
