@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 
 #include "jww/context.h"
 #include "profiledraw/band_layout.h"
+#include "profiledraw/elevation_scale.h"
 #include "profiledraw/rules.h"
 #include "route/format.h"
 #include "runtime/numtext.h"
@@ -313,9 +315,10 @@ void writeBuriedTexts(Context& c)
 
 void WriteJwwElevationLabels(Context& c)
 {
-    const float top = static_cast<float>(rt::Int(c.in.maxGroundHeight / 10.0f + 0.5) * 10 + 5);
-    const int last = rt::ToInteger(static_cast<double>(top) - c.datumLevel);
-    const int d = rt::ToInteger(c.datumLevel) % 5;
+    const std::optional<profiledraw::ElevationSteps> steps =
+        profiledraw::ComputeElevationSteps(c.in.maxGroundHeight, c.datumLevel);
+    if (!steps) throw std::range_error(profiledraw::ElevationRangeMessage);
+    const int d = steps->r, last = steps->end;
     const float x = -c.m.BandTitlePos * c.S;
     int f = 0;
     for (int level = d + 1; level <= last; ++level) {

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <stdexcept>
 
 #include "jww/context.h"
+#include "profiledraw/elevation_scale.h"
 #include "profiledraw/rules.h"
 #include "runtime/numtext.h"
 
@@ -222,9 +225,10 @@ void WriteDatumLine(Context& c)
 
 void WriteJwwElevationScale(Context& c)
 {
-    const float top = static_cast<float>(rt::Int(c.in.maxGroundHeight / 10.0f + 0.5) * 10 + 5);
-    const int last = rt::ToInteger(static_cast<double>(top) - c.datumLevel);
-    const int first = rt::ToInteger(c.datumLevel) % 5 + 1;
+    const std::optional<profiledraw::ElevationSteps> steps =
+        profiledraw::ComputeElevationSteps(c.in.maxGroundHeight, c.datumLevel);
+    if (!steps) throw std::range_error(profiledraw::ElevationRangeMessage);
+    const int first = steps->r + 1, last = steps->end;
     const float X1 = c.X(1);
     int tick = 0;
     for (int i = first; i <= last; ++i) {

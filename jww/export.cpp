@@ -16,6 +16,7 @@
 #include "jww/jwwpath.h"
 #include "jww/messages.h"
 #include "profiledraw/band_values.h"
+#include "profiledraw/elevation_scale.h"
 #include "profiledraw/rules.h"
 #include "runtime/numtext.h"
 
@@ -165,6 +166,14 @@ ExportResult ExportProfileJww(route::Model& m, const ExportInputs& in)
     if (!profiledraw::ScalesUsable(sh, sv)) {
         r.error = profiledraw::ScaleMessage;
         return r;
+    }
+    if (m.DrawRuler == 1) {
+        const std::string range =
+            profiledraw::CheckElevationScaleRange(in.maxGroundHeight, static_cast<float>(in.screen.dl()));
+        if (!range.empty()) {
+            r.error = range;
+            return r;
+        }
     }
     if (rt::IsBlank(m.JwwPath)) {
         r.error = EmptyNameMessage;

@@ -158,7 +158,8 @@ class JwwExportRefuses : public JwwExportFile, public ::testing::WithParamInterf
 TEST_P(JwwExportRefuses, BeforeAnyFileIsOpened)
 {
     const Refusal& c = GetParam();
-    const jww::ExportInputs in = jwwtest::InputsFor(m, "10", c.sv, c.sh);
+    const std::string dl = std::string(c.name) == "ElevationScaleOutOfRange" ? "-40000" : "10";
+    const jww::ExportInputs in = jwwtest::InputsFor(m, dl, c.sv, c.sh);
     m.ProfileRowCount = static_cast<route::Integer>(c.rows);
     m.JwwPath = c.path.empty() ? "" : (dir / c.path).string();
     m.ScaleH = 1234;
@@ -178,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"NegativeScale", "-100", "500", 4, "a", profiledraw::ScaleMessage},
                       Refusal{"NoRows", "100", "500", 0, "a", profiledraw::EmptyProfileMessage},
                       Refusal{"MoreRowsThanTheTable", "100", "500", 60, "a", "表の大きさ"},
-                      Refusal{"EmptyName", "100", "500", 4, "", "ファイル名を入力してください。"}),
+                      Refusal{"EmptyName", "100", "500", 4, "", "ファイル名を入力してください。"},
+                      Refusal{"ElevationScaleOutOfRange", "100", "500", 4, "a", "標高目盛"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(JwwExportFile, AnEmptyExcavationDepthIsSkippedAndTheUserIsTold)
