@@ -22,6 +22,7 @@
 #include "mainwindow/色設定画面.h"
 #include "mainwindow/親画面.h"
 #include "mainwindow/設定画面.h"
+#include "profiledraw/band_values.h"
 #include "profiledraw/colours.h"
 #include "profiledraw/elevation_scale.h"
 #include "profiledraw/rules.h"
@@ -329,6 +330,8 @@ void 作図画面::作図開始ボタン_Click()
         const profiledraw::DrawContext ctx =
             profiledraw::MakeDrawContext(m, screen, profiledraw::ReadProfileColours(), MaxGroundHeight);
         ProfilePoints = ctx.points;
+        // The band texts of this run, kept in the route model as well.
+        profiledraw::FormatBandValues(m);
         profiledraw::ProfileDrawing drawing = profiledraw::BuildProfileDrawing(ctx);
         if (drawing.MaxGroundY != 0)
             MaxGroundY = drawing.MaxGroundY;

@@ -53,6 +53,7 @@ TEST_F(BandScreen, WithoutTheScaleTheSameDatumLevelIsDrawn)
     EXPECT_TRUE(c.faults().empty()) << c.report();
     EXPECT_TRUE(c.atCommandPrompt());
     EXPECT_FALSE(c.entities(Kind::Text).empty());
+    EXPECT_EQ(route::model().BandText[2][route::ProfileRow::Station], " 120.00") << "the run keeps its band texts";
 }
 
 TEST_F(BandScreen, ATextLeftOutIsReportedAfterTheRestIsDrawn)
