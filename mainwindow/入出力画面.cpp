@@ -205,8 +205,12 @@ void RefreshInputGrid()
 {
     const route::Model& m = M();
     const int count = m.ProfileRowCount;
-    if (count < 1)
+    if (count < 1) {
+        // No rows: nothing of an earlier table may stay on show.
+        if (入出力画面* form = forms::ifLoaded<入出力画面>())
+            form->グリッド->setRows(std::min(form->グリッド->Rows(), 1));
         return;
+    }
     forms::FlexGrid& g = *forms::get<入出力画面>().グリッド;
     g.setUpdatesEnabled(false);
     g.setRows(count + 1);
@@ -289,8 +293,6 @@ void DeleteProfileRows()
     route::DeleteRowAt(m, r);
     route::RecalcProfile(m);
     RefreshInputGrid();
-    if (m.ProfileRowCount < 1)
-        g.setRows(1);  // the only row is gone: the headers alone are left
     if (m.ProfileRowCount < r && m.ProfileRowCount >= 1) {
         // The deleted row was the last: the edit moves to the new last row.
         g.setRowCol(m.ProfileRowCount, c);

@@ -25,6 +25,7 @@ ProfileRowData TakeProfileRow(const Model& m, int row)
     }
     for (int k = 0; k < 9; ++k)
         d.junction[k] = m.JunctionPipe[row][k];
+    d.pipeName = m.RawSheetText[m.DataSet == 1 ? 1 : 0][row][ProfileRow::PipeName];
     return d;
 }
 
@@ -50,6 +51,7 @@ void PutProfileRow(Model& m, int row, const ProfileRowData& d)
     }
     for (int k = 0; k < 9; ++k)
         m.JunctionPipe[row][k] = d.junction[k];
+    m.RawSheetText[m.DataSet == 1 ? 1 : 0][row][ProfileRow::PipeName] = d.pipeName;
 }
 
 }  // namespace route

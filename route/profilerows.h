@@ -29,6 +29,7 @@ struct ProfileRowData {
     std::array<std::string, 3> digDepth{};   // DigDepthText(i, 0..2)
     std::array<std::string, 9> junction{};   // JunctionPipe(i, 0..8)
     std::array<std::string, 3> curveRow{};   // CurveRowText(i, 0..2)
+    std::string pipeName;                     // RawSheetText(DataSet, i, 15)
 };
 
 // Row `row` (1..50) of the model, whole.

@@ -59,6 +59,11 @@ void CopySessionAndSettings(const Model& from, Model& to)
     to.ElementColorName = from.ElementColorName;
     to.BandText = from.BandText;
     to.InletJoinLength = from.InletJoinLength;
+    to.TransferMode = from.TransferMode;
+    to.TransferErase = from.TransferErase;
+    to.TransferStartRow = from.TransferStartRow;
+    to.TransferEndRow = from.TransferEndRow;
+    to.TransferInsertRow = from.TransferInsertRow;
 
     to.DrawStation = from.DrawStation;
     to.DrawGroundLine = from.DrawGroundLine;
@@ -86,6 +91,33 @@ void ClearRouteData(Model& m)
     m = std::move(*fresh);
 }
 
+namespace {
+
+// The raw copy of the other case is written back as it is; of the current
+// case only the pipe names are, the rest being the tables' own values. The
+// case may just have been switched: a set current in either model counts as
+// current.
+bool sameRawCopy(const Model& a, const Model& b)
+{
+    if (a.RawRowCount != b.RawRowCount)
+        return false;
+    for (int d = 0; d <= 1; ++d) {
+        const auto& ta = a.RawSheetText[static_cast<std::size_t>(d)];
+        const auto& tb = b.RawSheetText[static_cast<std::size_t>(d)];
+        if (d != a.DataSet && d != b.DataSet) {
+            if (ta != tb)
+                return false;
+            continue;
+        }
+        for (std::size_t i = 0; i <= MaxProfileRows; ++i)
+            if (ta[i][ProfileRow::PipeName] != tb[i][ProfileRow::PipeName])
+                return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool SameRouteInputs(const Model& a, const Model& b)
 {
     return a.ProfileRowCount == b.ProfileRowCount && a.ProfileText == b.ProfileText &&
@@ -99,7 +131,10 @@ bool SameRouteInputs(const Model& a, const Model& b)
            a.BuriedBox == b.BuriedBox && a.BuriedBoxName == b.BuriedBoxName && a.BuriedBoxCount == b.BuriedBoxCount &&
            a.IpCount == b.IpCount && a.IpX == b.IpX && a.IpY == b.IpY && a.IpRadius == b.IpRadius &&
            a.InletCount == b.InletCount && a.InletPos == b.InletPos && a.InletJoinPos == b.InletJoinPos &&
-           a.InletDepth == b.InletDepth && a.InletGround == b.InletGround && a.InletSection == b.InletSection;
+           a.InletDepth == b.InletDepth && a.InletGround == b.InletGround && a.InletSection == b.InletSection &&
+           sameRawCopy(a, b) &&
+           a.Borehole.Inputs == b.Borehole.Inputs && a.Borehole.DatumLevel == b.Borehole.DatumLevel &&
+           a.Borehole.Layers == b.Borehole.Layers && a.Borehole.NValues == b.Borehole.NValues;
 }
 
 void MarkRouteSaved(Model& m)

@@ -151,10 +151,9 @@ void WriteProfileSheet(const Model& m, wb::Workbook& book)
     const int b = m.SetColumnBase[m.DataSet];
     const int n = std::clamp<int>(m.ProfileRowCount, 0, MaxProfileRows);
 
-    // The pipe names of the current data set are kept only on the sheet.
-    std::array<std::string, MaxProfileRows + 1> pipeNames;
-    for (int i = 1; i <= n; ++i)
-        pipeNames[i] = profile.text(i + 4, b + F::PipeName);
+    // The pipe names of the current data set come from the raw copy, where
+    // they move with their rows when rows are inserted or deleted.
+    const auto& pipeNames = m.RawSheetText[m.DataSet == 1 ? 1 : 0];
 
     book.activate(profile);
     profile.clearContents();
@@ -165,7 +164,7 @@ void WriteProfileSheet(const Model& m, wb::Workbook& book)
         for (int k = 2; k <= 13; ++k)
             profile.setNumber(i + 4, b + k, m.ProfileValue[i][k]);
         profile.setText(i + 4, b + F::ManholeType, m.ManholeType[i]);
-        profile.setText(i + 4, b + F::PipeName, pipeNames[i]);
+        profile.setText(i + 4, b + F::PipeName, pipeNames[i][F::PipeName]);
         profile.setNumber(i + 4, b + 16, m.InnerHeight[i] * 1000.0f);
         profile.setNumber(i + 4, b + 17, m.BottomThick[i] * 1000.0f);
         profile.setNumber(i + 4, b + 18, m.TopThick[i] * 1000.0f);

@@ -32,6 +32,7 @@ std::unique_ptr<route::Model> routeOf(int n)
         m->JunctionPipe[i][1] = "J" + tag;
         m->JunctionPipe[i][8] = "K" + tag;
         m->DigDepthText[i][1] = "D" + tag;
+        m->RawSheetText[0][i][F::PipeName] = "P" + tag;
     }
     return m;
 }
@@ -48,6 +49,7 @@ void expectRowFrom(const route::Model& m, int row, int original)
     EXPECT_EQ(m.JunctionPipe[row][1], "J" + tag) << "row " << row;
     EXPECT_EQ(m.JunctionPipe[row][8], "K" + tag) << "row " << row;
     EXPECT_EQ(m.DigDepthText[row][1], "D" + tag) << "row " << row;
+    EXPECT_EQ(m.RawSheetText[0][row][F::PipeName], "P" + tag) << "row " << row;
 }
 
 void expectRowEmpty(const route::Model& m, int row)
@@ -58,6 +60,7 @@ void expectRowEmpty(const route::Model& m, int row)
     EXPECT_EQ(m.InnerHeight[row], 0);
     EXPECT_EQ(m.RowSandBedThick[row], 0);
     EXPECT_EQ(m.JunctionPipe[row][1], "");
+    EXPECT_EQ(m.RawSheetText[0][row][F::PipeName], "");
 }
 
 class RowEdits : public ::testing::TestWithParam<int> {};
@@ -141,6 +144,9 @@ TEST(NewRoute, ClearRouteDataStartsEveryRouteTableAfreshAndKeepsTheSession)
     m->InflowPipe[3] = "流入";
     m->InletCount = 2;
     m->InletDepth[1] = 1.5f;
+    m->RawRowCount[0] = 12;
+    m->RawSheetText[0][3][1] = "old";
+    m->Borehole.DatumLevel = "12.5";
 
     route::ClearRouteData(*m);
 
@@ -160,6 +166,9 @@ TEST(NewRoute, ClearRouteDataStartsEveryRouteTableAfreshAndKeepsTheSession)
     EXPECT_EQ(m->InflowPipe[3], "");
     EXPECT_EQ(m->InletCount, 0);
     EXPECT_EQ(m->InletDepth[1], 0);
+    EXPECT_EQ(m->RawRowCount[0], 0);
+    EXPECT_EQ(m->RawSheetText[0][3][1], "");  // nothing of the other case is written into a new workbook
+    EXPECT_EQ(m->Borehole.DatumLevel, "");
     // The session stays.
     EXPECT_EQ(m->DataSet, 1);
     EXPECT_EQ(m->ScaleH, 250);
@@ -189,6 +198,20 @@ TEST(UnsavedEdits, OnlyRouteChangesSinceTheLastSaveCount)
     EXPECT_TRUE(route::HasUnsavedEdits(*m));
     m->JunctionPipe[2][3] = "";
     EXPECT_FALSE(route::HasUnsavedEdits(*m));
+
+    // The raw copy of the current case is the tables' own values, but its pipe
+    // names and the other case are written back as they are.
+    m->RawSheetText[0][2][F::ManholeNo] = "typed";
+    EXPECT_FALSE(route::HasUnsavedEdits(*m));
+    m->RawSheetText[0][2][F::PipeName] = "管";
+    EXPECT_TRUE(route::HasUnsavedEdits(*m));
+    m->RawSheetText[0][2][F::PipeName] = "P2";
+    m->RawSheetText[1][2][F::ManholeNo] = "other";
+    EXPECT_TRUE(route::HasUnsavedEdits(*m));
+    m->RawSheetText[1][2][F::ManholeNo] = "";
+    m->DataSet = 1;  // the case switched by the case dialog is no edit
+    EXPECT_FALSE(route::HasUnsavedEdits(*m));
+    m->DataSet = 0;
 
     m->Modified = true;  // an edit the tables do not show
     EXPECT_TRUE(route::HasUnsavedEdits(*m));
