@@ -198,6 +198,11 @@ void SheetWindow::setWorkbook(std::shared_ptr<wb::Workbook> book)
                               QAbstractItemView::AnyKeyPressed);
         tabs_->addTab(view, name);
     }
+    // Open on the sheet the program worked on last.
+    const QString active = QString::fromStdString(book_->active().name());
+    for (int i = 0; i < tabs_->count(); ++i)
+        if (tabs_->tabText(i) == active)
+            tabs_->setCurrentIndex(i);
 }
 
 void SheetWindow::closeEvent(QCloseEvent* e) { e->accept(); }
@@ -228,8 +233,12 @@ void ShowSheetWindow(bool behind)
     const auto& book = route::model().ExcelBook;
     if (!book)
         return;
+    const bool fresh = !forms::isLoaded<SheetWindow>();
     SheetWindow& window = forms::get<SheetWindow>();
     window.setWorkbook(book);
+    if (fresh)
+        if (親画面* main = forms::ifLoaded<親画面>())
+            window.move(main->pos() + QPoint(120, 90));  // beside the input grid, not over the toolbar
     if (behind) {
         window.setAttribute(Qt::WA_ShowWithoutActivating, true);
         window.show();

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "mainwindow/親画面.h"
+
 namespace {
 
 // The program's picture: a manhole over a sloping pipe.
@@ -67,5 +69,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text)
     layout->addWidget(frame);
     layout->addWidget(Command1, 0, Qt::AlignRight);
 }
+
+void バージョン表示画面::Load() { forms::get<親画面>().centre(*this); }
 
 void バージョン表示画面::Command1_Click() { forms::unload<バージョン表示画面>(); }

@@ -11,5 +11,6 @@ public:
 
     QPushButton* Command1;
 
+    void Load() override;
     void Command1_Click();
 };

@@ -137,6 +137,13 @@ QAction* 親画面::button(const QString& key) const
     return nullptr;
 }
 
+void 親画面::centre(QWidget& dialog) const
+{
+    dialog.adjustSize();
+    const QRect area = frameGeometry();
+    dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+}
+
 QAction* 親画面::menuItem(const QString& name) const { return findChild<QAction*>(name); }
 
 namespace {

@@ -26,6 +26,9 @@ public:
     // The area the input grid opens in.
     QMdiArea* mdiArea() const { return mdiArea_; }
 
+    // Places a dialog of the program over the middle of the main window.
+    void centre(QWidget& dialog) const;
+
     // The keys of the toolbar, left to right.
     static const QStringList& keys();
 
