@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTabWidget>
 #include <QTableView>
@@ -148,6 +149,34 @@ private:
     int cols_ = kMinCols;
 };
 
+// A text wider than its cell runs on over the empty cells to its right, as
+// in a spreadsheet: those cells are joined to it.
+void spanLongTexts(QTableView& view)
+{
+    view.clearSpans();
+    QAbstractItemModel& model = *view.model();
+    const int rows = model.rowCount();
+    const int cols = model.columnCount();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const QModelIndex index = model.index(r, c);
+            const QString text = index.data().toString();
+            if (text.isEmpty() || index.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight)
+                continue;
+            const QVariant font = index.data(Qt::FontRole);
+            const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view.font());
+            int width = view.columnWidth(c);
+            int span = 1;
+            const int needed = metrics.horizontalAdvance(text) + 8;
+            while (width < needed && c + span < cols && model.index(r, c + span).data().toString().isEmpty())
+                width += view.columnWidth(c + span++);
+            if (span > 1) {
+                view.setSpan(r, c, 1, span);
+                c += span - 1;
+            }
+        }
+}
+
 }  // namespace
 
 SheetWindow::SheetWindow() : forms::Form(QStringLiteral("SheetWindow"))
@@ -196,6 +225,7 @@ void SheetWindow::setWorkbook(std::shared_ptr<wb::Workbook> book)
         }
         view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::AnyKeyPressed);
+        spanLongTexts(*view);
         tabs_->addTab(view, name);
     }
     // Open on the sheet the program worked on last.
@@ -222,8 +252,10 @@ void SheetWindow::refresh()
         return;
     }
     for (int i = 0; i < tabs_->count(); ++i)
-        if (auto* view = qobject_cast<QTableView*>(tabs_->widget(i)))
+        if (auto* view = qobject_cast<QTableView*>(tabs_->widget(i))) {
             static_cast<SheetModel*>(view->model())->reload();
+            spanLongTexts(*view);
+        }
 }
 
 namespace mainwindow {

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <cstring>
 
 #include "forms/services.h"
+#include "mainwindow/sheetwindow.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/当初変更画面.h"
 #include "mainwindow/親画面.h"
@@ -29,8 +31,13 @@ int main(int argc, char* argv[])
         if (scene == "case")
             return;
         forms::get<当初変更画面>().実行->click();
-        if (scene == "sheet")
+        if (scene == "sheet") {
             main.button(QStringLiteral("表示"))->trigger();
+            QTabWidget* tabs = forms::get<SheetWindow>().tabs();
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->tabText(i) == QStringLiteral("縦断ｼｰﾄ"))
+                    tabs->setCurrentIndex(i);
+        }
         if (scene == "wait") {
             scripted->files.push_back("/tmp/kvt_demo_saved.xlsx");
             main.menuItem(QStringLiteral("f1(3)"))->trigger();
