@@ -15,6 +15,12 @@ void readCase(Model& m, wb::Workbook& book, std::vector<std::string>& messages)
         messages.emplace_back(NoChangeDataMessage);
 }
 
+void layInlets(Model& m, std::vector<std::string>& messages)
+{
+    for (std::string& text : ComputeInletGeometry(m).messages)
+        messages.push_back(std::move(text));
+}
+
 }  // namespace
 
 std::vector<std::string> ReadWholeWorkbook(Model& m, wb::Workbook& book)
@@ -26,8 +32,7 @@ std::vector<std::string> ReadWholeWorkbook(Model& m, wb::Workbook& book)
     ReadInlets(m, book);
     RecalcProfile(m);
     // The inlets need the main pipe's inverts of this route.
-    for (std::string& text : ComputeInletGeometry(m).messages)
-        messages.push_back(std::move(text));
+    layInlets(m, messages);
     return messages;
 }
 
@@ -36,6 +41,9 @@ std::vector<std::string> ReadCurrentCase(Model& m, wb::Workbook& book)
     std::vector<std::string> messages;
     readCase(m, book, messages);
     RecalcProfile(m);
+    // The inlets keep their positions, but the main pipe under them may have
+    // moved with the case read again.
+    layInlets(m, messages);
     return messages;
 }
 
