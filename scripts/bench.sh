@@ -5,3 +5,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DKVT_BUILD_TESTS=OFF
 "$root/build-bench/bench/kvt_bench" "$@"
+"$root/build-bench/bench/kvt_mainwindow_bench" "$@"
