@@ -246,11 +246,21 @@ void Checker::command(const std::string& a)
     lastCommand_ = name;
 }
 
+std::optional<Point> Checker::takePoint(const std::string& a, const char* what)
+{
+    bool plus = false;
+    auto p = point(a, &plus);
+    if (!p)
+        fault(a, what);
+    else if (plus)
+        tolerated_.push_back({piece_, promptName(), a, "a coordinate with a \"+\""});
+    return p;
+}
+
 void Checker::answer(const std::string& a)
 {
     const bool wasCircleJustDone = circleJustDone_;
     circleJustDone_ = false;
-    bool plus = false;
     switch (prompt_) {
     case Prompt::Command:
         if (a.empty()) {
@@ -278,13 +288,9 @@ void Checker::answer(const std::string& a)
             prompt_ = Prompt::LineNext;
             return;
         }
-        auto p = point(a, &plus);
-        if (!p) {
-            fault(a, "not a point");
+        auto p = takePoint(a, "not a point");
+        if (!p)
             return;
-        }
-        if (plus)
-            tolerated_.push_back({piece_, promptName(), a, "a coordinate with a \"+\""});
         pending_.kind = Kind::Line;
         pending_.points = {*p};
         prompt_ = Prompt::LineNext;
@@ -306,18 +312,14 @@ void Checker::answer(const std::string& a)
             prompt_ = Prompt::Command;
             return;
         }
-        auto p = point(a, &plus);
-        if (!p) {
-            fault(a, "not a point");
+        auto p = takePoint(a, "not a point");
+        if (!p)
             return;
-        }
-        if (plus)
-            tolerated_.push_back({piece_, promptName(), a, "a coordinate with a \"+\""});
         pending_.points.push_back(*p);
         return;
     }
     case Prompt::CircleCentre: {
-        auto p = point(a, &plus);
+        auto p = point(a);
         if (!p) {
             fault(a, "not a point");
             return;
@@ -459,13 +461,9 @@ void Checker::answer(const std::string& a)
             prompt_ = Prompt::TextLine;
             return;
         }
-        auto p = point(a, &plus);
-        if (!p) {
-            fault(a, "not a start point");
+        auto p = takePoint(a, "not a start point");
+        if (!p)
             return;
-        }
-        if (plus)
-            tolerated_.push_back({piece_, promptName(), a, "a coordinate with a \"+\""});
         pending_ = Entity{};
         pending_.kind = Kind::Text;
         pending_.points = {*p};

@@ -14,6 +14,7 @@
 // a circle's radius sent again on its own right after that circle, and a "+"
 // in front of a coordinate.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,6 +103,9 @@ private:
     void answer(const std::string& a);
     void command(const std::string& a);
     void fault(const std::string& a, const std::string& message);
+    // The point an answer gives; a fault with `what` when it gives none. A
+    // coordinate written with a "+" is taken and noted as tolerated.
+    std::optional<Point> takePoint(const std::string& a, const char* what);
     void finish(Entity e);
 
     Prompt prompt_ = Prompt::Command;
