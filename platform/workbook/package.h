@@ -120,8 +120,6 @@ std::unique_ptr<Package> ReadXlsx(const std::filesystem::path& path, std::vector
 void ReadXls(const std::filesystem::path& path, std::vector<std::unique_ptr<SheetData>>& sheets);
 // The .xlsx file of the package with these sheets in this order.
 std::string WriteXlsx(Package& package, const std::vector<SheetData*>& sheets, int active);
-// Writes bytes to path through a temporary file in the same folder.
-void WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes);
 
 // Column letters: 1 -> "A", 27 -> "AA"; and a cell reference "B5" -> (5, 2).
 std::string ColumnName(int col);

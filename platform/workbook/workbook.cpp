@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "fileio/replace.h"
 #include "runtime/numtext.h"
 #include "workbook/package.h"
 
@@ -397,7 +398,11 @@ std::filesystem::path Workbook::saveAs(const std::filesystem::path& path)
     for (auto& sheet : sheets_)
         sheets.push_back(sheet->data_.get());
     std::string bytes = detail::WriteXlsx(*package_, sheets, active_);
-    detail::WriteFileAtomically(target, bytes);
+    try {
+        fileio::ReplaceFile(target, bytes);
+    } catch (const fileio::WriteError& e) {
+        throw FileError("ブックを保存できませんでした: " + target.string() + "（" + e.what() + "）。元のファイルはそのままです。");
+    }
     path_ = target;
     return target;
 }

@@ -4,12 +4,8 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "workbook/package.h"
 
@@ -726,66 +722,6 @@ std::string WriteXlsx(Package& package, const std::vector<SheetData*>& sheets, i
     for (const std::string& name : package.order)
         entries.emplace_back(name, &package.bytes[name]);
     return zipBytes(entries);
-}
-
-void WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes)
-{
-    auto failure = [&](const std::string& what, int error) {
-        return FileError("ブックを保存できませんでした: " + path.string() + "（" + what + ": " + std::strerror(error) +
-                         "）。元のファイルはそのままです。");
-    };
-    std::filesystem::path dir = path.parent_path();
-    if (dir.empty())
-        dir = ".";
-    std::string temp = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        throw failure("一時ファイルを作れません", errno);
-    auto abandon = [&](const std::string& what) {
-        int error = errno;
-        close(fd);
-        unlink(temp.c_str());
-        throw failure(what, error);
-    };
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            abandon("書き込めません");
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    // The new file gets the old file's permissions, or the usual ones.
-    struct stat old;
-    mode_t mode;
-    if (stat(path.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (fchmod(fd, mode) < 0 || fsync(fd) < 0)
-        abandon("書き込めません");
-    if (close(fd) < 0) {
-        int error = errno;
-        unlink(temp.c_str());
-        throw failure("書き込めません", error);
-    }
-    if (rename(temp.c_str(), path.c_str()) < 0) {
-        int error = errno;
-        unlink(temp.c_str());
-        throw failure("置き換えられません", error);
-    }
-    int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
-    }
 }
 
 }  // namespace wb::detail

@@ -294,10 +294,11 @@ TEST_F(FailedSave, UnwritableFolder)
 
 TEST_F(FailedSave, DiskFullHalfwayThrough)
 {
-    // The file size limit makes the write fail part way, as a full disk does.
+    // The file size limit makes the write fail part way, as a full disk does;
+    // its signal, which would end the program, is not left to kill it.
     struct rlimit old;
     getrlimit(RLIMIT_FSIZE, &old);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    auto previous = std::signal(SIGXFSZ, SIG_DFL);
     struct rlimit small = old;
     small.rlim_cur = 1000;
     setrlimit(RLIMIT_FSIZE, &small);
@@ -314,6 +315,18 @@ TEST_F(FailedSave, DiskFullHalfwayThrough)
     EXPECT_TRUE(failed);
     EXPECT_NE(message.find("route.xlsx"), std::string::npos) << message;
     expectOldFileIntact();
+}
+
+TEST(Workbook, SavesUnderNamesOfTheLongestLengthTheFileSystemAllows)
+{
+    TempDir dir;
+    auto book = wb::Workbook::New();
+    book->at(1).setText(1, 1, "long");
+    for (std::size_t length : {248u, 255u}) {
+        const std::string name = std::string(length - 5, 'n') + ".xlsx";
+        ASSERT_EQ(book->saveAs(dir / name), dir / name);
+        EXPECT_EQ(wb::Workbook::Open(dir / name)->at(1).text(1, 1), "long");
+    }
 }
 
 TEST_F(FailedSave, MissingFolder)
