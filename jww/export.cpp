@@ -1,16 +1,12 @@
 #include "jww/export.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
+#include "fileio/replace.h"
 #include "forms/services.h"
 #include "jww/context.h"
 #include "jww/jwwpath.h"
@@ -105,46 +101,14 @@ std::string ioError(const std::string& path, int err)
            "\n元のファイルは変更されていません。";
 }
 
-// Writes the bytes to a new file in the folder of `path` and renames it over
-// `path` when every byte is on disk. Returns an error text, empty on success.
+// Replaces the file at `path` with the bytes. Returns an error text, empty on
+// success.
 std::string replaceFile(const std::string& path, const std::string& bytes)
 {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return ioError(path, errno);
-
-    // The new file gets the permissions of the one it replaces, or those of a
-    // newly created file.
-    struct stat old {};
-    mode_t mode;
-    if (::stat(path.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    int err = 0;
-    if (::fchmod(fd, mode) != 0) err = errno;
-    std::size_t done = 0;
-    while (err == 0 && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-        } else {
-            done += static_cast<std::size_t>(n);
-        }
-    }
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-    if (err != 0) {
-        ::unlink(temp.c_str());
-        return ioError(path, err);
+    try {
+        fileio::ReplaceFile(path, bytes);
+    } catch (const fileio::WriteError& e) {
+        return ioError(path, e.code());
     }
     return {};
 }
@@ -175,7 +139,7 @@ ExportResult ExportProfileJww(route::Model& m, const ExportInputs& in)
             return r;
         }
     }
-    if (rt::IsBlank(m.JwwPath)) {
+    if (rt::IsBlank(m.JwwPath) || std::filesystem::path(m.JwwPath).filename().empty()) {
         r.error = EmptyNameMessage;
         return r;
     }

@@ -145,6 +145,13 @@ TEST_F(JwwExportFile, AFailedReplaceLeavesTheOldEntryAndNoTemporaryFile)
     EXPECT_EQ(readFile(dir / "route.txt" / "inside"), "keep");
 }
 
+TEST_F(JwwExportFile, NamesOfTheLongestLengthAreWritten)
+{
+    m.JwwPath = (dir / std::string(251, 'j')).string();
+    ASSERT_TRUE(run().completed);
+    EXPECT_EQ(names(), std::vector<std::string>{std::string(251, 'j') + ".txt"});
+}
+
 struct Refusal {
     const char* name;
     std::string sv, sh;
@@ -180,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"NoRows", "100", "500", 0, "a", profiledraw::EmptyProfileMessage},
                       Refusal{"MoreRowsThanTheTable", "100", "500", 60, "a", "表の大きさ"},
                       Refusal{"EmptyName", "100", "500", 4, "", "ファイル名を入力してください。"},
+                      Refusal{"FolderWithoutFileName", "100", "500", 4, "sub/", "ファイル名を入力してください。"},
                       Refusal{"ElevationScaleOutOfRange", "100", "500", 4, "a", "標高目盛"}),
     [](const auto& info) { return std::string(info.param.name); });
 
