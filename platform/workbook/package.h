@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -85,7 +86,8 @@ class SharedStrings {
 public:
     void load(pugi::xml_document& doc);
     bool changed() const { return changed_; }
-    const std::string& at(std::size_t index) const;
+    std::size_t size() const { return texts_.size(); }
+    const std::string& at(std::size_t index) const { return texts_[index]; }
     std::uint32_t add(const std::string& text);
 
 private:
@@ -95,9 +97,16 @@ private:
     bool changed_ = false;
 };
 
+struct SourceArchive;
+
 struct Package {
+    Package();
+    ~Package();
     std::vector<std::string> order;                 // part names in archive order
-    std::map<std::string, std::string> bytes;       // every part as read
+    std::map<std::string, std::string> bytes;       // the parts held whole: made or rebuilt by the program
+    std::unique_ptr<SourceArchive> source;          // the file as read, kept compressed
+    std::map<std::string, std::uint64_t> raw;       // the other parts: their entries in source, copied through
+    std::uint64_t inflated = 0;                     // bytes of source parts read so far
     std::string workbookPart;                       // "xl/workbook.xml"
     std::string stylesPart;
     std::string stringsPart;
@@ -110,6 +119,21 @@ struct Package {
     SharedStrings strings;
 };
 
+// The zip file of the package at path, read within the limits: every part
+// listed (package.order, package.raw), none inflated yet.
+void OpenSource(Package& package, const std::filesystem::path& path);
+bool HasPart(const Package& package, const std::string& name);
+// The bytes of a part, inflated within the limits; throws FileError.
+std::string ReadPart(Package& package, const std::string& name);
+// The zip file of the package's parts in their order: those held whole
+// compressed anew, the others copied through compressed as they were read.
+std::string ZipPackage(Package& package);
+
+// The columns and cells of a worksheet part as read into sheet.doc; cells
+// counts the cells of the workbook read so far. Throws FileError.
+void LoadColumns(SheetData& sheet);
+void LoadCells(SheetData& sheet, const Package& package, std::size_t& cells);
+
 // A package holding no sheet yet, with default styles and an empty string table.
 std::unique_ptr<Package> EmptyPackage();
 // A new sheet of the given name, not yet part of the package's file.
@@ -121,8 +145,24 @@ void ReadXls(const std::filesystem::path& path, std::vector<std::unique_ptr<Shee
 // The .xlsx file of the package with these sheets in this order.
 std::string WriteXlsx(Package& package, const std::vector<SheetData*>& sheets, int active);
 
-// Column letters: 1 -> "A", 27 -> "AA"; and a cell reference "B5" -> (5, 2).
+// Column letters: 1 -> "A", 27 -> "AA"; and a cell reference "B5" -> (5, 2),
+// false for anything but a reference inside a worksheet's rows and columns.
 std::string ColumnName(int col);
 bool ParseReference(const char* ref, int& row, int& col);
+// A plain decimal number text (optional sign, digits with at most one point,
+// an optional exponent) of a finite value; nothing else, no blanks.
+bool ParseNumber(std::string_view text, double& value);
+
+// Texts of cells in the package's XML: "_xHHHH_" stands for the character
+// of that UTF-16 code, "_x005F_" for an underscore that starts such a text.
+std::string DecodeXstring(std::string_view text);
+// The other way: characters XML 1.0 cannot hold (and carriage returns, which
+// XML readers turn into line feeds) as "_xHHHH_".
+std::string EncodeXstring(std::string_view text);
+// Valid UTF-8 of characters XML 1.0 allows.
+bool IsXmlText(std::string_view text);
+// Throws FileError, naming the part, for XML nested deeper than MaxXmlDepth
+// or holding characters XML 1.0 does not allow.
+void CheckXmlTree(const pugi::xml_document& doc, const std::string& part);
 
 }  // namespace wb::detail

@@ -279,15 +279,10 @@ void SharedStrings::load(pugi::xml_document& doc)
         std::string text = si.child("t").text().get();
         for (pugi::xml_node run : si.children("r"))
             text += run.child("t").text().get();
+        text = DecodeXstring(text);
         index_.emplace(text, static_cast<std::uint32_t>(texts_.size()));
         texts_.push_back(std::move(text));
     }
-}
-
-const std::string& SharedStrings::at(std::size_t index) const
-{
-    static const std::string none;
-    return index < texts_.size() ? texts_[index] : none;
 }
 
 std::uint32_t SharedStrings::add(const std::string& text)
@@ -295,9 +290,10 @@ std::uint32_t SharedStrings::add(const std::string& text)
     if (auto it = index_.find(text); it != index_.end())
         return it->second;
     pugi::xml_node t = root_.append_child("si").append_child("t");
-    if (!text.empty() && (text.front() == ' ' || text.back() == ' ' || text.front() == '\n' || text.back() == '\n'))
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    if (!text.empty() && (blank(text.front()) || blank(text.back())))
         t.append_attribute("xml:space") = "preserve";
-    t.text().set(text.c_str());
+    t.text().set(EncodeXstring(text).c_str());
     std::uint32_t index = static_cast<std::uint32_t>(texts_.size());
     texts_.push_back(text);
     index_.emplace(text, index);

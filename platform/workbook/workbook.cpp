@@ -19,14 +19,46 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A plain decimal number text: optional sign, digits with at most one point,
-// an optional exponent; nothing else, no blanks. Gives its value.
-bool plainNumber(std::string_view text, double& value)
+const Cell* findCell(const detail::SheetData& data, int row, int col)
+{
+    auto it = data.cells.find(CellKey(row, col));
+    return it == data.cells.end() ? nullptr : &it->second;
+}
+
+void checkAddress(int row, int col)
+{
+    if (row < 1 || row > MaxRows || col < 1 || col > MaxColumns)
+        throw Error("セルの位置が範囲外です: (" + std::to_string(row) + ", " + std::to_string(col) + ")");
+}
+
+void checkRange(const Range& r)
+{
+    checkAddress(r.top, r.left);
+    checkAddress(r.bottom, r.right);
+    if (r.bottom < r.top || r.right < r.left)
+        throw Error("セル範囲が正しくありません。");
+}
+
+// Width of a character column in Excel's file unit, for a standard font whose
+// widest digit is 7 pixels wide (5 pixels of padding).
+double fileWidth(double characters)
+{
+    return std::trunc((characters * 7 + 5) / 7 * 256) / 256;
+}
+
+double characterWidth(double width)
+{
+    double pixels = std::trunc((256 * width + std::trunc(128.0 / 7)) / 256 * 7);
+    return std::trunc((pixels - 5) / 7 * 100 + 0.5) / 100;
+}
+
+}  // namespace
+
+bool detail::ParseNumber(std::string_view text, double& value)
 {
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         ++i;
-    std::size_t digitsStart = i;
     bool digit = false;
     while (i < text.size() && isDigit(text[i])) {
         ++i;
@@ -56,45 +88,9 @@ bool plainNumber(std::string_view text, double& value)
     if (i != text.size())
         return false;
     const char* first = text.data() + (text[0] == '+' ? 1 : 0);
-    (void)digitsStart;
     auto result = std::from_chars(first, text.data() + text.size(), value);
-    return result.ec == std::errc() && std::isfinite(value);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(value);
 }
-
-const Cell* findCell(const detail::SheetData& data, int row, int col)
-{
-    auto it = data.cells.find(CellKey(row, col));
-    return it == data.cells.end() ? nullptr : &it->second;
-}
-
-void checkAddress(int row, int col)
-{
-    if (row < 1 || row > 1048576 || col < 1 || col > 16384)
-        throw Error("セルの位置が範囲外です: (" + std::to_string(row) + ", " + std::to_string(col) + ")");
-}
-
-void checkRange(const Range& r)
-{
-    checkAddress(r.top, r.left);
-    checkAddress(r.bottom, r.right);
-    if (r.bottom < r.top || r.right < r.left)
-        throw Error("セル範囲が正しくありません。");
-}
-
-// Width of a character column in Excel's file unit, for a standard font whose
-// widest digit is 7 pixels wide (5 pixels of padding).
-double fileWidth(double characters)
-{
-    return std::trunc((characters * 7 + 5) / 7 * 256) / 256;
-}
-
-double characterWidth(double width)
-{
-    double pixels = std::trunc((256 * width + std::trunc(128.0 / 7)) / 256 * 7);
-    return std::trunc((pixels - 5) / 7 * 100 + 0.5) / 100;
-}
-
-}  // namespace
 
 SheetNotFound::SheetNotFound(std::string name)
     : Error("シート「" + name + "」がブックにありません。"), name_(std::move(name))
@@ -158,7 +154,7 @@ void Sheet::setText(int row, int col, std::string_view text)
     if (text.empty()) {
         cell.kind = Kind::Empty;
         cell.text.clear();
-    } else if (plainNumber(text, value)) {
+    } else if (detail::ParseNumber(text, value)) {
         cell.kind = Kind::Number;
         cell.value = value;
         cell.text.clear();
@@ -200,6 +196,15 @@ void Sheet::clearContents()
         cell.edited = true;
     }
     data_->cellsChanged = true;
+}
+
+std::vector<CellPosition> Sheet::filledCells() const
+{
+    std::vector<CellPosition> cells;
+    for (const auto& [key, cell] : data_->cells)
+        if (cell.kind != Kind::Empty)
+            cells.push_back({detail::KeyRow(key), detail::KeyCol(key)});
+    return cells;
 }
 
 int Sheet::lastRow(int firstCol, int lastCol) const
@@ -410,7 +415,8 @@ std::filesystem::path Workbook::saveAs(const std::filesystem::path& path)
 void Sheet::rename(std::string_view name)
 {
     if (name.empty() || rt::Len(name) > 31 || name.find_first_of(":\\/?*[]") != std::string_view::npos ||
-        name.front() == '\'' || name.back() == '\'')
+        name.front() == '\'' || name.back() == '\'' || !detail::IsXmlText(name) ||
+        std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
         throw Error("シート名が正しくありません: " + std::string(name));
     Sheet* other = book_.find(name);
     if (other && other != this)

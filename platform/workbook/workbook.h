@@ -20,6 +20,23 @@
 
 namespace wb {
 
+// What a workbook file may hold to be opened. They leave room many times over
+// for a route workbook; a file beyond them is refused, a part before it is
+// inflated. Parts the program does not read (drawings, pictures, ...) are
+// never inflated: they stay compressed and are copied through on saving.
+inline constexpr std::uint64_t MaxFileBytes = 64ull << 20;  // the file itself
+inline constexpr std::uint64_t MaxPartBytes = 8ull << 20;   // one part read, inflated
+inline constexpr std::uint64_t MaxReadBytes = 32ull << 20;  // all parts read, inflated
+inline constexpr std::size_t MaxParts = 10000;              // entries of the zip file
+inline constexpr std::size_t MaxCells = 1000000;            // cells of all sheets
+inline constexpr int MaxXmlDepth = 100;                     // elements inside elements
+inline constexpr int MaxRows = 1048576;                     // a worksheet's rows
+inline constexpr int MaxColumns = 16384;                    // and columns
+// A legacy .xls file is read in a process of its own, which may take this
+// long and this much memory before it is stopped.
+inline constexpr int XlsReadSeconds = 20;
+inline constexpr std::uint64_t XlsReadMemoryBytes = 1ull << 30;
+
 namespace detail {
 struct Package;
 struct SheetData;
@@ -58,6 +75,13 @@ struct Borders {
     Line bottom = Line::None;
     bool automaticColour = true;  // every drawn edge in the automatic colour
     bool operator==(const Borders&) const = default;
+};
+
+// Where a cell is.
+struct CellPosition {
+    int row = 1;
+    int col = 1;
+    bool operator==(const CellPosition&) const = default;
 };
 
 // A block of cells, corners included.
@@ -103,6 +127,9 @@ public:
     void clearContents();
     // The last row that holds a value in columns first..last, 0 when none.
     int lastRow(int firstCol, int lastCol) const;
+    // The cells that hold a value, row by row and left to right: what it
+    // costs to go through them follows the cells filled, not their places.
+    std::vector<CellPosition> filledCells() const;
 
     // Column width in characters of the standard font; 0 = standard width.
     void setColumnWidth(int col, double characters);
@@ -132,7 +159,9 @@ public:
     // A new workbook with one sheet, "Sheet1".
     static std::shared_ptr<Workbook> New();
     // Opens an .xlsx workbook, or a legacy .xls one (values only). Throws
-    // FileError when the file cannot be read as a workbook.
+    // FileError, with what is wrong, when the file cannot be read as a
+    // workbook, goes beyond the limits above, or is inconsistent in a way
+    // that would make a cell read as something it is not.
     static std::shared_ptr<Workbook> Open(const std::filesystem::path& path);
 
     ~Workbook();

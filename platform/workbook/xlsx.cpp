@@ -1,11 +1,10 @@
 // The .xlsx package: read from a zip file, kept as its parts, and written back
 // with only the parts the program changed rebuilt.
 
-#include <zip.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <set>
 
 #include "workbook/package.h"
 
@@ -91,9 +90,12 @@ std::string serialize(const pugi::xml_document& doc)
 
 void parse(pugi::xml_document& doc, const std::string& bytes, const std::string& part)
 {
+    if (!IsXmlText(bytes))
+        throw FileError("ブックの中身 " + part + " が UTF-8 の XML ではありません（使えない文字があります）。");
     pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(), ParseFlags, pugi::encoding_utf8);
     if (!result)
         throw FileError("ブックの中身 " + part + " を読めません: " + result.description());
+    CheckXmlTree(doc, part);
 }
 
 void setAttribute(pugi::xml_node node, const char* name, const char* value)
@@ -170,79 +172,9 @@ std::string numberText(double value)
     return std::string(buffer, result.ptr);
 }
 
-std::string innerText(pugi::xml_node node)
-{
-    std::string text = node.child("t").text().get();
-    for (pugi::xml_node run : node.children("r"))
-        text += run.child("t").text().get();
-    return text;
-}
-
-void loadColumns(SheetData& sheet)
-{
-    for (pugi::xml_node col : sheet.doc.child("worksheet").child("cols").children("col")) {
-        int first = col.attribute("min").as_int();
-        int last = std::min(col.attribute("max").as_int(), 16384);
-        Attributes attributes;
-        for (pugi::xml_attribute a : col.attributes())
-            if (std::strcmp(a.name(), "min") != 0 && std::strcmp(a.name(), "max") != 0)
-                attributes.emplace_back(a.name(), a.value());
-        for (int c = std::max(first, 1); c <= last; ++c)
-            sheet.columns[c] = attributes;
-    }
-}
-
-void loadCells(SheetData& sheet, const SharedStrings& strings)
-{
-    int rowNumber = 0;
-    for (pugi::xml_node row : sheet.doc.child("worksheet").child("sheetData").children("row")) {
-        rowNumber = row.attribute("r").as_int(rowNumber + 1);
-        sheet.rows[rowNumber] = row;
-        int colNumber = 0;
-        for (pugi::xml_node c : row.children("c")) {
-            int r = rowNumber;
-            int col = colNumber + 1;
-            if (pugi::xml_attribute ref = c.attribute("r"))
-                ParseReference(ref.value(), r, col);
-            colNumber = col;
-            Cell cell;
-            cell.source = c;
-            cell.style = c.attribute("s").as_uint();
-            std::string type = c.attribute("t").value();
-            const char* v = c.child("v").text().get();
-            if (type == "s") {
-                cell.text = strings.at(static_cast<std::size_t>(std::strtoul(v, nullptr, 10)));
-            } else if (type == "inlineStr") {
-                cell.text = innerText(c.child("is"));
-            } else if (type == "b") {
-                cell.text = std::strcmp(v, "1") == 0 ? "TRUE" : "FALSE";
-            } else if (type == "str" || type == "e" || type == "d") {
-                cell.text = v;
-            } else if (*v) {
-                double value = 0;
-                auto result = std::from_chars(v, v + std::strlen(v), value);
-                if (result.ec == std::errc()) {
-                    cell.kind = Kind::Number;
-                    cell.value = value;
-                } else {
-                    cell.text = v;
-                }
-            }
-            if (cell.kind != Kind::Number && !cell.text.empty())
-                cell.kind = Kind::Text;
-            sheet.cells.insert_or_assign(CellKey(r, col), std::move(cell));
-        }
-    }
-}
-
 void loadDocuments(Package& package)
 {
-    auto partDoc = [&](pugi::xml_document& doc, const std::string& part) {
-        auto it = package.bytes.find(part);
-        if (it == package.bytes.end())
-            throw FileError("ブックに " + part + " がありません。");
-        parse(doc, it->second, part);
-    };
+    auto partDoc = [&](pugi::xml_document& doc, const std::string& part) { parse(doc, ReadPart(package, part), part); };
     partDoc(package.contentTypes, "[Content_Types].xml");
     pugi::xml_document rootRels;
     partDoc(rootRels, "_rels/.rels");
@@ -254,7 +186,7 @@ void loadDocuments(Package& package)
     if (!package.workbook.child("workbook"))
         throw FileError("ブックの本体が読めません。");
     std::string relsPart = relsPartOf(package.workbookPart);
-    if (package.bytes.count(relsPart))
+    if (HasPart(package, relsPart))
         partDoc(package.workbookRels, relsPart);
     else
         package.workbookRels.append_child("Relationships").append_attribute("xmlns") =
@@ -325,6 +257,7 @@ void addOverride(Package& package, const std::string& part, const char* type)
 void removePart(Package& package, const std::string& part)
 {
     package.bytes.erase(part);
+    package.raw.erase(part);
     package.order.erase(std::remove(package.order.begin(), package.order.end(), part), package.order.end());
     pugi::xml_node types = package.contentTypes.child("Types");
     std::string name = "/" + part;
@@ -353,7 +286,7 @@ std::string freePartName(const Package& package, const std::vector<SheetData*>& 
     std::string dir = directoryOf(package.workbookPart) + "worksheets/sheet";
     for (int n = 1;; ++n) {
         std::string name = dir + std::to_string(n) + ".xml";
-        bool taken = package.bytes.count(name) > 0 ||
+        bool taken = HasPart(package, name) ||
                      std::any_of(sheets.begin(), sheets.end(), [&](SheetData* s) { return s->part == name; });
         if (!taken)
             return name;
@@ -475,55 +408,6 @@ bool selectTab(SheetData& sheet, bool active)
     return true;
 }
 
-std::string zipBytes(const std::vector<std::pair<std::string, const std::string*>>& entries)
-{
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (!source)
-        throw FileError(std::string("圧縮の準備ができません: ") + zip_error_strerror(&error));
-    zip_source_keep(source);
-    zip_t* archive = zip_open_from_source(source, ZIP_TRUNCATE, &error);
-    if (!archive) {
-        std::string message = zip_error_strerror(&error);
-        zip_source_free(source);
-        throw FileError("圧縮の準備ができません: " + message);
-    }
-    auto fail = [&](const std::string& what) {
-        std::string message = what + ": " + zip_strerror(archive);
-        zip_discard(archive);
-        zip_source_free(source);
-        throw FileError(message);
-    };
-    for (const auto& [name, bytes] : entries) {
-        zip_source_t* part = zip_source_buffer(archive, bytes->data(), bytes->size(), 0);
-        if (!part)
-            fail("ブックを組み立てられません");
-        zip_int64_t index = zip_file_add(archive, name.c_str(), part, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-        if (index < 0) {
-            zip_source_free(part);
-            fail("ブックを組み立てられません");
-        }
-        // The fastest deflate level: the parts are small and saving is waited for.
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
-    }
-    if (zip_close(archive) < 0)
-        fail("ブックを組み立てられません");
-    std::string out;
-    zip_stat_t stat;
-    if (zip_source_open(source) < 0 || zip_source_stat(source, &stat) < 0) {
-        zip_source_free(source);
-        throw FileError("ブックを組み立てられません。");
-    }
-    out.resize(stat.size);
-    zip_int64_t read = zip_source_read(source, out.data(), stat.size);
-    zip_source_close(source);
-    zip_source_free(source);
-    if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size)
-        throw FileError("ブックを組み立てられません。");
-    return out;
-}
-
 }  // namespace
 
 std::string ColumnName(int col)
@@ -535,21 +419,6 @@ std::string ColumnName(int col)
         col = (col - 1) / 26;
     }
     return name;
-}
-
-bool ParseReference(const char* ref, int& row, int& col)
-{
-    int c = 0, r = 0;
-    const char* p = ref;
-    while (*p >= 'A' && *p <= 'Z')
-        c = c * 26 + (*p++ - 'A' + 1);
-    while (*p >= '0' && *p <= '9')
-        r = r * 10 + (*p++ - '0');
-    if (*p || c == 0 || r == 0)
-        return false;
-    row = r;
-    col = c;
-    return true;
 }
 
 std::unique_ptr<Package> EmptyPackage()
@@ -570,58 +439,32 @@ std::unique_ptr<SheetData> NewSheet(std::string name)
 
 std::unique_ptr<Package> ReadXlsx(const std::filesystem::path& path, std::vector<std::unique_ptr<SheetData>>& sheets)
 {
-    int code = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
-    if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        std::string message = zip_error_strerror(&error);
-        zip_error_fini(&error);
-        throw FileError("ブックを開けません: " + path.string() + "（" + message + "）");
-    }
-    std::vector<std::pair<std::string, std::string>> parts;
-    zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t stat;
-        zip_file_t* file = nullptr;
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) < 0 ||
-            !(file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0))) {
-            std::string message = zip_strerror(archive);
-            zip_close(archive);
-            throw FileError("ブックを読めません: " + path.string() + "（" + message + "）");
-        }
-        std::string bytes(stat.size, '\0');
-        zip_int64_t read = zip_fread(file, bytes.data(), stat.size);
-        zip_fclose(file);
-        if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) {
-            zip_close(archive);
-            throw FileError("ブックを読めません: " + path.string());
-        }
-        std::string name = stat.name;
-        if (!name.empty() && name.back() != '/')
-            parts.emplace_back(std::move(name), std::move(bytes));
-    }
-    zip_close(archive);
-
-    auto package = packageFromParts(std::move(parts));
+    auto package = std::make_unique<Package>();
+    OpenSource(*package, path);
+    loadDocuments(*package);
+    std::set<std::string> names, parts;
+    std::size_t cells = 0;
     int index = 0;
     for (pugi::xml_node entry : package->workbook.child("workbook").child("sheets").children("sheet")) {
         auto sheet = std::make_unique<SheetData>();
         sheet->name = entry.attribute("name").value();
+        if (!names.insert(sheet->name).second)
+            throw FileError("ブックにシート「" + sheet->name + "」が二つあります。");
         for (pugi::xml_attribute a : entry.attributes())
             sheet->entry.emplace_back(a.name(), a.value());
         std::string id = relationshipId(entry).value();
         for (pugi::xml_node rel : package->workbookRels.child("Relationships").children("Relationship"))
             if (id == rel.attribute("Id").value())
                 sheet->part = resolve(package->workbookPart, rel.attribute("Target").value());
-        auto bytes = package->bytes.find(sheet->part);
-        if (bytes == package->bytes.end())
+        if (!HasPart(*package, sheet->part))
             throw FileError("シート「" + sheet->name + "」の中身がブックにありません。");
-        parse(sheet->doc, bytes->second, sheet->part);
+        if (!parts.insert(sheet->part).second)
+            throw FileError("シート「" + sheet->name + "」の中身 " + sheet->part + " が別のシートのものです。");
+        parse(sheet->doc, ReadPart(*package, sheet->part), sheet->part);
         if (!sheet->doc.child("worksheet"))
             throw FileError("シート「" + sheet->name + "」はワークシートではありません。");
-        loadColumns(*sheet);
-        loadCells(*sheet, package->strings);
+        LoadColumns(*sheet);
+        LoadCells(*sheet, *package, cells);
         sheet->fileIndex = index++;
         sheets.push_back(std::move(sheet));
     }
@@ -684,7 +527,7 @@ std::string WriteXlsx(Package& package, const std::vector<SheetData*>& sheets, i
         if (sheet.cellsChanged)
             writeCells(sheet, package.strings);
         anyCells = anyCells || sheet.cellsChanged;
-        if (changed || sheet.columnsChanged || sheet.cellsChanged || !package.bytes.count(sheet.part))
+        if (changed || sheet.columnsChanged || sheet.cellsChanged || !HasPart(package, sheet.part))
             rebuilt[sheet.part] = serialize(sheet.doc);
         sheet.cellsChanged = sheet.columnsChanged = false;
     }
@@ -708,20 +551,16 @@ std::string WriteXlsx(Package& package, const std::vector<SheetData*>& sheets, i
     rebuilt["[Content_Types].xml"] = serialize(package.contentTypes);
 
     // Parts in their order as read, then the new ones.
-    for (const auto& [name, bytes] : rebuilt)
-        if (!package.bytes.count(name)) {
+    for (auto& [name, bytes] : rebuilt) {
+        if (!HasPart(package, name))
             package.order.push_back(name);
-            package.bytes[name];
-        }
-    for (auto& [name, bytes] : rebuilt)
+        package.raw.erase(name);
         package.bytes[name] = std::move(bytes);
-    std::vector<std::pair<std::string, const std::string*>> entries;
+    }
     auto types = std::find(package.order.begin(), package.order.end(), "[Content_Types].xml");
     if (types != package.order.end())
         std::rotate(package.order.begin(), types, types + 1);
-    for (const std::string& name : package.order)
-        entries.emplace_back(name, &package.bytes[name]);
-    return zipBytes(entries);
+    return ZipPackage(package);
 }
 
 }  // namespace wb::detail
