@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "route/model.h"
 #include "route/sheetlayout.h"
@@ -35,13 +36,15 @@ bool holdsData(const wb::Sheet& sheet, int row, int col)
 }
 
 // The number of profile rows of the data set at column base b: down to the
-// last row with any field holding data.
+// last row with any field holding data. Only filled cells are looked at, so
+// a lone cell far down costs no more than one near the top.
 int profileRowCount(const wb::Sheet& profile, int b)
 {
-    for (int row = profile.lastRow(b + 1, b + F::FieldCount); row >= ProfileFirstRow; --row)
-        for (int k = 1; k <= F::FieldCount; ++k)
-            if (holdsData(profile, row, b + k))
-                return row - ProfileFirstRow + 1;
+    const std::vector<wb::CellPosition> cells = profile.filledCells();
+    for (auto cell = cells.rbegin(); cell != cells.rend(); ++cell)
+        if (cell->row >= ProfileFirstRow && cell->col > b && cell->col <= b + F::FieldCount &&
+            holdsData(profile, cell->row, cell->col))
+            return cell->row - ProfileFirstRow + 1;
     return 0;
 }
 
