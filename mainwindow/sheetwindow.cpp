@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 #include "forms/services.h"
 #include "mainwindow/guard.h"
@@ -59,13 +60,20 @@ public:
 
     void measure()
     {
-        int lastCol = 0;
-        for (int c = kMaxProbeCols; c >= 1 && lastCol == 0; --c)
-            if (sheet_.lastRow(c, c) > 0)
-                lastCol = c;
-        rows_ = std::max(kMinRows, sheet_.lastRow(1, kMaxProbeCols) + kSpareRows);
+        filled_.clear();
+        int lastRow = 0, lastCol = 0;
+        for (const wb::CellPosition& cell : sheet_.filledCells())
+            if (cell.col <= kMaxProbeCols) {
+                filled_.push_back(cell);
+                lastRow = std::max(lastRow, cell.row);
+                lastCol = std::max(lastCol, cell.col);
+            }
+        rows_ = std::max(kMinRows, lastRow + kSpareRows);
         cols_ = std::max(kMinCols, lastCol + kSpareCols);
     }
+
+    // The cells shown that hold something, row by row.
+    const std::vector<wb::CellPosition>& filled() const { return filled_; }
 
     void reload()
     {
@@ -145,36 +153,36 @@ public:
 private:
     std::shared_ptr<wb::Workbook> book_;  // keeps the sheet alive
     wb::Sheet& sheet_;
+    std::vector<wb::CellPosition> filled_;
     int rows_ = kMinRows;
     int cols_ = kMinCols;
 };
 
 // A text wider than its cell runs on over the empty cells to its right, as
-// in a spreadsheet: those cells are joined to it.
+// in a spreadsheet: those cells are joined to it. Only the filled cells are
+// visited, so the cost follows them and not the sheet's extent.
 void spanLongTexts(QTableView& view)
 {
     view.clearSpans();
     QAbstractItemModel& model = *view.model();
-    const int rows = model.rowCount();
     const int cols = model.columnCount();
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            const QModelIndex index = model.index(r, c);
-            const QString text = index.data().toString();
-            if (text.isEmpty() || index.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight)
-                continue;
-            const QVariant font = index.data(Qt::FontRole);
-            const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view.font());
-            int width = view.columnWidth(c);
-            int span = 1;
-            const int needed = metrics.horizontalAdvance(text) + 8;
-            while (width < needed && c + span < cols && model.index(r, c + span).data().toString().isEmpty())
-                width += view.columnWidth(c + span++);
-            if (span > 1) {
-                view.setSpan(r, c, 1, span);
-                c += span - 1;
-            }
-        }
+    for (const wb::CellPosition& cell : static_cast<SheetModel&>(model).filled()) {
+        const int r = cell.row - 1;
+        const int c = cell.col - 1;
+        const QModelIndex index = model.index(r, c);
+        const QString text = index.data().toString();
+        if (text.isEmpty() || index.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight)
+            continue;
+        const QVariant font = index.data(Qt::FontRole);
+        const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view.font());
+        int width = view.columnWidth(c);
+        int span = 1;
+        const int needed = metrics.horizontalAdvance(text) + 8;
+        while (width < needed && c + span < cols && model.index(r, c + span).data().toString().isEmpty())
+            width += view.columnWidth(c + span++);
+        if (span > 1)
+            view.setSpan(r, c, 1, span);
+    }
 }
 
 }  // namespace
