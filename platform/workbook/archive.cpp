@@ -183,6 +183,8 @@ std::string ReadPart(Package& package, const std::string& name)
         n = zip_fread(file, &more, 1);
     std::string message = n < 0 ? zip_file_strerror(file) : "";
     zip_fclose(file);
+    if (done == stat.size && n > 0)
+        throw FileError("ブックの中身 " + name + " が壊れています（展開すると書かれた大きさを超えます）。");
     if (done != stat.size || n != 0)
         throw FileError("ブックの中身 " + name + " が壊れています" + (message.empty() ? "" : "（" + message + "）") + "。");
     return bytes;
