@@ -59,7 +59,9 @@ def write(name, files, raw=None):
     path = os.path.join(out_dir, name)
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
         for part, text in files.items():
-            z.writestr(part, text.encode("utf-8") if isinstance(text, str) else text)
+            info = zipfile.ZipInfo(part, date_time=(2024, 1, 1, 0, 0, 0))
+            info.compress_type = zipfile.ZIP_DEFLATED
+            z.writestr(info, text.encode("utf-8") if isinstance(text, str) else text)
     if raw:
         raw(path)
 
@@ -117,6 +119,9 @@ write("invalid_utf8.xlsx", files)
 # Nesting a writer would recurse through.
 deep = 100000
 write("deep_nesting.xlsx", parts(ROWS.replace("<v>200</v>", "<v>200</v>" + "<x>" * deep + "</x>" * deep, 1)))
+
+# Nesting inside the bound: opens, and saves.
+write("nested_within_limit.xlsx", parts(ROWS.replace("<v>200</v>", "<v>200</v>" + "<x>" * 90 + "</x>" * 90, 1)))
 
 # Column ranges that would be walked again and again.
 files = parts()

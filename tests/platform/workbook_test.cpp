@@ -336,3 +336,146 @@ TEST_F(FailedSave, MissingFolder)
 }
 
 }  // namespace
+
+namespace {
+
+// Runs Debian's Python (with openpyxl) on a script; gives what it prints.
+std::string python(const std::string& script, const fs::path& file)
+{
+    TempDir dir;
+    std::ofstream(dir / "check.py") << script;
+    const std::string command = "/usr/bin/python3 '" + (dir / "check.py").string() + "' '" + file.string() + "' 2>&1";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+fs::path hostile(const char* name) { return fs::path(KVT_TEST_DATA_DIR) / "hostile" / name; }
+
+// Every XML part of the file is parsed by expat, then openpyxl opens the file
+// and prints the texts of column A of the first sheet, one repr per line.
+constexpr const char* IndependentRead = R"(
+import sys, zipfile, xml.etree.ElementTree as ET
+import openpyxl
+with zipfile.ZipFile(sys.argv[1]) as z:
+    for name in z.namelist():
+        if name.endswith('.xml') or name.endswith('.rels'):
+            ET.fromstring(z.read(name))
+book = openpyxl.load_workbook(sys.argv[1])
+for row in book.worksheets[0].iter_rows(min_col=1, max_col=1):
+    print(repr(row[0].value))
+)";
+
+TEST(WorkbookTexts, ControlCharactersAreStoredAsEscapesAndReadBack)
+{
+    TempDir dir;
+    const std::vector<std::string> texts = {
+        "A\x01" "B", "_x0001_", "a_x00e9_b", std::string("nul\0in", 6), "line\r\nbreak", "tab\there", " lead",
+        "\xEF\xBF\xBE", "plain",
+    };
+    auto book = wb::Workbook::New();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        book->at(1).setText(static_cast<int>(i) + 1, 1, texts[i]);
+    const fs::path file = book->saveAs(dir / "texts.xlsx");
+
+    auto again = wb::Workbook::Open(file);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(again->at(1).text(static_cast<int>(i) + 1, 1), texts[i]) << i;
+
+    // What an independent reader finds: well-formed XML, the escapes as
+    // spreadsheet files store them (this reader turns "_x005F_" back into
+    // "_" and leaves the other escapes as they are).
+    const std::string out = python(IndependentRead, file);
+    EXPECT_EQ(out, "'A_x0001_B'\n'_x0001_'\n'a_x00e9_b'\n'nul_x0000_in'\n'line_x000D_\\nbreak'\n"
+                   "'tab\\there'\n' lead'\n'_xFFFE_'\n'plain'\n")
+        << out;
+}
+
+TEST(WorkbookTexts, EscapesWrittenByOtherProgramsAreRead)
+{
+    TempDir dir;
+    auto book = wb::Workbook::New();
+    book->at(1).setText(1, 1, "x");
+    const fs::path file = book->saveAs(dir / "escapes.xlsx");
+    python(R"(
+import sys, zipfile
+src = zipfile.ZipFile(sys.argv[1])
+parts = {n: src.read(n) for n in src.namelist()}
+src.close()
+parts['xl/sharedStrings.xml'] = parts['xl/sharedStrings.xml'].replace(b'<t>x</t>', b'<t>a_x0009_b_x005F_x0041_c_xD83D__xDE00_</t>')
+with zipfile.ZipFile(sys.argv[1], 'w') as z:
+    for n, b in parts.items():
+        z.writestr(n, b)
+)",
+           file);
+    EXPECT_EQ(wb::Workbook::Open(file)->at(1).text(1, 1), "a\tb_x0041_c\xF0\x9F\x98\x80");
+}
+
+TEST(WorkbookLimits, APartNotReadIsNeitherInflatedNorRefusedAndIsCopiedThrough)
+{
+    TempDir dir;
+    auto book = wb::Workbook::New();
+    book->at(1).setText(1, 1, "before");
+    const fs::path file = book->saveAs(dir / "big.xlsx");
+    // 64 MB of zeros, beyond every limit on what is read.
+    python(R"(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'a', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('xl/media/photo.bin', bytes(64 << 20))
+)",
+           file);
+    ASSERT_GT(fs::file_size(file), 60000u);
+    ASSERT_GT(64ull << 20, wb::MaxReadBytes);
+    auto opened = wb::Workbook::Open(file);
+    opened->at(1).setText(1, 1, "after");
+    opened->saveAs(file);
+    EXPECT_EQ(python(R"(
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+print(z.testzip(), len(z.read('xl/media/photo.bin')))
+)",
+                     file),
+              "None 67108864\n");
+    EXPECT_EQ(wb::Workbook::Open(file)->at(1).text(1, 1), "after");
+}
+
+TEST(WorkbookLimits, NestingWithinTheBoundOpensAndIsWritten)
+{
+    TempDir dir;
+    fs::copy_file(hostile("nested_within_limit.xlsx"), dir / "nested.xlsx");
+    auto book = wb::Workbook::Open(dir / "nested.xlsx");
+    wb::Sheet& profile = book->sheet("縦断ｼｰﾄ");
+    EXPECT_EQ(profile.text(5, 2), "200");
+    profile.clearContents();
+    profile.setText(5, 1, "again");
+    book->saveAs(dir / "nested.xlsx");
+    EXPECT_EQ(wb::Workbook::Open(dir / "nested.xlsx")->sheet("縦断ｼｰﾄ").text(5, 1), "again");
+}
+
+TEST(WorkbookLimits, CellsAtTheSheetsEdgesAreKept)
+{
+    TempDir dir;
+    auto book = wb::Workbook::New();
+    book->at(1).setText(wb::MaxRows, wb::MaxColumns, "corner");
+    EXPECT_THROW(book->at(1).setText(wb::MaxRows + 1, 1, "x"), wb::Error);
+    EXPECT_THROW(book->at(1).setText(1, wb::MaxColumns + 1, "x"), wb::Error);
+    const fs::path file = book->saveAs(dir / "edges.xlsx");
+    auto again = wb::Workbook::Open(file);
+    EXPECT_EQ(again->at(1).text(wb::MaxRows, wb::MaxColumns), "corner");
+    EXPECT_EQ(again->at(1).filledCells(), (std::vector<wb::CellPosition>{{wb::MaxRows, wb::MaxColumns}}));
+}
+
+TEST(WorkbookLimits, SheetNamesWithControlCharactersAreRefused)
+{
+    auto book = wb::Workbook::New();
+    EXPECT_THROW(book->at(1).rename("a\x01" "b"), wb::Error);
+    EXPECT_THROW(book->at(1).rename("a\xff"), wb::Error);
+}
+
+}  // namespace
