@@ -11,6 +11,10 @@ packages=(
   xvfb xauth fonts-ipafont-gothic
   python3-openpyxl python3-ezdxf
 )
+# setup.sh fuzz: also what the libFuzzer targets need (scripts/fuzz.sh).
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
