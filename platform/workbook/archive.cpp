@@ -132,11 +132,18 @@ void OpenSource(Package& package, const std::filesystem::path& path)
     const zip_int64_t count = zip_get_num_entries(source->archive, 0);
     if (count < 0 || static_cast<std::uint64_t>(count) > MaxParts)
         throw FileError("ブックの部品が多すぎます: " + path.string() + "（" + std::to_string(MaxParts) + " 個まで）");
+    // Parts that share their bytes would be copied out again and again on
+    // saving: the compressed parts together must fit in the file.
+    std::uint64_t compressed = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(source->archive, static_cast<zip_uint64_t>(i), 0);
-        if (!name)
+        zip_stat_t stat;
+        if (zip_stat_index(source->archive, static_cast<zip_uint64_t>(i), 0, &stat) < 0 || !stat.name)
             throw FileError("ブックを読めません: " + path.string() + "（" + zip_strerror(source->archive) + "）");
-        std::string part = name;
+        if (stat.valid & ZIP_STAT_COMP_SIZE)
+            compressed += stat.comp_size;
+        if (compressed > source->bytes.size())
+            throw FileError("ブックの部品が互いに重なっています: " + path.string());
+        std::string part = stat.name;
         if (part.empty() || part.back() == '/')
             continue;  // folders are not parts
         if (!package.raw.emplace(part, static_cast<std::uint64_t>(i)).second)

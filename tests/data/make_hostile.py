@@ -137,6 +137,29 @@ files["xl/worksheets/sheet2.xml"] = sheet_xml(" " * (9 << 20))
 write("part_too_large.xlsx", files)
 write("part_larger_than_declared.xlsx", files, declare_size("xl/worksheets/sheet2.xml", 1000))
 
+# Parts sharing their bytes: the picture's central entry listed 40 times.
+def overlap(path):
+    data = bytearray(open(path, "rb").read())
+    end = data.rfind(b"PK\x05\x06")
+    count, size, offset = struct.unpack_from("<HII", data, end + 10)
+    central = data[offset:offset + size]
+    pos = central.find(b"xl/media/photo.bin") - 46
+    n, extra, comment = struct.unpack_from("<HHH", central, pos + 28)
+    entry = central[pos:pos + 46 + n + extra + comment]
+    copies = b""
+    for i in range(40):
+        copy = bytearray(entry)
+        copy[46 + n - 5:46 + n - 4] = b"%c" % (ord("A") + i)  # photo.bin -> photA.bin, photB.bin, ...
+        copies += copy
+    struct.pack_into("<HHII", data, end + 8, count + 40, count + 40, size + len(copies), offset)
+    data[offset + size:offset + size] = copies
+    open(path, "wb").write(data)
+
+
+files = parts()
+files["xl/media/photo.bin"] = bytes(range(256)) * 8
+write("parts_overlap.xlsx", files, overlap)
+
 # Valid, but far out: they open, and cost what their filled cells cost.
 write("zero_in_last_row.xlsx", parts(cell_row('<row r="1048576"><c r="D1048576"><v>0</v></c></row>')))
 write("blank_in_last_row.xlsx", parts(cell_row('<row r="1048576"><c r="A1048576" t="inlineStr"><is><t> </t></is></c></row>')))

@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Refused{"declares_4gb.xlsx", "4294967280 バイト"},
                     Refused{"part_too_large.xlsx", "大きすぎます"},
                     Refused{"part_larger_than_declared.xlsx", "書かれた大きさを超えます"},
+                    Refused{"parts_overlap.xlsx", "重なっています"},
                     Refused{"legacy_bit_flipped.xls", "読む途中で止まりました"}),
     [](const auto& info) { return fs::path(info.param.file).stem().string(); });
 
