@@ -10,8 +10,7 @@ namespace wb::detail {
 
 namespace {
 
-// A whole number of at most `digits` digits without sign, blanks or leading
-// zeros, from 1 to max.
+// A whole number from 1 to max: digits only, no sign, blanks or leading zeros.
 bool parseCount(const char* text, int max, int& value)
 {
     long n = 0;
@@ -27,6 +26,16 @@ bool parseCount(const char* text, int max, int& value)
         return false;
     value = static_cast<int>(n);
     return true;
+}
+
+// An index into a table: "0" or a whole number as above.
+bool parseIndex(const char* text, int& value)
+{
+    if (std::strcmp(text, "0") == 0) {
+        value = 0;
+        return true;
+    }
+    return parseCount(text, 1 << 30, value);
 }
 
 std::string innerText(pugi::xml_node node)
@@ -121,8 +130,7 @@ private:
             const SharedStrings& strings = package_.strings;
             if (package_.stringsPart.empty())
                 refuse("のセル " + where + " が共有文字列を指していますが、ブックの本体に共有文字列の表が結び付けられていません。");
-            if (!(std::strcmp(v, "0") == 0 ? (index = 0, true) : parseCount(v, MaxCells * 16, index)) ||
-                static_cast<std::size_t>(index) >= strings.size())
+            if (!parseIndex(v, index) || static_cast<std::size_t>(index) >= strings.size())
                 refuse("のセル " + where + " の共有文字列番号「" + v + "」が表（" + std::to_string(strings.size()) +
                        " 個）にありません。");
             cell.text = strings.at(static_cast<std::size_t>(index));

@@ -103,7 +103,8 @@ public:
 
     const std::string& name() const;
     // Renames the sheet; throws Error for an empty, too long (over 31
-    // characters), taken or ill-formed name (one of : \ / ? * [ ]).
+    // characters), taken or ill-formed name (one of : \ / ? * [ ], or a
+    // character XML cannot hold).
     void rename(std::string_view name);
 
     // The cell's value as text: empty for an empty cell, the general text of
