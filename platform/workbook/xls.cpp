@@ -17,7 +17,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <csignal>
 #include <cstring>
+#include <set>
 
 #include "workbook/package.h"
 
@@ -157,6 +159,9 @@ void sendWorkbook(const std::filesystem::path& path, RecordWriter& out)
         }
         std::fclose(statm);
     }
+    // A crash ends the child at once, whatever handlers the parent had set.
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        std::signal(signal, SIG_DFL);
     // What goes wrong in the library is told by the parent, not on the terminal.
     const int quiet = ::open("/dev/null", O_WRONLY);
     if (quiet >= 0)
@@ -329,6 +334,18 @@ void ReadXls(const std::filesystem::path& path, std::vector<std::unique_ptr<Shee
     if (outcome == RecordReader::Outcome::Broken || !exited)
         throw FileError("ブックを読めません: " + name + "（Excel 97-2003 のブックとして読む途中で止まりました。" +
                         "ファイルが壊れているようです）");
+    // Names and texts as a damaged file may give them: each sheet's name once
+    // and writable, each text valid UTF-8.
+    std::set<std::string> names;
+    for (auto& sheet : read) {
+        if (!IsXmlText(sheet->name) || !names.insert(sheet->name).second)
+            throw FileError("ブックを読めません: " + name + "（シート名「" + EncodeXstring(sheet->name) +
+                            "」が正しくありません）");
+        for (const auto& [key, cell] : sheet->cells)
+            if (cell.kind == Kind::Text && !IsXmlText(EncodeXstring(cell.text)))
+                throw FileError("ブックを読めません: " + name + "（シート「" + sheet->name + "」のセル " +
+                                ColumnName(KeyCol(key)) + std::to_string(KeyRow(key)) + " の文字が読めません）");
+    }
     for (auto& sheet : read)
         sheets.push_back(std::move(sheet));
 }

@@ -89,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Refused{"part_too_large.xlsx", "大きすぎます"},
                     Refused{"part_larger_than_declared.xlsx", "書かれた大きさを超えます"},
                     Refused{"parts_overlap.xlsx", "重なっています"},
-                    Refused{"legacy_bit_flipped.xls", "読む途中で止まりました"}),
+                    Refused{"legacy_bit_flipped.xls", "読む途中で止まりました"},
+                    Refused{"legacy_sheet_name_control_character.xls", "シート名「ＩＰ座_x0001_"}),
     [](const auto& info) { return fs::path(info.param.file).stem().string(); });
 
 TEST_F(HostileOpen, ABlankOrZeroCellInTheLastRowCountsNoRowsAndOpensAtOnce)
