@@ -1,0 +1,87 @@
+#pragma once
+// Controls of the simulation itself: the one desktop and machine of the
+// process, its clock, and what tests and the host program set up or read
+// back. None of this exists on Windows; it is what stands in for "the
+// machine the program runs on".
+//
+// The platform library is a shared library, so the program and every library
+// it loads at run time see the same desktop, processes, registry and files.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "win/types.h"
+
+namespace win::sim {
+
+// Back to an empty desktop: every simulated process ends (without running
+// its code), every window, menu, timer, handle, queue and program
+// registration goes, the clock returns to 0 and the cursor to (0, 0).
+// Registered message numbers stay. The machine (files, registry) is kept.
+void ResetDesktop();
+
+// The clock, in milliseconds since the desktop was reset.
+std::uint64_t Now();
+// Moves the clock on (as Sleep does from the host's thread).
+void Advance(std::uint32_t milliseconds);
+// Lets the simulated programs handle everything due now, without moving the
+// clock (what a pump of the host does before looking at its own queue).
+void RunPrograms();
+
+// How long an INFINITE wait on a program that never gets idle or never ends
+// waits before it gives up (virtual time, default 60 s); and how often that
+// happened since the reset.
+void SetHangLimit(std::uint32_t milliseconds);
+int AbandonedWaits();
+
+// The screen (a maximised window fills it), default 1024 x 768.
+void SetScreenSize(int width, int height);
+Rect Screen();
+
+// How many timers one process may have (SetTimer fails beyond); default 10000.
+void SetTimerQuota(int timers);
+
+int BeepCount();
+
+// A function the host's pump calls whenever it finds its own queue empty,
+// for example to let a real event loop run; empty to remove it.
+void SetHostEventHook(std::function<void()> hook);
+
+// The host program's process and main thread.
+ProcessId HostProcess();
+ThreadId HostThread();
+
+// The machine: one host folder holds the simulated drives ("C:\" is
+// <root>/C), the registry file and the temporary folder. Set it before the
+// first registry or file call; the default is $KVT_MACHINE_ROOT, else
+// ~/.local/share/kvt107/machine. Switching flushes the old registry.
+void SetMachineRoot(const std::filesystem::path& root);
+std::filesystem::path MachineRoot();
+std::filesystem::path RegistryFile();
+// The message of a registry file that could not be read when it was loaded
+// (the file is then moved aside to "<name>.damaged" and the registry starts
+// empty); empty when it loaded well.
+std::string RegistryLoadError();
+
+// The local time at clock 0; GetLocalTime adds the clock to it. Defaults to
+// the real local time at which the process started.
+void SetLocalTimeBase(int year, int month, int day, int hour, int minute, int second);
+
+// A machine in a fresh temporary folder and a fresh desktop for a test;
+// removes the folder and resets the desktop again at the end.
+class TemporaryMachine {
+public:
+    TemporaryMachine();
+    ~TemporaryMachine();
+    TemporaryMachine(const TemporaryMachine&) = delete;
+    TemporaryMachine& operator=(const TemporaryMachine&) = delete;
+    const std::filesystem::path& root() const { return root_; }
+
+private:
+    std::filesystem::path root_;
+    std::filesystem::path previous_;
+};
+
+}  // namespace win::sim
