@@ -285,8 +285,10 @@ std::optional<fs::path> HostPath(std::string_view path)
     if (!p)
         return std::nullopt;
     fs::path host = Machine::instance().root() / std::string(1, p->drive);
-    bool onDisk = true;
     std::error_code ec;
+    if (p->drive == 'C' && !fs::is_directory(host, ec))
+        fs::create_directories(host, ec);  // drive C is always there
+    bool onDisk = true;
     for (const std::string& component : p->components) {
         std::string utf8;
         try {
@@ -411,7 +413,7 @@ bool CreateDirectory(std::string_view path)
         SetLastError(ERROR_ALREADY_EXISTS);
         return false;
     }
-    if (!fs::is_directory(host->parent_path(), ec) && host->parent_path() != Machine::instance().root()) {
+    if (!fs::is_directory(host->parent_path(), ec)) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return false;
     }
