@@ -6,3 +6,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh" "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DKVT_BUILD_TESTS=OFF
 "$root/build-bench/bench/kvt_bench" "$@"
 "$root/build-bench/bench/kvt_mainwindow_bench" "$@"
+"$root/build-bench/bench/kvt_win_bench" "$@"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for a
-# while: fuzz.sh [target...] [--seconds N]   (targets: xlsx xls; default all,
+# while: fuzz.sh [target...] [--seconds N]   (targets: xlsx xls registry ini exe_version; default all,
 # 300 seconds each). Exits non-zero when a target reports a crash, a leak, a
 # time-out or memory past the limit. Not part of the tests.
 set -euo pipefail
@@ -13,7 +13,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(xlsx xls)
+[ ${#targets[@]} -gt 0 ] || targets=(xlsx xls registry ini exe_version)
 
 "$root/scripts/setup.sh" fuzz
 build="$root/build-fuzz"
@@ -27,6 +27,9 @@ cmake --build "$build" -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
 declare -A seeds=(
   [xlsx]="$root/fuzz/corpus/xlsx $root/tests/data/hostile"
   [xls]="$root/fuzz/corpus/xls"
+  [registry]="$root/fuzz/corpus/registry"
+  [ini]="$root/fuzz/corpus/ini"
+  [exe_version]="$root/fuzz/corpus/exe_version"
 )
 # A child that runs out of memory gets no memory rather than an abort.
 export ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1

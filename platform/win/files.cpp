@@ -14,8 +14,8 @@
 #include <system_error>
 #include <vector>
 
+#include "fileio/replace.h"
 #include "runtime/cp932.h"
-#include "win/atomic_file.h"
 #include "win/machine_state.h"
 #include "win/process.h"
 #include "win/sim.h"
@@ -503,7 +503,9 @@ bool WriteFileBytes(std::string_view path, std::string_view bytes)
         SetLastError(ERROR_SHARING_VIOLATION);
         return false;
     }
-    if (!detail::WriteFileAtomically(*host, bytes, false)) {
+    try {
+        fileio::ReplaceFile(*host, bytes);
+    } catch (const fileio::WriteError&) {
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }

@@ -124,7 +124,10 @@ bool IniText::set(std::string_view section, std::string_view key, std::string_vi
         return true;
     }
     Line sectionLine;
-    sectionLine.text = "[" + std::string(section) + "]";
+    sectionLine.text.reserve(section.size() + 2);
+    sectionLine.text += '[';
+    sectionLine.text += section;
+    sectionLine.text += ']';
     sectionLine.isSection = true;
     sectionLine.section = s;
     lines_.push_back(std::move(sectionLine));

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "win/atomic_file.h"
+#include "fileio/replace.h"
 #include "win/text_bytes.h"
 
 namespace win {
@@ -471,8 +471,14 @@ bool Registry::save()
         dirty_ = false;
         return true;
     }
-    if (!detail::WriteFileAtomically(file_, text()))
+    try {
+        std::error_code ec;
+        if (file_.has_parent_path())
+            std::filesystem::create_directories(file_.parent_path(), ec);
+        fileio::ReplaceFile(file_, text());
+    } catch (const fileio::WriteError&) {
         return false;
+    }
     dirty_ = false;
     return true;
 }
