@@ -32,9 +32,8 @@ std::string filePath(std::string_view file)
 
 IniText::IniText(std::string_view bytes)
 {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        bytes.remove_prefix(3);
     std::size_t pos = 0;
+    bool first = true;
     while (pos < bytes.size()) {
         std::size_t end = bytes.find('\n', pos);
         std::string_view raw = bytes.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
@@ -43,6 +42,10 @@ IniText::IniText(std::string_view bytes)
             raw.remove_suffix(1);
         Line line;
         line.text = std::string(raw);
+        // A byte-order mark before the first line is kept, and not read as part of it.
+        if (first && raw.substr(0, 3) == "\xEF\xBB\xBF")
+            raw.remove_prefix(3);
+        first = false;
         std::string_view t = trim(raw);
         if (!t.empty() && t.front() == '[') {
             std::string_view name = t.substr(1);

@@ -266,6 +266,21 @@ TEST_F(Files, IniWriteCreatesAMissingFileAndANameAloneLivesInTheWindowsFolder)
     EXPECT_STREQ(buffer, "値");
 }
 
+TEST_F(Files, IniByteOrderMarkIsReadPastAndKeptOnWrite)
+{
+    const std::string ini = "C:\\bom.ini";
+    ASSERT_TRUE(WriteFileBytes(ini, "\xEF\xBB\xBF[S]\r\nk=1\r\n"));
+    EXPECT_EQ(GetPrivateProfileInt("S", "k", 0, ini), 1u);
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "2", ini));
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(ini, &bytes));
+    EXPECT_EQ(bytes, "\xEF\xBB\xBF[S]\r\nk=2\r\n");
+    // A text that starts with two marks reads and writes the same again (found by fuzzing).
+    std::string twice = "\xEF\xBB\xBF\xEF\xBB\xBF\ta\ta";
+    std::string once = IniText(twice).bytes();
+    EXPECT_EQ(IniText(once).bytes(), once);
+}
+
 TEST_F(Files, IniWritesThatWouldBreakTheFileAreRefused)
 {
     const std::string ini = "C:\\q.ini";
