@@ -40,7 +40,9 @@ constexpr int kMaxRounds = 1000;
 
 Desktop& Desktop::instance()
 {
-    static Desktop desktop;
+    // Never destroyed: the programs it holds may call into other libraries
+    // whose statics are already gone at exit.
+    static Desktop& desktop = *new Desktop;
     return desktop;
 }
 
