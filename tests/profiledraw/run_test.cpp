@@ -53,6 +53,9 @@ std::string Family(const Entity& e, const DrawContext& ctx)
         return e.colour == "Green" ? "junction" : "outer";
     case Kind::Text:
         return "text";
+    case Kind::Polyline:
+    case Kind::Donut:
+        return "?";  // the profile draws none
     case Kind::Line:
         break;
     }

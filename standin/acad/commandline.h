@@ -1,0 +1,79 @@
+#pragma once
+// The command line of the AutoCAD stand-in: it takes command text as AutoCAD
+// takes typed keys, runs the commands of the command table (commands.h) on
+// its drawing, and keeps what AutoCAD shows: the current prompt, the history
+// of prompts with their answers and messages, and the received answers as a
+// script would replay them.
+//
+// Keys: a blank, a carriage return or a line feed ends one answer, except at
+// a prompt that takes a whole line (DTEXT's text), where only a return or a
+// line feed does. Ctrl+C (byte 3) and Esc (byte 27) cancel back to the
+// command prompt. An empty answer at the command prompt repeats the last
+// command. An answer that does not fit its prompt does what AutoCAD does with
+// it (it is refused and the prompt asks again, or the command ends) and is
+// recorded as a fault with the transaction that held it. Nothing a sender
+// types makes the command line fail.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "session.h"
+
+namespace acad {
+
+struct PromptRow;
+struct Step;
+struct CommandRow;
+struct VariableRow;
+
+class CommandLine {
+public:
+    explicit CommandLine(Language language = Language::English);
+
+    // One received transaction (UTF-8 text with its returns), typed key by key.
+    void receive(std::string_view text);
+    void receiveAll(const std::vector<std::string>& transactions);
+
+    // Waiting at the command prompt with nothing typed.
+    bool idle() const;
+    // The current prompt ("Command: ", "ｺﾏﾝﾄﾞ: ", "Specify next point...: ").
+    std::string prompt() const;
+    // What the command line shows: the prompt and what is typed after it.
+    std::string commandLineText() const;
+    // The short name of the current prompt ("command", "DTEXT start point").
+    std::string_view promptName() const;
+    // The history, one line per entered answer (its prompt and the answer)
+    // or message; a cancel ends its line with "*Cancel*" ("*ｷｬﾝｾﾙ*").
+    const std::vector<std::string>& history() const { return s_.history; }
+    // The received answers, one a line, as a script replays them (a cancel,
+    // which a script cannot hold, keeps what the cancelled command made).
+    const std::vector<std::string>& script() const { return script_; }
+
+    const Drawing& drawing() const { return s_.drawing; }
+    const std::vector<Note>& faults() const { return s_.faults; }
+    const std::vector<Note>& tolerated() const { return s_.tolerated; }
+    // The current colour as set, and every colour set, in order.
+    const std::string& colour() const { return s_.colour; }
+    const std::vector<std::string>& coloursSet() const { return s_.coloursSet; }
+    Language language() const { return s_.language; }
+    // The number of transactions received.
+    int transactions() const { return s_.piece + 1; }
+
+private:
+    void enter();
+    void cancel();
+    void command(const Answer& a, bool afterCircle);
+    void start(const PromptRow& first);
+    void go(const Step& step, const Answer& a);
+
+    Session s_;
+    const PromptRow* prompt_;
+    std::string buffer_;
+    std::vector<std::string> script_;
+    std::size_t commandStart_ = 0;  // the script line that started the current command
+    const CommandRow* lastCommand_ = nullptr;
+    const VariableRow* lastVariable_ = nullptr;
+};
+
+}  // namespace acad

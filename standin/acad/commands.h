@@ -1,0 +1,87 @@
+#pragma once
+// The command table of the stand-in: commands by name and alias, each leading
+// to its first prompt; prompts with their texts in both languages, how an
+// answer to them ends, and a step function that takes the answer and says
+// where the command goes next. A new command is a command row and its prompt
+// rows; the command line (commandline.h) runs them all the same way.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "session.h"
+
+namespace acad {
+
+struct PromptRow;
+
+// What a step function makes of an answer.
+struct Step {
+    enum class Go { Next, Refuse, End };
+    Go go = Go::End;
+    const PromptRow* next = nullptr;  // Next: the prompt that follows
+    Said said;                        // Refuse: what AutoCAD says before it asks again
+    std::string fault;                // the fault recorded; empty: the answer fitted
+};
+
+inline Step Next(const PromptRow& p) { return {Step::Go::Next, &p, {}, {}}; }
+inline Step End() { return {}; }
+// The command ends on an answer that does not fit (nothing more is drawn).
+inline Step EndWithFault(std::string fault) { return {Step::Go::End, nullptr, {}, std::move(fault)}; }
+// The answer is refused: AutoCAD says why and asks again.
+inline Step Refuse(Said said, std::string fault) { return {Step::Go::Refuse, nullptr, std::move(said), std::move(fault)}; }
+
+// What a cancel (Ctrl+C, Esc) does at a prompt besides going back to the
+// command prompt: throw away the command's work, or keep what it has made so
+// far, as an empty answer there would.
+enum class OnCancel { Discard, Keep };
+
+struct PromptRow {
+    const char* name;      // short name, for notes ("LINE next point")
+    // The prompt's texts. "{name}" stands for the name of the variable being
+    // set, "{}" for the current value ("" or " <value>").
+    const char* english;
+    const char* japanese;
+    bool wholeLine;  // only a return ends the answer (a blank is part of it)
+    OnCancel onCancel;
+    Step (*take)(Session&, const Answer&);
+    std::string (*current)(const Session&);  // the value shown as "{}", or nullptr
+};
+
+struct CommandRow {
+    const char* name;                 // "LINE"
+    std::span<const char* const> aliases;  // "L"
+    const PromptRow* first;
+};
+
+// A system variable typed as a command: its prompt shows the current value;
+// an empty answer keeps it.
+struct VariableRow {
+    const char* name;  // "CECOLOR"
+    std::string (*current)(const Session&);
+    Step (*set)(Session&, const Answer&);  // takes a non-empty answer
+};
+
+// The command prompt itself.
+extern const PromptRow CommandPrompt;
+
+// The command or variable a command-prompt answer names: in any case, with an
+// optional "_" (language-neutral name) and "." (built-in command) in front.
+const CommandRow* FindCommand(std::string_view answer);
+const VariableRow* FindVariable(std::string_view answer);
+// The prompt row through which every variable is set.
+const PromptRow& VariablePrompt();
+
+// The prompt's text in the session's language, with its current value.
+std::string PromptText(const PromptRow& row, const Session& s);
+
+// A number as AutoCAD shows it in a prompt (four decimals: "2.5000"), and an
+// angle in degrees (no decimals unless it has them: "0", "22.5").
+std::string ShownNumber(double v);
+std::string ShownAngle(double degrees);
+
+// The rows of each group of commands (each group in a file of its own).
+std::span<const CommandRow> DrawCommands();
+std::span<const VariableRow> Variables();
+
+}  // namespace acad

@@ -1,0 +1,67 @@
+#pragma once
+// Writes a drawing as a DXF file of release 2007 (AC1021), the first release
+// whose DXF files hold their texts in UTF-8: Japanese texts then reach every
+// reader unchanged, whatever code page it runs under. The file carries what
+// LibreCAD, QCAD and ezdxf need to open it: the header, the nine tables with
+// their standard entries, model and paper space, the entities and the root
+// dictionary. Texts take the style "Standard", whose font is IPA Gothic, a
+// free font with Japanese glyphs.
+//
+// Entities as AutoCAD saves them: a LINE command's line as one LINE per
+// segment; CIRCLE, ELLIPSE and TEXT as such; rectangles, polylines and donuts
+// as lightweight polylines (a donut: two half-circle arcs with a width).
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "drawing.h"
+
+namespace acad {
+
+class DxfWriter {
+public:
+    explicit DxfWriter(std::ostream& out) : out_(out) {}
+
+    // The whole file.
+    void write(const Drawing& drawing);
+
+private:
+    void writeHeader(const Drawing& drawing);
+    void writeTables();
+    void writeBlocks();
+    void writeEntities(const Drawing& drawing);
+    void writeObjects();
+
+    void writeLine(const Entity& e);
+    void writeCircle(const Entity& e);
+    void writeEllipse(const Entity& e);
+    void writeRectangle(const Entity& e);
+    void writeText(const Entity& e);
+    void writePolyline(const Entity& e);
+    void writeDonut(const Entity& e);
+
+    // The common head of an entity in model space: type, handle, owner, layer, colour.
+    void entity(std::string_view type, const Entity& e, std::string_view subclass);
+    void tableHead(std::string_view name, std::string_view handle, int entries);
+    void tableEntry(std::string_view type, std::string_view handle, std::string_view owner, std::string_view subclass);
+
+    void tag(int code, std::string_view value);
+    void tag(int code, double value);
+    void tag(int code, int value);
+    void point(int code, const Point& p);
+    std::string nextHandle();
+
+    std::ostream& out_;
+    unsigned handle_ = 0x100;
+};
+
+// The text of a DXF string value: control characters written "^" and the
+// character 64 places up ("^J" for a line feed), a "^" itself as "^ ".
+std::string DxfText(std::string_view text);
+
+// A number as DXF holds it: the shortest text that reads back as the same
+// double, "." as the decimal point.
+std::string DxfNumber(double value);
+
+}  // namespace acad

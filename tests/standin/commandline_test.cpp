@@ -1,0 +1,313 @@
+// The stand-in's command line over the command texts the drawings send:
+// what each makes, the prompt it leaves, and what it does with answers that
+// do not fit; its prompts and history in both languages; its script.
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+
+#include "acad/commandline.h"
+
+using acad::CommandLine;
+using acad::Entity;
+using acad::Kind;
+
+namespace {
+
+std::string Num(double v)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v == 0 ? 0.0 : v);
+    return std::string(buf, r.ptr);
+}
+
+std::string Pt(const acad::Point& p)
+{
+    return Num(p.x) + "," + Num(p.y) + (p.z != 0 ? "," + Num(p.z) : "");
+}
+
+// An entity in a line: what it is, its geometry, and its colour when one was set.
+std::string Describe(const Entity& e)
+{
+    std::string s = e.colour == "Bylayer" ? "" : e.colour + ":";
+    switch (e.kind) {
+    case Kind::Line:
+        s += "LINE";
+        for (const auto& p : e.points)
+            s += " " + Pt(p);
+        break;
+    case Kind::Circle:
+        s += "CIRCLE " + Pt(e.points[0]) + " r" + Num(e.radius);
+        break;
+    case Kind::Ellipse:
+        s += "ELLIPSE " + Pt(e.points[0]) + " " + Pt(e.points[1]) + " " + Num(e.radius) + "/" + Num(e.radius2);
+        break;
+    case Kind::Rectangle:
+        s += "RECT " + Pt(e.points[0]) + " " + Pt(e.points[1]);
+        break;
+    case Kind::Text:
+        s += "TEXT " + Pt(e.points[0]) + " h" + Num(e.height) + " a" + Num(e.angle) + " \"" + e.text + "\"" +
+             (e.continued ? " below" : "");
+        break;
+    case Kind::Polyline:
+        s += "PLINE";
+        for (std::size_t k = 0; k < e.points.size(); ++k)
+            s += " " + Pt(e.points[k]) + " [" + Num(e.widths[k].start) + ">" + Num(e.widths[k].end) + "]";
+        if (e.closed)
+            s += " closed";
+        break;
+    case Kind::Donut:
+        s += "DONUT " + Pt(e.points[0]) + " d" + Num(2 * e.radius) + "/" + Num(2 * e.radius2);
+        break;
+    }
+    return s;
+}
+
+std::vector<std::string> Described(const CommandLine& line)
+{
+    std::vector<std::string> out;
+    for (const Entity& e : line.drawing().entities())
+        out.push_back(Describe(e));
+    return out;
+}
+
+CommandLine Read(const std::vector<std::string>& stream, acad::Language l = acad::Language::English)
+{
+    CommandLine line(l);
+    line.receiveAll(stream);
+    return line;
+}
+
+struct Case {
+    const char* name;
+    std::vector<std::string> stream;
+    std::vector<std::string> made;  // the entities, described
+    const char* promptLeft;
+    int faults = 0;
+    int tolerated = 0;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+const Case kCases[] = {
+    // Lines: one piece, a blank after every point.
+    {"LineOfTwoPoints", {"LINE 0,0 1500,-3000 \r"}, {"LINE 0,0 1500,-3000"}, "command"},
+    {"LineOfManyPointsIsOneLine", {"LINE 0,1 10,2 20,3 30,4 \r"}, {"LINE 0,1 10,2 20,3 30,4"}, "command"},
+    {"LineIn3D", {"LINE 0,0,500 50000,0,250 \r"}, {"LINE 0,0,500 50000,0,250"}, "command"},
+    {"LineWithoutBlankEndsOnTheSecondReturn", {"LINE 0,0 10,0\r\r"}, {"LINE 0,0 10,0"}, "command"},
+    {"LineClosed", {"LINE 0,0 10,0 10,10 C\r"}, {"LINE 0,0 10,0 10,10 0,0"}, "command"},
+    {"PlusBeforeACoordinateIsTakenAndNoted", {"LINE +1,2 3,+4 \r"}, {"LINE 1,2 3,4"}, "command", 0, 2},
+    {"ExponentCoordinates", {"LINE 1.234568E+07,0 0,-1E-05 \r"}, {"LINE 12345680,0 0,-1e-05"}, "command"},
+    {"EmptyAnswerRepeatsTheLastCommand", {"LINE 0,0 1,1 \r", "\r", "5,5 6,6 \r"}, {"LINE 0,0 1,1", "LINE 5,5 6,6"},
+     "command"},
+    {"LineContinuesFromTheLastPoint", {"LINE 0,0 1,1 \r", "LINE \r", "2,2 \r"}, {"LINE 0,0 1,1", "LINE 1,1 2,2"},
+     "command"},
+    {"LineWithANonPointIsRefusedAndAsksAgain", {"LINE 0,0 abc 1,1 \r"}, {"LINE 0,0 1,1"}, "command", 1},
+    {"LineFirstPointEmptyWithNothingToContinueIsRefused", {"LINE \r"}, {}, "LINE first point", 1},
+    // Circles: "CIRCLE", then centre and radius.
+    {"Circle", {"CIRCLE\r", "100.5,20 3500\r"}, {"CIRCLE 100.5,20 r3500"}, "command"},
+    {"CircleWithItsRadiusAgainIsNoted", {"CIRCLE\r", "0,0 3500\r", "3500\r", "LINE 0,0 1,1 \r"},
+     {"CIRCLE 0,0 r3500", "LINE 0,0 1,1"}, "command", 0, 1},
+    {"AnotherNumberAfterACircleIsAFault", {"CIRCLE\r", "0,0 3500\r", "350\r"}, {"CIRCLE 0,0 r3500"}, "command", 1},
+    {"CircleWith3DCentre", {"CIRCLE\r", "12500,30000,2500 250\r"}, {"CIRCLE 12500,30000,2500 r250"}, "command"},
+    {"CircleEmptyRadiusTakesTheLastOne", {"CIRCLE\r", "0,0 5\r", "CIRCLE\r", "1,1\r", "\r"},
+     {"CIRCLE 0,0 r5", "CIRCLE 1,1 r5"}, "command"},
+    {"CircleByDiameter", {"CIRCLE 0,0 D 10\r"}, {"CIRCLE 0,0 r5"}, "command"},
+    {"CircleRadiusByPoint", {"CIRCLE 0,0 3,4\r"}, {"CIRCLE 0,0 r5"}, "command"},
+    // A circle size of 0: AutoCAD refuses the radius and keeps asking, so the
+    // next piece lands at the radius prompt.
+    {"CircleOfRadiusZeroIsRefused", {"CIRCLE\r", "0,0 0\r", "CIRCLE\r"}, {}, "CIRCLE radius", 2},
+    {"CircleWithoutCentreEnds", {"CIRCLE\r", "\r"}, {}, "command", 1},
+    // Ellipses.
+    {"EllipseByCentre", {"ellipse\r", "c\r", "20000,13000 20100,13000 20000,13500\r"},
+     {"ELLIPSE 20000,13000 20100,13000 100/500"}, "command"},
+    {"EllipseByAxis", {"ellipse\r", "0,0 200,0 50\r"}, {"ELLIPSE 100,0 200,0 100/50"}, "command"},
+    {"EllipseCentreKeywordInFull", {"ELLIPSE _Center 0,0 0,10 4\r"}, {"ELLIPSE 0,0 0,10 10/4"}, "command"},
+    // A utility of diameter 0 sends three equal points: the axis is refused twice.
+    {"EllipseOfNoSizeIsRefused", {"ellipse\r", "c\r", "5,5 5,5 5,5\r"}, {}, "ELLIPSE axis end", 2},
+    {"TheCentreOptionSentTwiceGarblesWhatFollows", {"ellipse\r", "c\r", "c\r", "CIRCLE\r", "0,0 5\r"}, {},
+     "ELLIPSE axis end", 3},
+    // Rectangles.
+    {"Rectangle", {"rectang\r", "-500,0 500,2000\r"}, {"RECT -500,0 500,2000"}, "command"},
+    {"RectangleOfNoWidthIsDrawn", {"rectang\r", "500,0 500,2000\r"}, {"RECT 500,0 500,2000"}, "command"},
+    {"RectangleOnOnePointIsRefused", {"rectang\r", "1,1 1,1\r"}, {}, "RECTANG other corner", 1},
+    // Colours.
+    {"ColourCommand", {"_cecolor\rRed\r", "LINE 0,0 1,1 \r"}, {"Red:LINE 0,0 1,1"}, "command"},
+    {"ColourByNumber", {"_cecolor\r3\r", "CIRCLE\r", "0,0 1\r"}, {"3:CIRCLE 0,0 r1"}, "command"},
+    {"ColourNotKnownIsRefused", {"_cecolor\rPurple\r"}, {}, "variable value", 1},
+    {"ColourEmptyKeepsTheColour", {"_cecolor\rRed\r", "_cecolor\r\r", "LINE 0,0 1,1 \r"}, {"Red:LINE 0,0 1,1"},
+     "command"},
+    // Texts: "DTEXT " and the empty piece with two returns open the block; then
+    // point, height, angle, text and the empty piece with two returns each.
+    {"TextBlock",
+     {"_cecolor\rGreen\r", "DTEXT \r", "\r\r", "-40000,+2500\r", "1500\r", "90\r", "地盤高\r", "\r\r", "0,0\r",
+      "1500\r", "0\r", "  2.50  \r", "\r\r"},
+     {"Green:TEXT -40000,2500 h1500 a90 \"地盤高\"", "Green:TEXT 0,0 h1500 a0 \"  2.50  \""}, "DTEXT start point", 0,
+     1},
+    {"TextBlockClosedByTheLastEmptyPiece", {"DTEXT \r", "\r\r", "0,0\r", "1\r", "0\r", "a\r", "\r\r", "\r\r"},
+     {"TEXT 0,0 h1 a0 \"a\""}, "command"},
+    {"TextWithBlanksAndAFullWidthBlank", {"DTEXT \r", "\r\r", "0,0\r", "1\r", "0\r", "ＡＢ　Ｃ  d e\r", "\r\r"},
+     {"TEXT 0,0 h1 a0 \"ＡＢ　Ｃ  d e\""}, "DTEXT start point"},
+    {"AReturnInsideATextContinuesBelow", {"DTEXT \r", "\r\r", "0,0\r", "1000\r", "0\r", "No.1\rNo.2\r", "\r\r"},
+     {"TEXT 0,0 h1000 a0 \"No.1\"", "TEXT 0,-1500 h1000 a0 \"No.2\" below"}, "DTEXT start point"},
+    {"AnEmptyStartPointContinuesBelowTheLastText",
+     {"DTEXT \r", "\r\r", "0,0\r", "1000\r", "90\r", "a\r", "\r\r", "\rb\r", "\r"},
+     {"TEXT 0,0 h1000 a90 \"a\"", "TEXT 1500,0 h1000 a90 \"b\" below"}, "command"},
+    // A manhole label with its drop-pipe note: the label's return, then the
+    // empty piece closes it and starts the note.
+    {"LabelAndDropNote",
+     {"DTEXT \r", "\r\r", "1500,5000\r", "1500\r", "22\r", "No.2 1号 深  2.35\r", "\r\r", "10000,5000\r", "1500\r",
+      "23\r", "副管取付　H= 0.7 m\r", "\r\r"},
+     {"TEXT 1500,5000 h1500 a22 \"No.2 1号 深  2.35\"", "TEXT 10000,5000 h1500 a23 \"副管取付　H= 0.7 m\""},
+     "DTEXT start point"},
+    // The borehole title: its text piece closes with two returns, then a blank
+    // with two returns.
+    {"BoreholeTitleEndsAtTheCommandPrompt",
+     {"DTEXT \r", "\r\r", "100,200\r", "1750\r", "22\r", "B-1  G.L= 12.50m\r\r", " \r\r"},
+     {"TEXT 100,200 h1750 a22 \"B-1  G.L= 12.50m\""}, "command"},
+    {"TextHeightNotANumberIsRefused", {"DTEXT \r", "\r\r", "0,0\r", "abc\r"}, {}, "DTEXT height", 1},
+    // Polylines with width.
+    {"PolylineArrowhead", {"PLINE\r", "0,0\r", "w\r", "500\r", "0\r", "1000,0\r\r"}, {"PLINE 0,0 [500>0] 1000,0 [0>0]"},
+     "command"},
+    {"PolylinesKeepTheLastWidthSet",
+     {"PLINE\r", "0,0\r", "w\r", "100\r", "100\r", "0,0\r\r", "PLINE 0,0 50,0 \r"},
+     {"PLINE 0,0 [100>100] 0,0 [100>100]", "PLINE 0,0 [100>100] 50,0 [100>100]"}, "command"},
+    {"PolylineNegativeWidthIsRefused", {"PLINE\r", "0,0\r", "w\r", "-1\r"}, {}, "PLINE starting width", 1},
+    // Donuts: the first number the inside diameter, the second the outside.
+    {"Donut", {"_donut\r", "450 0.1 5,5\r\r"}, {"DONUT 5,5 d450/0.1"}, "command"},
+    {"DonutCentreNotAPointIsRefused", {"_donut\r", "1 2 x\r"}, {}, "DONUT centre", 1},
+    // Commands, cancels.
+    {"UnknownCommand", {"FOO\r"}, {}, "command", 1},
+    {"CommandNamesTakeTheirPrefixesAndAliases", {"_.line 0,0 1,1 \r", "L 2,2 3,3 \r"}, {"LINE 0,0 1,1", "LINE 2,2 3,3"},
+     "command"},
+    {"CancelInsideACommandDropsIt", {"CIRCLE\r", "0,0\x03", "LINE 0,0 1,1 \r"}, {"LINE 0,0 1,1"}, "command"},
+    {"CancelKeepsTheSegmentsDrawn", {"LINE 0,0 1,1 2,2\x1b"}, {"LINE 0,0 1,1"}, "command"},
+    {"CancelAtTheWidthPromptKeepsThePolyline", {"PLINE 0,0 5,0 W \x03"}, {"PLINE 0,0 [0>0] 5,0 [0>0]"}, "command"},
+    {"CancelAtTheCommandPromptDoesNothing", {"\x03\x03", "LINE 0,0 1,1 \r"}, {"LINE 0,0 1,1"}, "command"},
+    {"AStreamThatStopsInsideACommand", {"CIRCLE\r"}, {}, "CIRCLE centre"},
+};
+
+class Commands : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Commands, MakeTheirEntitiesAndLeaveThePrompt)
+{
+    const Case& c = GetParam();
+    const CommandLine line = Read(c.stream);
+    EXPECT_EQ(Described(line), c.made);
+    EXPECT_EQ(line.promptName(), c.promptLeft);
+    EXPECT_EQ(static_cast<int>(line.faults().size()), c.faults);
+    EXPECT_EQ(static_cast<int>(line.tolerated().size()), c.tolerated);
+}
+
+// The script of the received answers, each line typed and entered, draws the
+// same drawing again.
+TEST_P(Commands, ReplayingTheScriptDrawsTheSameDrawing)
+{
+    const Case& c = GetParam();
+    const CommandLine line = Read(c.stream);
+    std::string script;
+    for (const std::string& answer : line.script())
+        script += answer + "\r";
+    CommandLine again;
+    again.receive(script);
+    EXPECT_EQ(Described(again), Described(line)) << script;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stream, Commands, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, FaultsNameTheTransactionThePromptAndTheAnswer)
+{
+    const CommandLine line = Read({"LINE 0,0 1,1 \r", "CIRCLE\r", "0,0 abc\r"});
+    ASSERT_EQ(line.faults().size(), 1u);
+    EXPECT_EQ(line.faults()[0].piece, 2);
+    EXPECT_EQ(line.faults()[0].prompt, "CIRCLE radius");
+    EXPECT_EQ(line.faults()[0].answer, "abc");
+    EXPECT_EQ(line.drawing().entities()[0].piece, 0) << "an entity knows the transaction that completed it";
+}
+
+TEST(CommandLine, HistoryHoldsEveryPromptWithItsAnswer)
+{
+    const CommandLine line = Read({"LINE 0,0 1,1 \r", "FOO\r"});
+    EXPECT_EQ(line.history(), (std::vector<std::string>{
+                                  "Command: LINE",
+                                  "Specify first point: 0,0",
+                                  "Specify next point or [Close/Undo]: 1,1",
+                                  "Specify next point or [Close/Undo]: ",
+                                  "Command: FOO",
+                                  "Unknown command \"FOO\".  Press F1 for help.",
+                              }));
+    EXPECT_EQ(line.prompt(), "Command: ");
+    EXPECT_TRUE(line.idle());
+}
+
+TEST(CommandLine, JapanesePromptsAndCancelMarker)
+{
+    CommandLine line(acad::Language::Japanese);
+    EXPECT_EQ(line.prompt(), "ｺﾏﾝﾄﾞ: ");
+    line.receive("LINE 0,0 ");
+    EXPECT_EQ(line.prompt(), "次の点を指定 または [閉じる(C)/元に戻す(U)]: ");
+    line.receive("1,");
+    EXPECT_EQ(line.commandLineText(), "次の点を指定 または [閉じる(C)/元に戻す(U)]: 1,");
+    EXPECT_FALSE(line.idle());
+    line.receive("\x03");
+    EXPECT_EQ(line.history().back(), "次の点を指定 または [閉じる(C)/元に戻す(U)]: 1,*ｷｬﾝｾﾙ*");
+    EXPECT_EQ(line.commandLineText(), "ｺﾏﾝﾄﾞ: ");
+    EXPECT_TRUE(line.idle());
+}
+
+TEST(CommandLine, EnglishCancelMarkerAtTheCommandPrompt)
+{
+    const CommandLine line = Read({"\x03"});
+    EXPECT_EQ(line.history(), std::vector<std::string>{"Command: *Cancel*"});
+}
+
+// The prompt of a variable shows its value between " <" and ">:", where the
+// control library reads it.
+TEST(CommandLine, AVariablePromptShowsTheCurrentValue)
+{
+    CommandLine line;
+    line.receive("_cecolor ");
+    EXPECT_EQ(line.prompt(), "Enter new value for CECOLOR <\"BYLAYER\">: ");
+    line.receive("Red\r_cecolor ");
+    EXPECT_EQ(line.prompt(), "Enter new value for CECOLOR <\"1 (red)\">: ");
+    CommandLine japanese(acad::Language::Japanese);
+    japanese.receive("_cecolor ");
+    EXPECT_EQ(japanese.prompt(), "CECOLOR の新しい値を入力 <\"BYLAYER\">: ");
+}
+
+TEST(CommandLine, PromptsShowTheirDefaults)
+{
+    CommandLine line;
+    line.receive("DTEXT 0,0 ");
+    EXPECT_EQ(line.prompt(), "Specify height <2.5000>: ");
+    line.receive("1500 ");
+    EXPECT_EQ(line.prompt(), "Specify rotation angle of text <0>: ");
+    line.receive("22.5\ra\r\rDTEXT 0,0 ");
+    EXPECT_EQ(line.prompt(), "Specify height <1500.0000>: ");
+    line.receive("\r");
+    EXPECT_EQ(line.prompt(), "Specify rotation angle of text <22.5>: ");
+}
+
+TEST(CommandLine, ColoursAreKeptAsSetAndAsNumbers)
+{
+    const CommandLine line = Read({"_cecolor\rWhite\r", "LINE 0,0 1,1 \r", "_cecolor\rBylayer\r", "LINE 0,0 1,1 \r"});
+    EXPECT_EQ(line.coloursSet(), (std::vector<std::string>{"White", "Bylayer"}));
+    EXPECT_EQ(line.drawing().entities()[0].colourNumber, 7);
+    EXPECT_EQ(line.drawing().entities()[1].colourNumber, acad::ByLayer);
+}
+
+TEST(CommandLine, TheScriptHoldsEveryAnswerAsReceived)
+{
+    const CommandLine line = Read({"DTEXT \r", "\r\r", "0,0\r", "1\r", "0\r", "a b\r", "\r\r"});
+    EXPECT_EQ(line.script(), (std::vector<std::string>{"DTEXT", "", "", "", "0,0", "1", "0", "a b", "", ""}));
+    EXPECT_EQ(line.transactions(), 7);
+}
+
+TEST(CommandLine, AnEllipseStandsOnItsLowestPoint)
+{
+    const CommandLine line = Read({"ellipse\r", "c\r", "20000,13000 20100,13000 20000,13500\r"});
+    EXPECT_DOUBLE_EQ(line.drawing().entities()[0].lowestY(), 12500);
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+// The DXF file and the script the stand-in writes, read back by independent
+// readers: ezdxf for the DXF, the bytes themselves for the script.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "acad/commandline.h"
+#include "acad/dxf_writer.h"
+#include "acad/save.h"
+#include "dxf_reader.h"
+#include "runtime/cp932.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of its own for each test, removed after it.
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string name = (fs::temp_directory_path() / "standin_dxf_XXXXXX").string();
+        path_ = ::mkdtemp(name.data());
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    std::vector<std::string> files() const
+    {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(path_))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+private:
+    fs::path path_;
+};
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// One of every entity the command line makes, in colours of their own.
+acad::CommandLine EveryKind()
+{
+    acad::CommandLine line;
+    line.receiveAll({
+        "_cecolor\rRed\r",
+        "LINE 0,0 1000,0 1000,500,20 \r",
+        "_cecolor\rYellow\r",
+        "CIRCLE\r",
+        "200,300 50\r",
+        "_cecolor\rBylayer\r",
+        "ellipse\r",
+        "c\r",
+        "5000,1000 5100,1000 5000,1500\r",
+        "rectang\r",
+        "-500,0 500,2000\r",
+        "PLINE\r",
+        "0,0\r",
+        "w\r",
+        "40\r",
+        "0\r",
+        "100,0\r\r",
+        "_donut\r",
+        "450 0.1 7000,7000\r\r",
+        "_cecolor\rWhite\r",
+        "DTEXT \r",
+        "\r\r",
+        "-20000,-3000\r",
+        "1500\r",
+        "90\r",
+        "地盤高\r",
+        "\r\r",
+        "0,-5000\r",
+        "1500\r",
+        "0\r",
+        "  12.35 \r",
+        "\r\r",
+    });
+    return line;
+}
+
+class Dxf : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string why = dxfread::Unavailable(); !why.empty())
+            GTEST_SKIP() << why;
+    }
+
+    dxfread::File Written(const acad::CommandLine& line)
+    {
+        const std::string path = dir / "drawing.dxf";
+        EXPECT_EQ(acad::SaveDrawing(line, path), "");
+        std::string error;
+        auto file = dxfread::Read(path, &error);
+        if (!file) {
+            ADD_FAILURE() << "ezdxf could not read the file: " << error;
+            return {};
+        }
+        return *file;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(Dxf, IsRelease2007AndPassesEzdxfsAudit)
+{
+    const auto file = Written(EveryKind());
+    EXPECT_EQ(file.version, "AC1021");
+    EXPECT_EQ(file.auditErrors, 0);
+    EXPECT_EQ(file.auditFixes, 0);
+}
+
+TEST_F(Dxf, ALineCommandIsOneLinePerSegmentInItsColour)
+{
+    const auto lines = Written(EveryKind()).of("LINE");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].colour, 1);
+    EXPECT_EQ(lines[0].numbers, (std::vector<double>{0, 0, 0, 1000, 0, 0}));
+    EXPECT_EQ(lines[1].numbers, (std::vector<double>{1000, 0, 0, 1000, 500, 20}));
+}
+
+TEST_F(Dxf, CirclesAndEllipses)
+{
+    const auto file = Written(EveryKind());
+    const auto circles = file.of("CIRCLE");
+    ASSERT_EQ(circles.size(), 1u);
+    EXPECT_EQ(circles[0].colour, 2);
+    EXPECT_EQ(circles[0].numbers, (std::vector<double>{200, 300, 0, 50}));
+    // Half-axes 100 across and 500 up: the longer one is DXF's major axis.
+    const auto ellipses = file.of("ELLIPSE");
+    ASSERT_EQ(ellipses.size(), 1u);
+    EXPECT_EQ(ellipses[0].colour, 256);
+    const auto& n = ellipses[0].numbers;
+    ASSERT_EQ(n.size(), 7u);
+    EXPECT_EQ((std::vector<double>{n[0], n[1], n[2]}), (std::vector<double>{5000, 1000, 0}));
+    EXPECT_NEAR(std::abs(n[4]), 500, 1e-9);
+    EXPECT_NEAR(n[3], 0, 1e-9);
+    EXPECT_DOUBLE_EQ(n[6], 0.2);
+}
+
+TEST_F(Dxf, RectanglesPolylinesAndDonutsArePolylines)
+{
+    const auto polylines = Written(EveryKind()).of("LWPOLYLINE");
+    ASSERT_EQ(polylines.size(), 3u);
+    // closed, constant width, elevation, then x y start-width end-width bulge per vertex
+    EXPECT_EQ(polylines[0].numbers, (std::vector<double>{1, 0, 0, -500, 0, 0, 0, 0, 500, 0, 0, 0, 0, 500, 2000, 0, 0,
+                                                         0, -500, 2000, 0, 0, 0}));
+    EXPECT_EQ(polylines[1].numbers, (std::vector<double>{0, 0, 0, 0, 0, 40, 0, 0, 100, 0, 0, 0, 0}));
+    // The donut of inside diameter 450 and outside 0.1: a ring from radius
+    // 0.05 to 225, drawn on its middle radius 112.525 with width 224.95.
+    const auto& d = polylines[2].numbers;
+    ASSERT_EQ(d.size(), 13u);
+    EXPECT_EQ(d[0], 1);
+    EXPECT_NEAR(d[1], 224.95, 1e-9);
+    EXPECT_NEAR(d[3], 7000 - 112.525, 1e-9);
+    EXPECT_NEAR(d[8], 7000 + 112.525, 1e-9);
+    EXPECT_EQ(d[7], 1) << "half circles";
+    EXPECT_EQ(d[12], 1);
+}
+
+TEST_F(Dxf, TextsReadBackUnchangedJapaneseAndBlanksIncluded)
+{
+    const auto texts = Written(EveryKind()).of("TEXT");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, "地盤高");
+    EXPECT_EQ(texts[0].colour, 7);
+    EXPECT_EQ(texts[0].style, "Standard");
+    EXPECT_EQ(texts[0].numbers, (std::vector<double>{-20000, -3000, 0, 1500, 90}));
+    EXPECT_EQ(texts[1].text, "  12.35 ");
+    EXPECT_EQ(texts[1].numbers[4], 0);
+}
+
+TEST(DxfText, ControlCharactersAndCaretsAreCaretEncoded)
+{
+    EXPECT_EQ(acad::DxfText("a\tb^c"), "a^Ib^ c");
+    EXPECT_EQ(acad::DxfText("地盤高"), "地盤高");
+}
+
+TEST(DxfNumber, ShortestTextThatReadsBack)
+{
+    EXPECT_EQ(acad::DxfNumber(0.1), "0.1");
+    EXPECT_EQ(acad::DxfNumber(-0.0), "0");
+    EXPECT_EQ(acad::DxfNumber(12345680), "12345680");
+    EXPECT_EQ(acad::DxfNumber(1.0 / 3), "0.3333333333333333");
+}
+
+TEST(DxfWriter, AnEmptyDrawingIsAWholeFile)
+{
+    std::ostringstream out;
+    acad::DxfWriter(out).write(acad::Drawing{});
+    const std::string text = out.str();
+    EXPECT_NE(text.find("AC1021"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 8), "0\r\nEOF\r\n");
+}
+
+TEST(SaveDrawing, TheScriptBesideItIsCp932WithCrLf)
+{
+    TempDir dir;
+    acad::CommandLine line;
+    line.receiveAll({"DTEXT \r", "\r\r", "0,0\r", "1500\r", "0\r", "地盤高\r", "\r\r"});
+    ASSERT_EQ(acad::SaveDrawing(line, dir / "profile.dxf"), "");
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"profile.dxf", "profile.scr"}));
+    EXPECT_EQ(Slurp(dir / "profile.scr"), "DTEXT\r\n\r\n\r\n\r\n0,0\r\n1500\r\n0\r\n" + rt::ToCp932("地盤高") +
+                                              "\r\n\r\n\r\n");
+}
+
+TEST(SaveDrawing, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind)
+{
+    TempDir dir;
+    const std::string path = dir / "profile.dxf";
+    std::ofstream(path) << "old drawing";
+    // Files may grow to 100 bytes only: the write fails part-way.
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 100;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const std::string error = acad::SaveDrawing(EveryKind(), path);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find("元のファイルは変更されていません"), std::string::npos) << error;
+    EXPECT_EQ(Slurp(path), "old drawing");
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"profile.dxf"});
+}
+
+TEST(SaveDrawing, AScriptThatCannotBeWrittenIsToldAfterTheDrawing)
+{
+    TempDir dir;
+    fs::create_directory(dir / "profile.scr");  // in the script's way
+    const std::string error = acad::SaveDrawing(EveryKind(), dir / "profile.dxf");
+    EXPECT_NE(error.find("図面は書き出しましたが"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_regular_file(dir / "profile.dxf"));
+}
+
+TEST(SaveDrawing, AMissingFolderIsTold)
+{
+    TempDir dir;
+    const std::string error = acad::SaveDrawing(EveryKind(), dir / "no/such/folder/profile.dxf");
+    EXPECT_NE(error.find("profile.dxf"), std::string::npos);
+    EXPECT_TRUE(dir.files().empty());
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+"""Reads a DXF file with ezdxf and prints what it holds, one line per entity,
+for the C++ tests to compare with what the stand-in drew. Fields are separated
+by tabs; numbers are written so that they read back exactly; texts are written
+as the hexadecimal bytes of their UTF-8, so that blanks and tabs survive.
+
+    /usr/bin/python3 read_dxf.py FILE.dxf
+"""
+import sys
+
+import ezdxf
+
+
+def num(v):
+    return repr(float(v))
+
+
+def main(path):
+    doc = ezdxf.readfile(path)
+    auditor = doc.audit()
+    print("VERSION", doc.dxfversion, sep="\t")
+    print("AUDIT", len(auditor.errors), len(auditor.fixes), sep="\t")
+    for e in doc.modelspace():
+        t = e.dxftype()
+        aci = e.dxf.get("color", 256)
+        if t == "LINE":
+            fields = [*e.dxf.start, *e.dxf.end]
+        elif t == "CIRCLE":
+            fields = [*e.dxf.center, e.dxf.radius]
+        elif t == "ELLIPSE":
+            fields = [*e.dxf.center, *e.dxf.major_axis, e.dxf.ratio]
+        elif t == "LWPOLYLINE":
+            fields = [int(e.closed), e.dxf.get("const_width", 0), e.dxf.elevation]
+            for x, y, sw, ew, bulge in e.get_points("xyseb"):
+                fields += [x, y, sw, ew, bulge]
+        elif t == "TEXT":
+            fields = [*e.dxf.insert, e.dxf.height, e.dxf.get("rotation", 0)]
+            print(t, aci, *(num(v) for v in fields), e.dxf.style, e.dxf.text.encode("utf-8").hex(), sep="\t")
+            continue
+        else:
+            fields = []
+        print(t, aci, *(num(v) for v in fields), sep="\t")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

@@ -1,0 +1,37 @@
+#include "sample_run.h"
+
+#include "dde/server.h"
+#include "profiledraw/band_values.h"
+#include "profiledraw/channel.h"
+#include "profiledraw/coords.h"
+#include "profiledraw/run.h"
+#include "route/recalc.h"
+#include "sample_route.h"
+
+namespace samplerun {
+
+std::unique_ptr<Run> Record()
+{
+    auto run = std::make_unique<Run>();
+    route::Model& m = run->model;
+    route::ApplyStartValues(m);
+    samples::FillSampleCase(m, 0, 10);
+    route::RecalcProfile(m);
+    const profiledraw::DatumDefault datum = profiledraw::DefaultDatumLevel(m);
+    run->screen = {datum.dlText, "100", "500"};
+    profiledraw::FormatBandValues(m);
+    const profiledraw::DrawContext ctx =
+        profiledraw::MakeDrawContext(m, run->screen, Colours, datum.MaxGroundHeight);
+    run->points = ctx.points;
+    const profiledraw::ProfileDrawing drawing = profiledraw::BuildProfileDrawing(ctx);
+
+    dde::Recorder recorder(profiledraw::AcadDdeChannel::Topic);
+    dde::ScopedRegistration serving(profiledraw::AcadDdeChannel::Service, recorder);
+    profiledraw::AcadDdeChannel channel;
+    channel.OpenDdeLink();
+    channel.deliver(profiledraw::EncodePieces(drawing.pieces));
+    run->transactions = recorder.texts();
+    return run;
+}
+
+}  // namespace samplerun
