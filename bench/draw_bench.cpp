@@ -3,6 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sstream>
+
+#include "acad/commandline.h"
+#include "acad/dxf_writer.h"
+#include "acad/script_writer.h"
 #include "dde/server.h"
 #include "profiledraw/channel.h"
 #include "profiledraw/run.h"
@@ -70,5 +75,37 @@ void BM_ProfileDrawingRun(benchmark::State& state)
     state.counters["pieces"] = static_cast<double>(pieces);
 }
 BENCHMARK(BM_ProfileDrawingRun)->Unit(benchmark::kMillisecond);
+
+// The same run received by the AutoCAD stand-in: every transaction decoded and
+// interpreted on its command line, the drawing written as DXF and the answers
+// as a script (to memory).
+void BM_ProfileDrawingRunIntoStandIn(benchmark::State& state)
+{
+    const route::Model m = FiftyRows();
+    const profiledraw::ScreenValues screen{"10", "100", "500"};
+    const profiledraw::ProfileColours colours{"Red", "Yellow", "Green", "Cyan", "Blue", "White", "Bylayer"};
+    dde::Recorder recorder("System");
+    dde::ScopedRegistration serving(profiledraw::AcadDdeChannel::Service, recorder);
+    profiledraw::AcadDdeChannel channel;
+    channel.OpenDdeLink();
+    std::size_t entities = 0, bytes = 0;
+    for (auto _ : state) {
+        recorder.clear();
+        const profiledraw::DrawContext ctx = profiledraw::MakeDrawContext(m, screen, colours, 33.0f);
+        const profiledraw::ProfileDrawing run = profiledraw::BuildProfileDrawing(ctx);
+        channel.deliver(profiledraw::EncodePieces(run.pieces));
+        acad::CommandLine line;
+        line.receiveAll(recorder.texts());
+        std::ostringstream dxf, script;
+        acad::DxfWriter(dxf).write(line.drawing());
+        acad::ScriptWriter(script).write(line.scriptText());
+        entities = line.drawing().entities().size();
+        bytes = dxf.str().size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["entities"] = static_cast<double>(entities);
+    state.counters["dxf_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ProfileDrawingRunIntoStandIn)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -58,10 +58,22 @@ std::string describeCharacter(std::string_view rest)
     return std::string(rest.substr(0, n < rest.size() ? n : rest.size()));
 }
 
+// Text of 7-bit bytes only reads the same in CP932 and in UTF-8: it needs no
+// conversion (most command texts and answers are such).
+bool IsAscii(std::string_view text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 std::string ToCp932(std::string_view utf8)
 {
+    if (IsAscii(utf8))
+        return std::string(utf8);
     Converter converter("CP932", "UTF-8");
     std::string out;
     if (!converter.convert(utf8, out))
@@ -71,6 +83,11 @@ std::string ToCp932(std::string_view utf8)
 
 std::string ToCp932Lossy(std::string_view utf8, int* replaced)
 {
+    if (IsAscii(utf8)) {
+        if (replaced)
+            *replaced = 0;
+        return std::string(utf8);
+    }
     Converter converter("CP932", "UTF-8");
     std::string out;
     int count = 0;
@@ -87,6 +104,8 @@ std::string ToCp932Lossy(std::string_view utf8, int* replaced)
 
 std::string FromCp932(std::string_view cp932)
 {
+    if (IsAscii(cp932))
+        return std::string(cp932);
     Converter converter("UTF-8", "CP932");
     std::string out;
     if (!converter.convert(cp932, out))

@@ -1,7 +1,6 @@
 #include "answer.h"
 
 #include <charconv>
-#include <vector>
 
 namespace acad {
 
@@ -9,15 +8,26 @@ namespace {
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 }  // namespace
 
 std::string Lower(std::string_view s)
 {
     std::string out(s);
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        c = lower(c);
     return out;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
 }
 
 std::optional<double> ReadNumber(std::string_view s, bool* plus)
@@ -72,25 +82,23 @@ std::optional<double> ReadNumber(std::string_view s, bool* plus)
 
 std::optional<Point> ReadPoint(std::string_view s, bool* plus)
 {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= s.size(); ++i) {
-        if (i == s.size() || s[i] == ',') {
-            parts.push_back(s.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    if (parts.size() < 2 || parts.size() > 3)
-        return std::nullopt;
     Point p;
     double* fields[3] = {&p.x, &p.y, &p.z};
     bool anyPlus = false;
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-        const auto v = ReadNumber(parts[k], &anyPlus);
+    std::size_t count = 0, start = 0;
+    for (std::size_t i = 0; i <= s.size(); ++i) {
+        if (i < s.size() && s[i] != ',')
+            continue;
+        if (count == 3)
+            return std::nullopt;  // a fourth coordinate
+        const auto v = ReadNumber(s.substr(start, i - start), &anyPlus);
         if (!v)
             return std::nullopt;
-        *fields[k] = *v;
+        *fields[count++] = *v;
+        start = i + 1;
     }
+    if (count < 2)
+        return std::nullopt;
     if (anyPlus && plus)
         *plus = true;
     return p;
@@ -102,7 +110,7 @@ bool IsKeyword(std::string_view answer, std::string_view keyword, std::size_t sh
         answer.remove_prefix(1);
     if (answer.size() < shortest || answer.size() > keyword.size())
         return false;
-    return Lower(answer) == Lower(keyword.substr(0, answer.size()));
+    return EqualNoCase(answer, keyword.substr(0, answer.size()));
 }
 
 }  // namespace acad

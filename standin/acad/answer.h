@@ -12,6 +12,7 @@ namespace acad {
 
 // ASCII lower case (command names and keywords compare without regard to it).
 std::string Lower(std::string_view s);
+bool EqualNoCase(std::string_view a, std::string_view b);
 
 // A number as AutoCAD reads it at a prompt: an optional sign ("+" too),
 // digits with at most one point, an optional exponent; nothing else, no
@@ -28,9 +29,10 @@ std::optional<Point> ReadPoint(std::string_view s, bool* plus = nullptr);
 // case, with an optional "_" in front (the language-neutral form).
 bool IsKeyword(std::string_view answer, std::string_view keyword, std::size_t shortest = 1);
 
-// One answer as typed, with its readings.
+// One answer as typed (a view of the command line's buffer, valid while the
+// answer is taken), with its readings.
 struct Answer {
-    std::string text;
+    std::string_view text;
 
     bool empty() const { return text.empty(); }
     std::optional<double> number() const { return ReadNumber(text); }

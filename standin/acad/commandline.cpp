@@ -8,8 +8,18 @@ namespace {
 
 const Said CancelMarker{"*Cancel*", "*ｷｬﾝｾﾙ*"};
 
-Said UnknownCommand(const std::string& name)
+std::vector<std::string> Lines(const std::string& text)
 {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        out.push_back(text.substr(start, end - start));
+    return out;
+}
+
+Said UnknownCommand(std::string_view answer)
+{
+    const std::string name(answer);
     return {"Unknown command \"" + name + "\".  Press F1 for help.",
             "ｺﾏﾝﾄﾞ \"" + name + "\" は未定義です。F1 ｷｰでﾍﾙﾌﾟを表示します。"};
 }
@@ -21,15 +31,21 @@ CommandLine::CommandLine(Language language) : s_(language), prompt_(&CommandProm
 void CommandLine::receive(std::string_view text)
 {
     ++s_.piece;
-    for (const char c : text) {
-        if (c == '\x03' || c == '\x1b') {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool cancels = c == '\x03' || c == '\x1b';
+        const bool enters = c == '\r' || c == '\n' || (c == ' ' && !prompt_->wholeLine);
+        if (!cancels && !enters)
+            continue;
+        buffer_.append(text.data() + start, i - start);
+        start = i + 1;
+        if (cancels)
             cancel();
-        } else if (c == '\r' || c == '\n' || (c == ' ' && !prompt_->wholeLine)) {
+        else
             enter();
-        } else {
-            buffer_ += c;
-        }
     }
+    buffer_.append(text.data() + start, text.size() - start);
 }
 
 void CommandLine::receiveAll(const std::vector<std::string>& transactions)
@@ -46,12 +62,18 @@ std::string CommandLine::commandLineText() const { return prompt() + buffer_; }
 
 std::string_view CommandLine::promptName() const { return prompt_->name; }
 
+std::vector<std::string> CommandLine::history() const { return Lines(s_.history); }
+
+std::vector<std::string> CommandLine::script() const { return Lines(script_); }
+
 void CommandLine::enter()
 {
-    const Answer a{std::move(buffer_)};
-    buffer_.clear();
-    s_.history.push_back(prompt() + a.text);
-    script_.push_back(a.text);
+    const Answer a{buffer_};
+    AppendPromptText(s_.history, *prompt_, s_);
+    s_.addLine(a.text);
+    answerStart_ = script_.size();
+    script_ += a.text;
+    script_ += "\r\n";
     s_.promptName = prompt_->name;
     const bool afterCircle = s_.circleJustMade;
     s_.circleJustMade = false;
@@ -59,6 +81,7 @@ void CommandLine::enter()
         command(a, afterCircle);
     else
         go(prompt_->take(s_, a), a);
+    buffer_.clear();  // keeps its room for the next answer
 }
 
 void CommandLine::go(const Step& step, const Answer& a)
@@ -116,14 +139,16 @@ void CommandLine::command(const Answer& a, bool afterCircle)
 
 void CommandLine::start(const PromptRow& first)
 {
-    commandStart_ = script_.size() - 1;
+    commandStart_ = answerStart_;
     s_.pending = Entity{};
     prompt_ = &first;
 }
 
 void CommandLine::cancel()
 {
-    s_.history.push_back(prompt() + buffer_ + CancelMarker.in(s_.language));
+    s_.history += prompt();
+    s_.history += buffer_;
+    s_.addLine(CancelMarker.in(s_.language));
     buffer_.clear();
     if (prompt_ == &CommandPrompt)
         return;
@@ -133,7 +158,7 @@ void CommandLine::cancel()
         // width prompts lead back to its next-point prompt.)
         s_.promptName = prompt_->name;
         for (int k = 0; k < 4 && prompt_ != &CommandPrompt && prompt_->onCancel == OnCancel::Keep; ++k) {
-            script_.emplace_back();
+            script_ += "\r\n";
             const Step step = prompt_->take(s_, Answer{});
             prompt_ = step.go == Step::Go::Next ? step.next : &CommandPrompt;
         }

@@ -44,11 +44,15 @@ public:
     // The short name of the current prompt ("command", "DTEXT start point").
     std::string_view promptName() const;
     // The history, one line per entered answer (its prompt and the answer)
-    // or message; a cancel ends its line with "*Cancel*" ("*ｷｬﾝｾﾙ*").
-    const std::vector<std::string>& history() const { return s_.history; }
-    // The received answers, one a line, as a script replays them (a cancel,
-    // which a script cannot hold, keeps what the cancelled command made).
-    const std::vector<std::string>& script() const { return script_; }
+    // or message, each line ended by CR LF; a cancel ends its line with
+    // "*Cancel*" ("*ｷｬﾝｾﾙ*").
+    const std::string& historyText() const { return s_.history; }
+    std::vector<std::string> history() const;  // the same, line by line
+    // The received answers as a script replays them, each ended by CR LF (a
+    // cancel, which a script cannot hold, keeps what the cancelled command
+    // made: empty answers end it, or the command is left out).
+    const std::string& scriptText() const { return script_; }
+    std::vector<std::string> script() const;  // the same, answer by answer
 
     const Drawing& drawing() const { return s_.drawing; }
     const std::vector<Note>& faults() const { return s_.faults; }
@@ -70,8 +74,9 @@ private:
     Session s_;
     const PromptRow* prompt_;
     std::string buffer_;
-    std::vector<std::string> script_;
-    std::size_t commandStart_ = 0;  // the script line that started the current command
+    std::string script_;
+    std::size_t answerStart_ = 0;   // where in the script the last answer starts
+    std::size_t commandStart_ = 0;  // ... and the current command
     const CommandRow* lastCommand_ = nullptr;
     const VariableRow* lastVariable_ = nullptr;
 };

@@ -35,9 +35,9 @@ Step SetColour(Session& s, const Answer& a)
     const int number = ColourNumber(a.text);
     if (number < 0)
         return Refuse({"Invalid color name or number.", "色の名前または番号が無効です。"}, "not a colour");
-    s.colour = a.text;
+    s.colour = std::string(a.text);
     s.colourNumber = number;
-    s.coloursSet.push_back(a.text);
+    s.coloursSet.emplace_back(a.text);
     return End();
 }
 
@@ -58,11 +58,11 @@ const PromptRow VariableValue{"variable value", "Enter new value for {name}{}: "
                               false, OnCancel::Discard, TakeVariableValue, CurrentVariableValue};
 
 // The name an answer at the command prompt gives, without its prefixes.
-std::string CommandName(std::string_view answer)
+std::string_view CommandName(std::string_view answer)
 {
     while (!answer.empty() && (answer[0] == '_' || answer[0] == '.'))
         answer.remove_prefix(1);
-    return Lower(answer);
+    return answer;
 }
 
 }  // namespace
@@ -73,15 +73,15 @@ std::span<const VariableRow> Variables() { return VariableRows; }
 
 const CommandRow* FindCommand(std::string_view answer)
 {
-    const std::string name = CommandName(answer);
+    const std::string_view name = CommandName(answer);
     if (name.empty())
         return nullptr;
     for (const auto group : {DrawCommands()}) {
         for (const CommandRow& row : group) {
-            if (name == Lower(row.name))
+            if (EqualNoCase(name, row.name))
                 return &row;
             for (const char* alias : row.aliases)
-                if (name == Lower(alias))
+                if (EqualNoCase(name, alias))
                     return &row;
         }
     }
@@ -90,21 +90,39 @@ const CommandRow* FindCommand(std::string_view answer)
 
 const VariableRow* FindVariable(std::string_view answer)
 {
-    const std::string name = CommandName(answer);
+    const std::string_view name = CommandName(answer);
     for (const VariableRow& row : Variables())
-        if (name == Lower(row.name))
+        if (EqualNoCase(name, row.name))
             return &row;
     return nullptr;
 }
 
+void AppendPromptText(std::string& out, const PromptRow& row, const Session& s)
+{
+    std::string_view text = s.language == Language::Japanese ? row.japanese : row.english;
+    for (std::size_t at; (at = text.find('{')) != std::string_view::npos;) {
+        out += text.substr(0, at);
+        text.remove_prefix(at);
+        if (text.starts_with("{name}")) {
+            out += s.variable ? s.variable->name : "";
+            text.remove_prefix(6);
+        } else if (text.starts_with("{}")) {
+            if (row.current)
+                out += row.current(s);
+            text.remove_prefix(2);
+        } else {
+            out += '{';
+            text.remove_prefix(1);
+        }
+    }
+    out += text;
+}
+
 std::string PromptText(const PromptRow& row, const Session& s)
 {
-    std::string text = s.language == Language::Japanese ? row.japanese : row.english;
-    if (const auto at = text.find("{name}"); at != std::string::npos)
-        text.replace(at, 6, s.variable ? s.variable->name : "");
-    if (const auto at = text.find("{}"); at != std::string::npos)
-        text.replace(at, 2, row.current ? row.current(s) : "");
-    return text;
+    std::string out;
+    AppendPromptText(out, row, s);
+    return out;
 }
 
 std::string ShownNumber(double v)

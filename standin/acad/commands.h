@@ -37,11 +37,11 @@ inline Step Refuse(Said said, std::string fault) { return {Step::Go::Refuse, nul
 enum class OnCancel { Discard, Keep };
 
 struct PromptRow {
-    const char* name;      // short name, for notes ("LINE next point")
+    std::string_view name;  // short name, for notes ("LINE next point")
     // The prompt's texts. "{name}" stands for the name of the variable being
     // set, "{}" for the current value ("" or " <value>").
-    const char* english;
-    const char* japanese;
+    std::string_view english;
+    std::string_view japanese;
     bool wholeLine;  // only a return ends the answer (a blank is part of it)
     OnCancel onCancel;
     Step (*take)(Session&, const Answer&);
@@ -74,6 +74,7 @@ const PromptRow& VariablePrompt();
 
 // The prompt's text in the session's language, with its current value.
 std::string PromptText(const PromptRow& row, const Session& s);
+void AppendPromptText(std::string& out, const PromptRow& row, const Session& s);
 
 // A number as AutoCAD shows it in a prompt (four decimals: "2.5000"), and an
 // angle in degrees (no decimals unless it has them: "0", "22.5").

@@ -44,7 +44,7 @@ Step FinishLine(Session& s)
     if (s.pending.points.size() >= 2) {
         s.lastPoint = s.pending.points.back();
         s.havePoint = true;
-        s.make(s.pending);
+        s.make(std::move(s.pending));
     }
     return End();
 }
@@ -103,7 +103,7 @@ Step MakeCircle(Session& s, double r)
 {
     s.pending.radius = r;
     s.circleRadius = r;
-    s.make(s.pending);
+    s.make(std::move(s.pending));
     s.circleJustMade = true;
     return End();
 }
@@ -248,7 +248,7 @@ Step TakeEllipseDistance(Session& s, const Answer& a)
         return Refuse(PositiveRequired, "not a distance to the other axis");
     s.pending.radius = Distance(s.pending.points[0], s.pending.points[1]);
     s.pending.radius2 = d;
-    s.make(s.pending);
+    s.make(std::move(s.pending));
     return End();
 }
 
@@ -293,7 +293,7 @@ Step TakeRectOther(Session& s, const Answer& a)
         return Refuse(Invalid, "the corners coincide");
     p->z = first.z;  // the rectangle lies at the height of its first corner
     s.pending.points.push_back(*p);
-    s.make(s.pending);
+    s.make(std::move(s.pending));
     return End();
 }
 
@@ -355,14 +355,19 @@ Step TakeTextLine(Session& s, const Answer& a)
 {
     if (a.empty())
         return End();
-    Entity e = s.pending;
-    e.text = a.text;
-    s.make(e);
+    Entity e;
+    e.kind = Kind::Text;
+    e.points = s.pending.points;
+    e.height = s.pending.height;
+    e.angle = s.pending.angle;
+    e.continued = s.pending.continued;
+    e.text = std::string(a.text);
     // A further line goes one and a half heights below this one.
     const auto [sin, cos] = SinCos(e.angle);
     const Point& at = e.points[0];
     s.textNext = {at.x + sin * 1.5 * e.height, at.y - cos * 1.5 * e.height, at.z};
-    s.pending.points = {s.textNext};
+    s.make(std::move(e));
+    s.pending.points[0] = s.textNext;
     s.pending.continued = true;
     return Next(TextLine);
 }
@@ -387,7 +392,7 @@ Step FinishPolyline(Session& s)
     Entity& e = s.pending;
     if (e.points.size() >= 2) {
         e.widths.push_back(s.segment);  // the widths at the last vertex (the closing segment's when closed)
-        s.make(e);
+        s.make(std::move(e));
     }
     return End();
 }

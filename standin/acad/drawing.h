@@ -2,7 +2,9 @@
 // The drawing the AutoCAD stand-in keeps: the entities its commands have made,
 // in the order they were made, each with the colour that was current then.
 
+#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace acad {
@@ -52,16 +54,17 @@ struct Entity {
     double maxX() const;
 };
 
-// The entities of one drawing, in the order they were made.
+// The entities of one drawing, in the order they were made. (A deque: a
+// drawing of thousands of entities grows without moving them.)
 class Drawing {
 public:
     void add(Entity e) { entities_.push_back(std::move(e)); }
-    const std::vector<Entity>& entities() const { return entities_; }
+    const std::deque<Entity>& entities() const { return entities_; }
     std::vector<Entity> entities(Kind kind) const;
     bool empty() const { return entities_.empty(); }
 
 private:
-    std::vector<Entity> entities_;
+    std::deque<Entity> entities_;
 };
 
 // The CAD colour number of a colour name or number text ("Red", "bylayer",

@@ -67,13 +67,24 @@ unsigned HandlesOf(const Drawing& d)
 
 }  // namespace
 
+namespace {
+
+// The shortest text of a number into `buf`; its length.
+std::size_t NumberText(double value, char (&buf)[32])
+{
+    if (!std::isfinite(value) || value == 0) {
+        buf[0] = '0';
+        return 1;
+    }
+    return static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, value).ptr - buf);
+}
+
+}  // namespace
+
 std::string DxfNumber(double value)
 {
-    if (!std::isfinite(value) || value == 0)
-        return "0";
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
+    char buf[32];
+    return std::string(buf, NumberText(value, buf));
 }
 
 std::string DxfText(std::string_view text)
@@ -96,12 +107,24 @@ std::string DxfText(std::string_view text)
 
 void DxfWriter::tag(int code, std::string_view value)
 {
-    out_ << code << "\r\n" << value << "\r\n";
+    char buf[16];
+    text_.append(buf, static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, code).ptr - buf));
+    text_ += "\r\n";
+    text_ += value;
+    text_ += "\r\n";
 }
 
-void DxfWriter::tag(int code, double value) { tag(code, DxfNumber(value)); }
+void DxfWriter::tag(int code, double value)
+{
+    char buf[32];
+    tag(code, std::string_view(buf, NumberText(value, buf)));
+}
 
-void DxfWriter::tag(int code, int value) { tag(code, std::string_view(std::to_string(value))); }
+void DxfWriter::tag(int code, int value)
+{
+    char buf[16];
+    tag(code, std::string_view(buf, static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, value).ptr - buf)));
+}
 
 void DxfWriter::point(int code, const Point& p)
 {
@@ -114,14 +137,15 @@ std::string DxfWriter::nextHandle()
 {
     char buf[16];
     const auto r = std::to_chars(buf, buf + sizeof buf, handle_++, 16);
-    std::string h(buf, r.ptr);
-    std::transform(h.begin(), h.end(), h.begin(), [](char c) { return c >= 'a' && c <= 'f' ? c - 'a' + 'A' : c; });
-    return h;
+    std::transform(buf, r.ptr, buf, [](char c) { return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c; });
+    return std::string(buf, r.ptr);
 }
 
 void DxfWriter::write(const Drawing& drawing)
 {
     handle_ = 0x100;
+    text_.clear();
+    text_.reserve(8192 + drawing.entities().size() * 256);  // a LINE segment takes about 150 bytes
     writeHeader(drawing);
     tag(0, "SECTION");
     tag(2, "CLASSES");
@@ -131,6 +155,8 @@ void DxfWriter::write(const Drawing& drawing)
     writeEntities(drawing);
     writeObjects();
     tag(0, "EOF");
+    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
 }
 
 void DxfWriter::writeHeader(const Drawing& drawing)
@@ -340,9 +366,8 @@ void DxfWriter::entity(std::string_view type, const Entity& e, std::string_view 
 {
     tag(0, type);
     tag(5, nextHandle());
-    tag(330, ModelSpaceRecord);
-    tag(100, "AcDbEntity");
-    tag(8, "0");
+    // owner: model space; layer "0"
+    text_ += "330\r\n1F\r\n100\r\nAcDbEntity\r\n8\r\n0\r\n";
     if (e.colourNumber != ByLayer)
         tag(62, e.colourNumber);
     tag(100, subclass);

@@ -53,6 +53,7 @@ private:
     std::string nextHandle();
 
     std::ostream& out_;
+    std::string text_;  // the file, written to the sink at the end
     unsigned handle_ = 0x100;
 };
 

@@ -27,7 +27,10 @@ int ReplaceFile(const std::string& path, const std::string& bytes)
     namespace fs = std::filesystem;
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".XXXXXX";
+    std::string temp = (folder / name).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return errno;
@@ -87,7 +90,7 @@ std::string SaveDrawing(const CommandLine& line, const std::string& dxfPath)
     const std::string scriptPath = ScriptPathFor(dxfPath);
     std::ostringstream script;
     try {
-        ScriptWriter(script).write(line.script());
+        ScriptWriter(script).write(line.scriptText());
     } catch (const rt::EncodingError& e) {
         return ScriptError(scriptPath, e.what());
     }

@@ -61,16 +61,22 @@ struct Session {
     Width segment;                          // PLINE: the widths of the next segment
     const VariableRow* variable = nullptr;  // the variable being set
 
-    // Said on the history, faults and noted idioms.
-    std::vector<std::string> history;
+    // Said on the history (each line ended by CR LF, as the history window
+    // holds it), faults and noted idioms.
+    std::string history;
     std::vector<Note> faults;
     std::vector<Note> tolerated;
-    std::string promptName;  // the prompt the current answer reached
+    std::string_view promptName;  // the prompt the current answer reached
 
-    void say(const Said& s) { history.push_back(s.in(language)); }
+    void say(const Said& s) { addLine(s.in(language)); }
+    void addLine(std::string_view text)
+    {
+        history += text;
+        history += "\r\n";
+    }
     void note(std::vector<Note>& to, const Answer& a, std::string message)
     {
-        to.push_back({piece, promptName, a.text, std::move(message)});
+        to.push_back({piece, std::string(promptName), std::string(a.text), std::move(message)});
     }
     // The point an answer gives; a coordinate written with a "+" is taken and
     // noted as tolerated.

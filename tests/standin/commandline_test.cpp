@@ -210,6 +210,7 @@ TEST_P(Commands, ReplayingTheScriptDrawsTheSameDrawing)
         script += answer + "\r";
     CommandLine again;
     again.receive(script);
+    EXPECT_EQ(again.scriptText(), line.scriptText());
     EXPECT_EQ(Described(again), Described(line)) << script;
 }
 

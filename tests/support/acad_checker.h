@@ -7,6 +7,7 @@
 // use on purpose are accepted and only noted: a circle's radius sent again on
 // its own right after that circle, and a "+" in front of a coordinate.
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,7 @@ public:
     void feed(std::string_view transaction) { line_.receive(transaction); }
     void feedAll(const std::vector<std::string>& transactions) { line_.receiveAll(transactions); }
 
-    const std::vector<Entity>& entities() const { return line_.drawing().entities(); }
+    const std::deque<Entity>& entities() const { return line_.drawing().entities(); }
     std::vector<Entity> entities(Kind kind) const { return line_.drawing().entities(kind); }
     // Every answer that did not fit its prompt.
     const std::vector<Fault>& faults() const { return line_.faults(); }
