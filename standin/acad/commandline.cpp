@@ -105,7 +105,14 @@ void CommandLine::go(const Step& step, const Answer& a)
 void CommandLine::command(const Answer& a, bool afterCircle)
 {
     if (a.empty()) {
-        // Repeat the last command, if there was one.
+        // Repeat the last command, if there was one. When the script left
+        // that command out (it was cancelled), the script names it here.
+        if (lastDropped_ && (lastCommand_ || lastVariable_)) {
+            script_.resize(answerStart_);
+            script_ += lastCommand_ ? lastCommand_->name : lastVariable_->name;
+            script_ += "\r\n";
+            lastDropped_ = false;
+        }
         if (lastCommand_) {
             start(*lastCommand_->first);
         } else if (lastVariable_) {
@@ -115,12 +122,14 @@ void CommandLine::command(const Answer& a, bool afterCircle)
         return;
     }
     if (const CommandRow* row = FindCommand(a.text)) {
+        lastDropped_ = false;
         lastCommand_ = row;
         lastVariable_ = nullptr;
         start(*row->first);
         return;
     }
     if (const VariableRow* row = FindVariable(a.text)) {
+        lastDropped_ = false;
         lastVariable_ = row;
         lastCommand_ = nullptr;
         s_.variable = row;
@@ -166,6 +175,7 @@ void CommandLine::cancel()
     if (prompt_ != &CommandPrompt) {
         // A script cannot cancel: it leaves the command out.
         script_.resize(commandStart_);
+        lastDropped_ = true;
     }
     prompt_ = &CommandPrompt;
     s_.variable = nullptr;

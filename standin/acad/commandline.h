@@ -77,6 +77,7 @@ private:
     std::string script_;
     std::size_t answerStart_ = 0;   // where in the script the last answer starts
     std::size_t commandStart_ = 0;  // ... and the current command
+    bool lastDropped_ = false;      // the script left the last command out
     const CommandRow* lastCommand_ = nullptr;
     const VariableRow* lastVariable_ = nullptr;
 };

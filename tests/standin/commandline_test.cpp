@@ -183,6 +183,8 @@ const Case kCases[] = {
     {"CancelInsideACommandDropsIt", {"CIRCLE\r", "0,0\x03", "LINE 0,0 1,1 \r"}, {"LINE 0,0 1,1"}, "command"},
     {"CancelKeepsTheSegmentsDrawn", {"LINE 0,0 1,1 2,2\x1b"}, {"LINE 0,0 1,1"}, "command"},
     {"CancelAtTheWidthPromptKeepsThePolyline", {"PLINE 0,0 5,0 W \x03"}, {"PLINE 0,0 [0>0] 5,0 [0>0]"}, "command"},
+    {"ACancelledCommandIsRepeatedByAnEmptyAnswer", {"CIRCLE\r", "\x03", "FOO\r", "\r", "0,0 5\r"},
+     {"CIRCLE 0,0 r5"}, "command", 1},
     {"CancelAtTheCommandPromptDoesNothing", {"\x03\x03", "LINE 0,0 1,1 \r"}, {"LINE 0,0 1,1"}, "command"},
     {"AStreamThatStopsInsideACommand", {"CIRCLE\r"}, {}, "CIRCLE centre"},
 };
