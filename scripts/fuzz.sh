@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for a
-# while: fuzz.sh [target...] [--seconds N]   (targets: xlsx xls registry ini exe_version; default all,
-# 300 seconds each). Exits non-zero when a target reports a crash, a leak, a
+# while: fuzz.sh [target...] [--seconds N]   (targets: xlsx xls registry ini
+# exe_version acad; default all, 300 seconds each). Exits non-zero when a target reports a crash, a leak, a
 # time-out or memory past the limit. Not part of the tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,7 +13,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(xlsx xls registry ini exe_version)
+[ ${#targets[@]} -gt 0 ] || targets=(xlsx xls registry ini exe_version acad)
 
 "$root/scripts/setup.sh" fuzz
 build="$root/build-fuzz"
@@ -30,6 +30,7 @@ declare -A seeds=(
   [registry]="$root/fuzz/corpus/registry"
   [ini]="$root/fuzz/corpus/ini"
   [exe_version]="$root/fuzz/corpus/exe_version"
+  [acad]="$root/fuzz/corpus/acad"
 )
 # A child that runs out of memory gets no memory rather than an abort.
 export ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1

@@ -10,7 +10,6 @@ packages=(
   libzip-dev libpugixml-dev libfreexl-dev
   xvfb xauth fonts-ipafont-gothic
   python3-openpyxl python3-ezdxf python3-matplotlib
-  clang
 )
 # setup.sh fuzz: also what the libFuzzer targets need (scripts/fuzz.sh).
 if [ "${1:-}" = fuzz ]; then

@@ -246,6 +246,20 @@ TEST(SaveDrawing, AScriptThatCannotBeWrittenIsToldAfterTheDrawing)
     EXPECT_TRUE(fs::is_regular_file(dir / "profile.dxf"));
 }
 
+TEST(SaveDrawing, ATextTheScriptCannotHoldIsToldAndTheOldScriptKept)
+{
+    TempDir dir;
+    std::ofstream(dir / "profile.scr") << "old script";
+    acad::CommandLine line;
+    line.receiveAll({"DTEXT \r", "\r\r", "0,0\r", "1\r", "0\r", "A😀\r", "\r\r"});
+    const std::string error = acad::SaveDrawing(line, dir / "profile.dxf");
+    EXPECT_NE(error.find("図面は書き出しましたが"), std::string::npos) << error;
+    EXPECT_NE(error.find("😀"), std::string::npos) << "the character is named: " << error;
+    EXPECT_EQ(Slurp(dir / "profile.scr"), "old script");
+    EXPECT_TRUE(fs::is_regular_file(dir / "profile.dxf"));
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"profile.dxf", "profile.scr"}));
+}
+
 TEST(SaveDrawing, AMissingFolderIsTold)
 {
     TempDir dir;

@@ -1,5 +1,5 @@
-// libFuzzer target: any bytes received by the stand-in's command line, cut
-// into transactions at every byte 0, in either language. Nothing may crash,
+// The AutoCAD stand-in's command line: any bytes received, cut into
+// transactions at every byte 0, in either language (the first byte chooses). Nothing may crash,
 // a cancel always leads back to the idle command prompt, the DXF and script
 // writers take whatever was drawn, and the script replays to the same drawing.
 
