@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for a
 # while: fuzz.sh [target...] [--seconds N]   (targets: xlsx xls registry ini
-# exe_version acad; default all, 300 seconds each). Exits non-zero when a target reports a crash, a leak, a
-# time-out or memory past the limit. Not part of the tests.
+# exe_version acad; default all, 300 seconds each). Exits non-zero when a
+# target reports a crash, a leak, a time-out or memory past the limit. Not part
+# of the tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=300
