@@ -1,0 +1,210 @@
+// Writes what the program hands to the world for the sample route, so that
+// two builds can be compared byte for byte: for both cases, the saved
+// workbook, and for every drawing switch (all on, each one off, all off, and
+// a run with other colours and scales) the command stream a drawing run sends
+// to AutoCAD LT, the JWW file the same run writes, and the messages the user
+// is shown.
+//
+//   kvt_dump_outputs SAMPLE.xlsx OUTDIR
+//
+// It drives the program as a user does: the main window's open and save, the
+// drawing screen's start button, answering the dialogs by script. It is built
+// against older trees too (scripts/compare-outputs.sh), so it uses only the
+// program's screens and the few model values a user sets on them.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "dde/server.h"
+#include "forms/form.h"
+#include "forms/services.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/workbook_actions.h"
+#include "mainwindow/色設定画面.h"
+#include "route/model.h"
+#if __has_include("program/program.h")
+#include "profiledraw/ui/作図画面.h"
+#include "program/program.h"
+static route::Model& M() { return kvt::program().model(); }
+static void resetProgram() { kvt::program().reset(); }
+#else
+#include "profiledraw/作図画面.h"
+static route::Model& M() { return route::model(); }
+static void resetProgram()
+{
+    forms::unloadAll();
+    route::model() = route::Model{};
+    mainwindow::setExitHandler([] {});
+}
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const char* iconName(forms::Icon icon)
+{
+    switch (icon) {
+    case forms::Icon::None: return "none";
+    case forms::Icon::Information: return "information";
+    case forms::Icon::Exclamation: return "exclamation";
+    case forms::Icon::Critical: return "critical";
+    case forms::Icon::Question: return "question";
+    }
+    return "?";
+}
+
+std::string messages(forms::ScriptedUi& ui)
+{
+    std::string out;
+    for (const auto& m : ui.messages)
+        out += std::string("[") + iconName(m.icon) + "] " + m.text + "\n";
+    ui.messages.clear();
+    return out;
+}
+
+struct Switch {
+    const char* name;
+    route::Integer route::Model::*member;
+};
+
+const std::vector<Switch>& switches()
+{
+    static const std::vector<Switch> list{
+        {"DrawStation", &route::Model::DrawStation},         {"DrawGroundLine", &route::Model::DrawGroundLine},
+        {"DrawPlanLine", &route::Model::DrawPlanLine},       {"DrawManholeName", &route::Model::DrawManholeName},
+        {"DrawPipeWall", &route::Model::DrawPipeWall},       {"DrawFoundation", &route::Model::DrawFoundation},
+        {"DrawOuterPipe", &route::Model::DrawOuterPipe},     {"DrawRouteName", &route::Model::DrawRouteName},
+        {"DrawJunction", &route::Model::DrawJunction},       {"DrawDatumLine", &route::Model::DrawDatumLine},
+        {"DrawRuler", &route::Model::DrawRuler},             {"DrawScaleNote", &route::Model::DrawScaleNote},
+        {"DrawTitle", &route::Model::DrawTitle},             {"DrawBuried", &route::Model::DrawBuried},
+        {"DrawStationFrame", &route::Model::DrawStationFrame},
+    };
+    return list;
+}
+
+void setAll(route::Integer value)
+{
+    for (const Switch& s : switches())
+        M().*(s.member) = value;
+}
+
+// One drawing run into AutoCAD LT and one into a JWW file, with the screen as
+// the configuration left it.
+void drawBoth(const fs::path& out, const std::string& name, forms::ScriptedUi& ui, dde::Recorder& recorder)
+{
+    作図画面& screen = forms::get<作図画面>();
+
+    M().OutputTarget = 0;
+    recorder.clear();
+    screen.作図開始ボタン->click();
+    std::string stream;
+    for (const auto& t : recorder.transactions())
+        stream += t.bytes + "\n";
+    writeFile(out / (name + ".dde"), stream);
+    writeFile(out / (name + ".dde.msgs"), messages(ui));
+
+    // A name relative to the output folder, so that no message carries the
+    // folder of one build.
+    M().OutputTarget = 1;
+    M().JwwPath = name + ".jww.txt";
+    screen.作図開始ボタン->click();
+    writeFile(out / (name + ".jww.msgs"), messages(ui) + "JwwPath " + M().JwwPath + "\n");
+    M().OutputTarget = 0;
+}
+
+void dumpCase(int dataSet, const fs::path& sample, const fs::path& out)
+{
+    resetProgram();
+    forms::ScopedScriptedUi scripted;
+    forms::ScriptedUi& ui = scripted.ui;
+    dde::Recorder recorder("System");
+    dde::ScopedRegistration serving("AutoCAD LT.DDE", recorder);
+
+    mainwindow::Main();
+    M().DataSet = static_cast<route::Integer>(dataSet);
+    const std::string prefix = "case" + std::to_string(dataSet);
+
+    ui.files.push_back(sample.string());
+    if (!mainwindow::OpenWorkbook()) {
+        std::cerr << "cannot open " << sample << "\n" << messages(ui);
+        std::exit(1);
+    }
+    ui.files.push_back(prefix + ".xlsx");
+    mainwindow::SaveWorkbook();
+    writeFile(out / (prefix + ".open-save.msgs"), messages(ui));
+
+    forms::show<作図画面>();
+    messages(ui);
+
+    setAll(1);
+    drawBoth(out, prefix + "_all", ui, recorder);
+    for (const Switch& s : switches()) {
+        setAll(1);
+        M().*(s.member) = 0;
+        drawBoth(out, prefix + "_no_" + s.name, ui, recorder);
+    }
+    setAll(0);
+    drawBoth(out, prefix + "_none", ui, recorder);
+
+    // Every colour group marked, and other scales and datum level.
+    setAll(1);
+    色設定画面& colours = forms::get<色設定画面>();
+    for (int g = 0; g < 色設定画面::ProfileGroups; ++g)
+        colours.OC[static_cast<std::size_t>(g * 7 + (g + 1) % 7)]->setChecked(true);
+    作図画面& screen = forms::get<作図画面>();
+    screen.SH->setText(QStringLiteral("250"));
+    screen.SV->setText(QStringLiteral("50"));
+    screen.DL->setText(QStringLiteral("5"));
+    drawBoth(out, prefix + "_colours_scales", ui, recorder);
+
+    // Values the model took from the runs.
+    const route::Model& m = M();
+    std::string state = "ScaleH " + std::to_string(m.ScaleH) + "\nScaleV " + std::to_string(m.ScaleV) +
+                        "\nDatumLevel " + std::to_string(m.DatumLevel) + "\nDatumLevelCopy " +
+                        std::to_string(m.DatumLevelCopy) + "\nLastColorName " + m.LastColorName + "\nDdeLinked " +
+                        std::to_string(m.DdeLinked) + "\n";
+    writeFile(out / (prefix + ".state"), state);
+    forms::unloadAll();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 3) {
+        std::cerr << "usage: kvt_dump_outputs SAMPLE.xlsx OUTDIR\n";
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const fs::path sample = fs::absolute(argv[1]);
+    const fs::path out = fs::absolute(argv[2]);
+    fs::create_directories(out);
+    fs::current_path(out);
+    for (int dataSet : {0, 1})
+        dumpCase(dataSet, sample, out);
+    forms::unloadAll();
+    return 0;
+}
