@@ -1,11 +1,13 @@
 // kvt107: the sewer-route planner.
 #include <QApplication>
 
+#include "app/screens.h"
 #include "mainwindow/startup.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    app::RegisterScreens();
     mainwindow::Main();
     return app.exec();
 }

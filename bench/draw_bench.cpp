@@ -9,7 +9,7 @@
 #include "acad/dxf_writer.h"
 #include "acad/script_writer.h"
 #include "dde/server.h"
-#include "profiledraw/channel.h"
+#include "acadcmd/channel.h"
 #include "profiledraw/run.h"
 #include "route/model.h"
 #include "runtime/numtext.h"
@@ -60,15 +60,15 @@ void BM_ProfileDrawingRun(benchmark::State& state)
     const profiledraw::ScreenValues screen{"10", "100", "500"};
     const profiledraw::ProfileColours colours{"Red", "Yellow", "Green", "Cyan", "Blue", "White", "Bylayer"};
     dde::Recorder recorder("System");
-    dde::ScopedRegistration serving(profiledraw::AcadDdeChannel::Service, recorder);
-    profiledraw::AcadDdeChannel channel;
+    dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, recorder);
+    acadcmd::AcadDdeChannel channel;
     channel.OpenDdeLink();
     std::size_t pieces = 0;
     for (auto _ : state) {
         recorder.clear();
         const profiledraw::DrawContext ctx = profiledraw::MakeDrawContext(m, screen, colours, 33.0f);
         const profiledraw::ProfileDrawing run = profiledraw::BuildProfileDrawing(ctx);
-        const std::vector<std::string> bytes = profiledraw::EncodePieces(run.pieces);
+        const std::vector<std::string> bytes = acadcmd::EncodePieces(run.pieces);
         pieces = channel.deliver(bytes);
         benchmark::DoNotOptimize(pieces);
     }

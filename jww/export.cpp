@@ -7,7 +7,6 @@
 #include <stdexcept>
 
 #include "fileio/replace.h"
-#include "forms/services.h"
 #include "jww/context.h"
 #include "jww/jwwpath.h"
 #include "jww/messages.h"
@@ -174,16 +173,17 @@ ExportResult RunJwwExport(route::Model& m, const ExportInputs& in)
         r.completed = false;
         r.error = std::string("JWW座標書き出しを中止しました。\n") + e.what();
     }
+    using Kind = profiledraw::Notice::Kind;
     if (!r.completed) {
-        forms::MsgBox(r.error, forms::Buttons::Ok, forms::Icon::Critical);
+        r.told.push_back({Kind::Error, r.error});
         return r;
     }
     if (!r.notes.empty()) {
         std::string text = "JWW座標ファイルの書き出しで、次のことがありました。\n";
         for (const std::string& line : r.notes) text += "\n・" + line;
-        forms::MsgBox(text, forms::Buttons::Ok, forms::Icon::Exclamation);
+        r.told.push_back({Kind::Warning, text});
     }
-    forms::MsgBox(CompletedMessage);
+    r.told.push_back({Kind::Plain, CompletedMessage});
     return r;
 }
 

@@ -7,8 +7,8 @@
 // datum line, elevation scale, title lines, buried utilities, then the band
 // table with every text of the drawing. ExportProfileJww checks the inputs,
 // writes the file through a temporary file in the same folder and puts it in
-// place of the old one only when it is complete. Neither shows a message: the
-// result says what happened, and RunJwwExport tells the user.
+// place of the old one only when it is complete. None shows a message: the
+// result says what happened, and RunJwwExport says what the user is told.
 
 #include <string>
 #include <vector>
@@ -16,6 +16,7 @@
 #include "jww/messages.h"
 #include "jww/pen.h"
 #include "profiledraw/coords.h"
+#include "profiledraw/notice.h"
 
 namespace route {
 struct Model;
@@ -46,6 +47,7 @@ struct ExportResult {
     std::string path;                 // the file written (or meant to be)
     std::string error;                // why nothing was written, for the user
     std::vector<std::string> notes;   // what was left out or changed
+    std::vector<profiledraw::Notice> told;  // what the user is told, in order (RunJwwExport)
 };
 
 // The whole export: refuses scales that are not above 0, an empty profile, an
@@ -54,8 +56,8 @@ struct ExportResult {
 // JwwPath where needed, and writes the file in place of the old one.
 ExportResult ExportProfileJww(route::Model& m, const ExportInputs& in);
 
-// ExportProfileJww with the messages for the user: the error, or the notes
-// followed by "JWW座標書き出しが完了しました。". Returns the result.
+// ExportProfileJww with the messages for the user in `told`: the error, or
+// the notes followed by "JWW座標書き出しが完了しました。".
 ExportResult RunJwwExport(route::Model& m, const ExportInputs& in);
 
 }  // namespace jww

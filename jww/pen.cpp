@@ -1,7 +1,6 @@
 #include "jww/pen.h"
 
 #include "jww/writer.h"
-#include "mainwindow/色設定画面.h"
 
 namespace jww {
 
@@ -15,15 +14,6 @@ int PenDigit(int colour)
 void WriteJwwPen(JwwWriter& out, const PenColours& colours, int group)
 {
     out.pen(PenDigit(colours.at(static_cast<std::size_t>(group))));
-}
-
-PenColours PenColoursFromDialog()
-{
-    const 色設定画面& dialog = forms::get<色設定画面>();
-    PenColours colours{};
-    for (int g = 0; g < 7; ++g)
-        colours[static_cast<std::size_t>(g)] = dialog.markedProfileColour(g);
-    return colours;
 }
 
 }  // namespace jww

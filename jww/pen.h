@@ -2,8 +2,8 @@
 // The pen records of the JWW file, from the colour options of the profile.
 //
 // Each of the seven profile colour groups (0 下水管, 1 地盤, 2 流入出管, 3 縦線,
-// 4 補助線, 5 表, 6 文字) has one marked colour, or none. The marks are taken
-// from the colour dialog once per export (PenColoursFromDialog) and handed to
+// 4 補助線, 5 表, 6 文字) has one marked colour, or none. The drawing screen
+// takes the marks from the colour dialog once per export and hands them to
 // the writers as a plain table.
 
 #include <array>
@@ -24,9 +24,5 @@ int PenDigit(int colour);
 
 // Writes the one pen record of a colour group.
 void WriteJwwPen(JwwWriter& out, const PenColours& colours, int group);
-
-// The marks of the profile groups on the colour dialog (loading it, unshown,
-// when it is not loaded yet).
-PenColours PenColoursFromDialog();
 
 }  // namespace jww

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "profiledraw/rules.h"
+#include "acadcmd/commands.h"
 #include "runtime/cp932.h"
 #include "runtime/numtext.h"
 
@@ -99,7 +99,7 @@ void JwwWriter::text(Number x, Number y, Tail tail, std::string_view utf8)
     if (isPlainAscii(utf8)) {
         record.append(utf8);
     } else {
-        const std::string clean = profiledraw::CleanTextPiece(utf8);
+        const std::string clean = acadcmd::CleanTextPiece(utf8);
         if (clean != utf8) ++blankedTexts_;
         int replaced = 0;
         record += rt::ToCp932Lossy(clean, &replaced);

@@ -15,7 +15,7 @@
 
 #include "forms/services.h"
 #include "mainwindow/guard.h"
-#include "mainwindow/親画面.h"
+#include "mainwindow/mainframe.h"
 #include "route/model.h"
 #include "workbook/workbook.h"
 
@@ -277,14 +277,14 @@ void ShowSheetWindow(bool behind)
     SheetWindow& window = forms::get<SheetWindow>();
     window.setWorkbook(book);
     if (fresh)
-        if (親画面* main = forms::ifLoaded<親画面>())
-            window.move(main->pos() + QPoint(120, 90));  // beside the input grid, not over the toolbar
+        if (MainFrame* main = loadedMainFrame())
+            window.move(main->position() + QPoint(120, 90));  // beside the input grid, not over the toolbar
     if (behind) {
         window.setAttribute(Qt::WA_ShowWithoutActivating, true);
         window.show();
         window.setAttribute(Qt::WA_ShowWithoutActivating, false);
-        if (親画面* main = forms::ifLoaded<親画面>())
-            main->raise();
+        if (MainFrame* main = loadedMainFrame())
+            main->bringToFront();
     } else {
         forms::show(window);
     }

@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QWidget>
 
 #include "mainwindow/workbook_actions.h"
-#include "mainwindow/親画面.h"
+#include "mainwindow/mainframe.h"
+#include "program/program.h"
 #include "route/model.h"
 
 namespace mainwindow {
@@ -27,7 +29,8 @@ void setExitHandler(std::function<void()> handler) { exitHandler() = std::move(h
 
 void InitToolbarButtons()
 {
-    親画面& main = forms::get<親画面>();
+    // Touching the toolbar loads the main window.
+    mainFrame();
     const struct {
         const char* key;
         bool enabled;
@@ -37,7 +40,7 @@ void InitToolbarButtons()
         {"表示", false},  {"非表示", false}, {"終了", true},   {"ｴｸｾﾙ画面入力", false},
     };
     for (const auto& s : states)
-        main.button(QString::fromUtf8(s.key))->setEnabled(s.enabled);
+        kvt::program().actions().setEnabled(s.key, s.enabled);
 }
 
 void Main()
@@ -46,7 +49,7 @@ void Main()
     m.HeightDecimals = 3;
     InitToolbarButtons();
     route::ApplyStartValues(m);
-    forms::show(forms::get<親画面>());
+    mainFrame().open();
 }
 
 bool ExitProgram()

@@ -14,7 +14,7 @@
 #include "mainwindow/sheetwindow.h"
 #include "mainwindow/入出力画面.h"
 #include "mainwindow/待表示.h"
-#include "mainwindow/親画面.h"
+#include "program/program.h"
 #include "route/model.h"
 #include "route/recalc.h"
 #include "route/rows.h"
@@ -32,19 +32,9 @@ namespace fs = std::filesystem;
 
 route::Model& M() { return route::model(); }
 
-void enableButtons(std::initializer_list<const char*> keys)
-{
-    親画面& main = forms::get<親画面>();
-    for (const char* key : keys)
-        main.button(QString::fromUtf8(key))->setEnabled(true);
-}
+void enableButtons(std::initializer_list<const char*> keys) { kvt::program().actions().enable(keys); }
 
-void enableMenus(std::initializer_list<const char*> names)
-{
-    親画面& main = forms::get<親画面>();
-    for (const char* name : names)
-        main.menuItem(QString::fromUtf8(name))->setEnabled(true);
-}
+void enableMenus(std::initializer_list<const char*> names) { kvt::program().actions().enable(names); }
 
 // What the main window offers once a case has been read from a workbook.
 void enableAfterReading()

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "mainwindow/親画面.h"
+#include "mainwindow/mainframe.h"
 
 namespace {
 
@@ -70,6 +70,6 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text)
     layout->addWidget(Command1, 0, Qt::AlignRight);
 }
 
-void バージョン表示画面::Load() { forms::get<親画面>().centre(*this); }
+void バージョン表示画面::Load() { mainwindow::mainFrame().centre(*this); }
 
 void バージョン表示画面::Command1_Click() { forms::unload<バージョン表示画面>(); }

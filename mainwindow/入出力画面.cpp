@@ -12,7 +12,8 @@
 
 #include "forms/grid.h"
 #include "forms/services.h"
-#include "mainwindow/親画面.h"
+#include "mainwindow/mainframe.h"
+#include "program/program.h"
 #include "route/model.h"
 #include "route/recalc.h"
 #include "route/rows.h"
@@ -72,8 +73,7 @@ std::string& profileText(int row, int field)
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString&) { Text1_Change(); });
 
     // The form is a window inside the main window.
-    親画面& main = forms::get<親画面>();
-    frame_ = main.mdiArea()->addSubWindow(this);
+    frame_ = mainwindow::mainFrame().documentArea()->addSubWindow(this);
     frame_->setObjectName(QStringLiteral("入出力画面Frame"));
     frame_->setWindowTitle(windowTitle());
     int width = 0;
@@ -187,7 +187,7 @@ void 入出力画面::Text1_LostFocus()
         ++withDiameter;
     if (m.EditCol >= 6 && withDiameter == m.EditRow) {
         mainwindow::RecountProfileRows();
-        forms::get<親画面>().menuItem(QStringLiteral("行追加"))->setEnabled(true);
+        kvt::program().actions().setEnabled("行追加", true);
     }
     route::RecalcProfile(m);
     mainwindow::RefreshInputGrid();

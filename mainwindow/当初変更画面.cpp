@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "mainwindow/親画面.h"
+#include "mainwindow/mainframe.h"
 
 #include "mainwindow/guard.h"
 #include "mainwindow/workbook_actions.h"
@@ -77,7 +77,7 @@ void 当初変更画面::Load()
     const int current = route::model().DataSet == 1 ? 1 : 0;
     chosen_ = current;
     当初変更オプ[static_cast<std::size_t>(current)]->setChecked(true);
-    forms::get<親画面>().centre(*this);
+    mainwindow::mainFrame().centre(*this);
 }
 
 void 当初変更画面::当初変更オプ_Click(int index)

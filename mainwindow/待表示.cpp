@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "mainwindow/親画面.h"
+#include "mainwindow/mainframe.h"
 
 #include "mainwindow/guard.h"
 #include "mainwindow/startup.h"
@@ -80,7 +80,7 @@ void 待表示::Load()
 {
     setWindowTitle(QStringLiteral("待っててね"));
     休み->show();
-    forms::get<親画面>().centre(*this);
+    mainwindow::mainFrame().centre(*this);
 }
 
 void 待表示::継続ボタン_Click()

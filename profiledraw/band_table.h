@@ -13,10 +13,14 @@
 
 #include "profiledraw/band_text.h"
 
+namespace acadcmd {
+class PieceList;
+}
+
 namespace profiledraw {
 
 struct DrawContext;
-class PieceList;
+using acadcmd::PieceList;
 
 // Appends the band table to `out`; returns the texts left out, for the
 // caller to tell the user (SkippedTextsMessage).

@@ -2,11 +2,13 @@
 
 #include <stdexcept>
 
-#include "profiledraw/commands.h"
-#include "profiledraw/rules.h"
+#include "acadcmd/commands.h"
 #include "runtime/cp932.h"
 
 namespace profiledraw {
+
+using acadcmd::CleanTextPiece;
+using acadcmd::Num;
 
 namespace {
 

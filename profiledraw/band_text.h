@@ -13,9 +13,13 @@
 
 #include "runtime/numtext.h"
 
+namespace acadcmd {
+class PieceList;
+}
+
 namespace profiledraw {
 
-class PieceList;
+using acadcmd::PieceList;
 
 // A text (or line) left out of the drawing, and why.
 struct SkippedText {

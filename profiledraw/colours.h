@@ -8,8 +8,6 @@
 
 namespace profiledraw {
 
-class PieceList;
-
 // The AutoCAD name of colour c of the colour dialog; -1 (nothing marked)
 // gives "Bylayer".
 const char* ColourName(int marked);
@@ -19,14 +17,5 @@ const char* ColourName(int marked);
 using ProfileColours = std::array<std::string, 7>;
 // ... and of the four plan groups: 0 下水管, 1 地盤, 2 公共桝, 3 補助線.
 using PlanColours = std::array<std::string, 4>;
-
-// The colours as the colour dialog marks them now (loads the dialog).
-ProfileColours ReadProfileColours();
-PlanColours ReadPlanColours();
-
-// The colour command of profile element g / plan group g, as the colour
-// dialog marks it now; sets the model's LastColorName.
-void SendProfileColor(int g, PieceList& out);
-void SendPlanColor(int g, PieceList& out);
 
 }  // namespace profiledraw

@@ -8,11 +8,16 @@
 #include <string>
 
 #include "profiledraw/colours.h"
-#include "profiledraw/commands.h"
+#include "acadcmd/commands.h"
 #include "profiledraw/coords.h"
 #include "route/model.h"
 
 namespace profiledraw {
+
+// The command vocabulary every element builds with.
+using acadcmd::Num;
+using acadcmd::PieceList;
+using acadcmd::Pt;
 
 struct DrawContext {
     const route::Model& model;

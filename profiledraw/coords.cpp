@@ -1,9 +1,11 @@
 #include "profiledraw/coords.h"
 
-#include "profiledraw/commands.h"
+#include "acadcmd/commands.h"
 #include "runtime/numtext.h"
 
 namespace profiledraw {
+
+using acadcmd::Pt;
 
 double ScreenValues::dl() const { return rt::Val(dlText); }
 float ScreenValues::sv() const { return rt::ToSingle(rt::Val(svText)); }

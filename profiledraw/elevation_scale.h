@@ -10,11 +10,15 @@
 #include <optional>
 #include <string>
 
+namespace acadcmd {
+class PieceList;
+}
+
 namespace profiledraw {
 
 struct DrawContext;
-class PieceList;
 class TextSink;
+using acadcmd::PieceList;
 
 // The whole-metre steps of the elevation scale. The ticks run for
 // i = r + 1 .. end, tick k = i - r standing k metres above the datum level;

@@ -1,8 +1,8 @@
 #pragma once
 // Rules that the AutoCAD drawing and the JWW export share, so that both
 // outputs decide the same way: when a drop gets its leader and note, when a
-// side pipe counts as present, how a text piece is made safe, and which
-// scales and profiles can be drawn at all.
+// side pipe counts as present, and which scales and profiles can be drawn at
+// all. (How a text is made safe is acadcmd::CleanTextPiece.)
 
 #include <string>
 #include <string_view>
@@ -21,11 +21,6 @@ bool DropNeedsLeader(float drop);
 // A side pipe (inflow, outflow, junction) is present when its 管底高 text holds
 // more than blanks.
 bool PipePresent(std::string_view invertText);
-
-// A text as it may go into a text piece: every control character (CR and LF
-// included, which would end the piece and run the rest as commands) becomes
-// one blank.
-std::string CleanTextPiece(std::string_view text);
 
 // The scales can be drawn with only when both are above 0.
 bool ScalesUsable(float scaleH, float scaleV);

@@ -31,17 +31,27 @@
 #include "mainwindow/workbook_actions.h"
 #include "mainwindow/色設定画面.h"
 #include "route/model.h"
-#if __has_include("program/program.h")
+#if __has_include("profiledraw/ui/作図画面.h")
 #include "profiledraw/ui/作図画面.h"
+#else
+#include "profiledraw/作図画面.h"
+#endif
+#if __has_include("program/program.h")
 #include "program/program.h"
+#endif
+// Older trees keep the model and the exit handler apart from the program's
+// state object (tools/CMakeLists.txt tells which).
+#ifdef KVT_DUMP_PROGRAM_STATE
 static route::Model& M() { return kvt::program().model(); }
 static void resetProgram() { kvt::program().reset(); }
 #else
-#include "profiledraw/作図画面.h"
 static route::Model& M() { return route::model(); }
 static void resetProgram()
 {
     forms::unloadAll();
+#if __has_include("program/program.h")
+    kvt::program().reset();
+#endif
     route::model() = route::Model{};
     mainwindow::setExitHandler([] {});
 }

@@ -31,6 +31,19 @@ std::vector<Entry>& loading()
     return entries;
 }
 
+// Forms registered by name.
+struct Factory {
+    QString name;
+    std::type_index type;
+    std::function<std::unique_ptr<Form>()> make;
+};
+
+std::vector<Factory>& factories()
+{
+    static std::vector<Factory> list;
+    return list;
+}
+
 std::vector<Entry>::iterator findEntry(std::vector<Entry>& list, std::type_index type)
 {
     return std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.type == type; });
@@ -127,7 +140,31 @@ void unload(std::type_index type)
     form->deleteLater();
 }
 
+void registerFactory(const QString& name, std::type_index type, std::function<std::unique_ptr<Form>()> make)
+{
+    for (const Factory& f : factories())
+        if (f.name == name)
+            return;
+    factories().push_back({name, type, std::move(make)});
+}
+
 }  // namespace detail
+
+Form* getNamed(const QString& name)
+{
+    for (const Factory& f : factories())
+        if (f.name == name)
+            return detail::create(f.type, f.make);
+    return nullptr;
+}
+
+Form* showNamed(const QString& name)
+{
+    Form* form = getNamed(name);
+    if (form)
+        show(*form);
+    return form;
+}
 
 void show(Form& form)
 {

@@ -55,6 +55,7 @@ namespace detail {
 Form* find(std::type_index type);
 Form* create(std::type_index type, const std::function<std::unique_ptr<Form>()>& make);
 void unload(std::type_index type);
+void registerFactory(const QString& name, std::type_index type, std::function<std::unique_ptr<Form>()> make);
 }  // namespace detail
 
 // Touches the form: the loaded instance, or a new one created and loaded now.
@@ -87,6 +88,21 @@ void unload() { detail::unload(typeid(T)); }
 // Unloads the loaded form with this objectName, if there is one; for code
 // that must not depend on the form's class.
 void unloadNamed(const QString& objectName);
+
+// Forms by name, for code that must not depend on a form's class: the library
+// of a form registers it under its name, and any screen touches or shows it
+// by that name. Registering a name again changes nothing.
+template <class T>
+void registerForm(const QString& name)
+{
+    detail::registerFactory(name, typeid(T), [] { return std::make_unique<T>(); });
+}
+// The form registered under this name, loaded now when it is not loaded;
+// nullptr when no form has that name.
+Form* getNamed(const QString& name);
+// Shows the form registered under this name as show() does; nullptr when no
+// form has that name.
+Form* showNamed(const QString& name);
 
 // Unloads every form, newest first (used when the program ends and by tests).
 void unloadAll();

@@ -2,9 +2,10 @@
 #include "forms/services.h"
 #include "jww/acad_control.h"
 #include "jww/messages.h"
-#include "jww/出力先選択画面.h"
+#include "jww/ui/screens.h"
+#include "jww/ui/出力先選択画面.h"
 #include "mainwindow/親画面.h"
-#include "profiledraw/作図画面.h"
+#include "profiledraw/ui/作図画面.h"
 #include "route/model.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ protected:
     void SetUp() override
     {
         forms::unloadAll();
+        jww::ui::RegisterScreens();
         route::model() = route::Model{};
         route::ApplyStartValues(route::model());
         std::string tmpl = (fs::temp_directory_path() / "jwwdlgXXXXXX").string();

@@ -1,7 +1,6 @@
 // The JWW export's refusals and what it does with values it cannot write:
 // the file is complete or not written at all, the old file stays until the
 // new one is whole, and the user hears of everything left out.
-#include "forms/services.h"
 #include "jww/export.h"
 #include "jww/jwwpath.h"
 #include "jww/writer.h"
@@ -43,7 +42,8 @@ class JwwExportFile : public ::testing::Test {
 protected:
     fs::path dir;
     route::Model m = jwwtest::SmallRoute();
-    forms::ScopedScriptedUi ui;
+    // What the last export told the user, in order.
+    std::vector<profiledraw::Notice> told;
 
     void SetUp() override
     {
@@ -58,11 +58,19 @@ protected:
     }
     jww::ExportResult run(const std::string& sv = "100", const std::string& sh = "500")
     {
-        return jww::RunJwwExport(m, jwwtest::InputsFor(m, "10", sv, sh));
+        jww::ExportResult r = jww::RunJwwExport(m, jwwtest::InputsFor(m, "10", sv, sh));
+        told = r.told;
+        return r;
+    }
+    std::vector<std::string> texts() const
+    {
+        std::vector<std::string> out;
+        for (const auto& n : told) out.push_back(n.text);
+        return out;
     }
     bool completionShown() const
     {
-        for (const auto& t : ui.ui.texts())
+        for (const auto& t : texts())
             if (t == jww::CompletedMessage) return true;
         return false;
     }
@@ -84,7 +92,7 @@ TEST_F(JwwExportFile, WritesTheNameWithTxtAddedAndReportsCompletion)
     EXPECT_EQ(m.JwwPath, (dir / "route.txt").string());
     EXPECT_EQ(names(), std::vector<std::string>{"route.txt"});
     EXPECT_NO_THROW(jwwtest::ParseJww(readFile(dir / "route.txt")));
-    EXPECT_EQ(ui.ui.texts(), std::vector<std::string>{jww::CompletedMessage});
+    EXPECT_EQ(texts(), std::vector<std::string>{jww::CompletedMessage});
     EXPECT_EQ(m.ScaleH, 500);
     EXPECT_EQ(m.ScaleV, 100);
     EXPECT_EQ(m.DatumLevel, 10);
@@ -114,9 +122,9 @@ TEST_F(JwwExportFile, AFolderThatCannotBeWrittenGivesAnErrorAndNoCompletion)
     const auto r = run();
     EXPECT_FALSE(r.completed);
     EXPECT_FALSE(completionShown());
-    ASSERT_EQ(ui.ui.messages.size(), 1u);
-    EXPECT_NE(ui.ui.messages[0].text.find("書き出せませんでした"), std::string::npos);
-    EXPECT_EQ(ui.ui.messages[0].icon, forms::Icon::Critical);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].text.find("書き出せませんでした"), std::string::npos);
+    EXPECT_EQ(told[0].kind, profiledraw::Notice::Kind::Error);
     EXPECT_EQ(readFile(dir / "notafolder"), "keep");
 }
 
@@ -171,9 +179,10 @@ TEST_P(JwwExportRefuses, BeforeAnyFileIsOpened)
     m.JwwPath = c.path.empty() ? "" : (dir / c.path).string();
     m.ScaleH = 1234;
     const auto r = jww::RunJwwExport(m, in);
+    told = r.told;
     EXPECT_FALSE(r.completed);
-    ASSERT_EQ(ui.ui.texts().size(), 1u);
-    EXPECT_NE(ui.ui.texts()[0].find(c.message), std::string::npos) << ui.ui.texts()[0];
+    ASSERT_EQ(texts().size(), 1u);
+    EXPECT_NE(texts()[0].find(c.message), std::string::npos) << texts()[0];
     EXPECT_TRUE(names().empty());
     EXPECT_EQ(m.ScaleH, 1234);  // nothing taken from the screen
 }
@@ -200,9 +209,9 @@ TEST_F(JwwExportFile, AnEmptyExcavationDepthIsSkippedAndTheUserIsTold)
     ASSERT_EQ(r.notes.size(), 1u);
     EXPECT_NE(r.notes[0].find("掘削深（行3 上流側）"), std::string::npos) << r.notes[0];
     // The notes come before the completion message.
-    ASSERT_EQ(ui.ui.texts().size(), 2u);
-    EXPECT_NE(ui.ui.texts()[0].find("掘削深"), std::string::npos);
-    EXPECT_EQ(ui.ui.texts()[1], jww::CompletedMessage);
+    ASSERT_EQ(texts().size(), 2u);
+    EXPECT_NE(texts()[0].find("掘削深"), std::string::npos);
+    EXPECT_EQ(texts()[1], jww::CompletedMessage);
     // Everything after the skipped value is in the file, up to the title.
     const auto rs = jwwtest::ParseJww(readFile(dir / "route.txt"));
     EXPECT_EQ(rs.back().text, "縦　断　図");

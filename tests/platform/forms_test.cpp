@@ -52,6 +52,27 @@ TEST_F(FormsTest, TouchingAFormLoadsItOnce)
     EXPECT_EQ(a.control<QLineEdit>("Text1"), a.box);
 }
 
+TEST_F(FormsTest, AFormRegisteredByNameIsTheSameInstanceAsByClass)
+{
+    forms::registerForm<SampleForm>(QStringLiteral("見本画面"));
+    EXPECT_EQ(forms::getNamed(QStringLiteral("無い画面")), nullptr);
+    EXPECT_EQ(forms::showNamed(QStringLiteral("無い画面")), nullptr);
+
+    forms::Form* named = forms::showNamed(QStringLiteral("見本画面"));
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named, &forms::get<SampleForm>());
+    EXPECT_TRUE(named->isVisible());
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(activations, 1);
+
+    // Unloaded, the next touch by name loads a fresh one.
+    forms::unload<SampleForm>();
+    forms::flushDeleted();
+    EXPECT_FALSE(forms::isLoaded<SampleForm>());
+    forms::getNamed(QStringLiteral("見本画面"));
+    EXPECT_EQ(loads, 2);
+}
+
 TEST_F(FormsTest, ShowActivatesEveryTimeAndHideKeepsState)
 {
     SampleForm& f = forms::show<SampleForm>();

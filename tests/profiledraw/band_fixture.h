@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "profiledraw/band_table.h"
-#include "profiledraw/commands.h"
+#include "acadcmd/commands.h"
 #include "profiledraw/context.h"
 #include "route_fixture.h"
 
@@ -19,7 +19,7 @@ namespace bandfixture {
 route::Model Route(int rows);
 
 struct Band {
-    profiledraw::PieceList pieces;
+    acadcmd::PieceList pieces;
     std::vector<profiledraw::SkippedText> skipped;
     acadcheck::Checker checker;
 

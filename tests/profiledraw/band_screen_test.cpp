@@ -9,7 +9,7 @@
 #include "dde/server.h"
 #include "forms/services.h"
 #include "profiledraw/elevation_scale.h"
-#include "profiledraw/作図画面.h"
+#include "profiledraw/ui/作図画面.h"
 #include "route_fixture.h"
 
 using acadcheck::Kind;

@@ -9,7 +9,7 @@
 #include "band_fixture.h"
 #include "profiledraw/band_layout.h"
 #include "profiledraw/band_values.h"
-#include "profiledraw/channel.h"
+#include "acadcmd/channel.h"
 #include "profiledraw/elements.h"
 #include "profiledraw/run.h"
 #include "route/format.h"
@@ -561,7 +561,7 @@ TEST(BandTable, ANameCp932CannotHoldIsLeftOutWholeAndReported)
     const std::string message = SkippedTextsMessage(b.skipped);
     EXPECT_NE(message.find(b.skipped[0].text), std::string::npos);
     // Every piece can be sent in CP932.
-    EXPECT_NO_THROW(EncodePieces(b.pieces));
+    EXPECT_NO_THROW(acadcmd::EncodePieces(b.pieces));
 }
 
 TEST(BandTable, AStationOutOfRangeLeavesOutItsRowsTextsOnly)

@@ -17,9 +17,9 @@
 #include "forms/services.h"
 #include "mainwindow/色設定画面.h"
 #include "mainwindow/設定画面.h"
-#include "profiledraw/commands.h"
+#include "acadcmd/commands.h"
 #include "profiledraw/rules.h"
-#include "profiledraw/作図画面.h"
+#include "profiledraw/ui/作図画面.h"
 #include "route_fixture.h"
 
 using acadcheck::Kind;
@@ -145,7 +145,7 @@ TEST_F(WithAutoCad, AnEmptyProfileIsRefused)
 
 TEST_F(WithAutoCad, ATextCp932CannotHoldStopsDeliveryBeforeAnythingIsSent)
 {
-    profiledraw::PieceList pieces;
+    acadcmd::PieceList pieces;
     pieces.line({"0,0", "1,1"});
     pieces.text("0,0", "1500", "0", "😀");
     EXPECT_FALSE(screen().deliver(pieces));
@@ -159,7 +159,7 @@ TEST_F(WithAutoCad, ATransactionThatFailsPartWayIsReported)
     recorder.failFrom(3);
     screen().作図開始ボタン->click();
     EXPECT_EQ(recorder.transactions().size(), 3u);
-    EXPECT_EQ(ui.ui.texts(), std::vector<std::string>{profiledraw::AcadDdeChannel::SendFailedMessage});
+    EXPECT_EQ(ui.ui.texts(), std::vector<std::string>{acadcmd::AcadDdeChannel::SendFailedMessage});
 }
 
 TEST_F(DrawScreen, WithNoAutoCadTheRunTellsTheUserAndDrawsOnceItRuns)
@@ -167,7 +167,7 @@ TEST_F(DrawScreen, WithNoAutoCadTheRunTellsTheUserAndDrawsOnceItRuns)
     作図画面& s = screen();
     EXPECT_FALSE(s.channel().isOpen());
     s.作図開始ボタン->click();
-    EXPECT_EQ(ui.ui.texts(), std::vector<std::string>{profiledraw::AcadDdeChannel::LinkFailedMessage});
+    EXPECT_EQ(ui.ui.texts(), std::vector<std::string>{acadcmd::AcadDdeChannel::LinkFailedMessage});
     EXPECT_EQ(route::model().DdeLinked, 0);
 
     dde::ScopedRegistration serving("AutoCAD LT.DDE", recorder);

@@ -45,6 +45,6 @@ profiledraw::DrawContext Context(const route::Model& m, const profiledraw::Scree
     return ctx;
 }
 
-acadcheck::Checker Read(const profiledraw::PieceList& pieces) { return acadcheck::Check(pieces.pieces()); }
+acadcheck::Checker Read(const acadcmd::PieceList& pieces) { return acadcheck::Check(pieces.pieces()); }
 
 }  // namespace fixture

@@ -28,6 +28,6 @@ profiledraw::ScreenValues Screen(const std::string& dl = "10", const std::string
 profiledraw::DrawContext Context(const route::Model& m, const profiledraw::ScreenValues& screen = Screen());
 
 // The pieces read back by the command checker.
-acadcheck::Checker Read(const profiledraw::PieceList& pieces);
+acadcheck::Checker Read(const acadcmd::PieceList& pieces);
 
 }  // namespace fixture

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "dde/server.h"
-#include "profiledraw/channel.h"
-#include "profiledraw/commands.h"
+#include "acadcmd/channel.h"
+#include "acadcmd/commands.h"
 #include "runtime/cp932.h"
 
-using namespace profiledraw;
+using namespace acadcmd;
 
 TEST(CommandForms, ALineIsOnePieceWithABlankAfterEveryPoint)
 {
@@ -114,4 +114,12 @@ TEST(AcadDdeChannel, DeliveryStopsAtTheFirstRefusalAndSaysSo)
     EXPECT_EQ(channel.deliver({"a\r", "b\r", "c\r", "d\r"}, &error), 2u);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(recorder.transactions().size(), 2u);
+}
+
+TEST(TextPieces, ControlCharactersBecomeBlanks)
+{
+    EXPECT_EQ(CleanTextPiece("No.1\rLINE 0,0 1,1 "), "No.1 LINE 0,0 1,1 ");
+    EXPECT_EQ(CleanTextPiece("a\nb\tc\x1b"), "a b c ");
+    EXPECT_EQ(CleanTextPiece("管\xC2\x85路"), "管 路");
+    EXPECT_EQ(CleanTextPiece("縦　断　図"), "縦　断　図");
 }

@@ -1,4 +1,4 @@
-#include "profiledraw/作図画面.h"
+#include "profiledraw/ui/作図画面.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -14,13 +14,13 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "acadcmd/commands.h"
 #include "dde/server.h"
 #include "forms/services.h"
 #include "jww/export.h"
-#include "jww/pen.h"
+#include "mainwindow/mainframe.h"
 #include "mainwindow/入出力画面.h"
 #include "mainwindow/色設定画面.h"
-#include "mainwindow/親画面.h"
 #include "mainwindow/設定画面.h"
 #include "profiledraw/band_values.h"
 #include "profiledraw/colours.h"
@@ -60,6 +60,43 @@ void row(QGridLayout* grid, int r, const char* caption, QLineEdit* edit, const c
     grid->addWidget(edit, r, 1);
     if (unit)
         grid->addWidget(new QLabel(QString::fromUtf8(unit)), r, 2);
+}
+
+// The colours of the profile elements as the colour dialog marks them now
+// (loading the dialog, unshown, when it is not loaded yet).
+profiledraw::ProfileColours profileColours()
+{
+    const 色設定画面& dialog = forms::get<色設定画面>();
+    profiledraw::ProfileColours colours;
+    for (int g = 0; g < 7; ++g)
+        colours[static_cast<std::size_t>(g)] = profiledraw::ColourName(dialog.markedProfileColour(g));
+    return colours;
+}
+
+jww::PenColours penColours()
+{
+    const 色設定画面& dialog = forms::get<色設定画面>();
+    jww::PenColours colours{};
+    for (int g = 0; g < 7; ++g)
+        colours[static_cast<std::size_t>(g)] = dialog.markedProfileColour(g);
+    return colours;
+}
+
+forms::Icon iconOf(profiledraw::Notice::Kind kind)
+{
+    switch (kind) {
+    case profiledraw::Notice::Kind::Plain: return forms::Icon::None;
+    case profiledraw::Notice::Kind::Warning: return forms::Icon::Exclamation;
+    case profiledraw::Notice::Kind::Error: return forms::Icon::Critical;
+    }
+    return forms::Icon::None;
+}
+
+// Tells the user what a run has to say, in order.
+void tell(const std::vector<profiledraw::Notice>& notices)
+{
+    for (const profiledraw::Notice& n : notices)
+        forms::MsgBox(n.text, forms::Buttons::Ok, iconOf(n.kind));
 }
 
 const char* const kJwwPagesMessage = "現在のﾊﾞｰｼﾞｮﾝではJWWへの出力は縦断図のみです。";
@@ -214,7 +251,7 @@ void 作図画面::Load()
     }
     pages_->setCurrentIndex(0);
     if (m.OutputTarget == 0)
-        OpenDdeLink(profiledraw::AcadDdeChannel::Service, profiledraw::AcadDdeChannel::Topic);
+        OpenDdeLink(acadcmd::AcadDdeChannel::Service, acadcmd::AcadDdeChannel::Topic);
     DefaultDatumLevel();
     SV->setText(q(rt::GeneralText(m.ScaleV)));
     SH->setText(q(rt::GeneralText(m.ScaleH)));
@@ -268,11 +305,11 @@ void 作図画面::タブ図面_Click()
     }
 }
 
-bool 作図画面::deliver(const profiledraw::PieceList& pieces)
+bool 作図画面::deliver(const acadcmd::PieceList& pieces)
 {
     std::vector<std::string> bytes;
     try {
-        bytes = profiledraw::EncodePieces(pieces);
+        bytes = acadcmd::EncodePieces(pieces);
     } catch (const rt::EncodingError& e) {
         forms::MsgBox(std::string(e.what()) + "\nAutoCAD LT へは何も送っていません。", forms::Buttons::Ok,
                       forms::Icon::Exclamation);
@@ -281,14 +318,14 @@ bool 作図画面::deliver(const profiledraw::PieceList& pieces)
     std::string error;
     if (!channel_.ensureOpen(&error)) {
         route::model().DdeLinked = 0;
-        forms::MsgBox(profiledraw::AcadDdeChannel::LinkFailedMessage, forms::Buttons::Ok, forms::Icon::Exclamation);
+        forms::MsgBox(acadcmd::AcadDdeChannel::LinkFailedMessage, forms::Buttons::Ok, forms::Icon::Exclamation);
         return false;
     }
     route::model().DdeLinked = 1;
     const std::size_t sent = channel_.deliver(bytes, &error);
     if (sent < bytes.size()) {
         route::model().DdeLinked = channel_.isOpen() ? 1 : 0;
-        forms::MsgBox(profiledraw::AcadDdeChannel::SendFailedMessage, forms::Buttons::Ok, forms::Icon::Exclamation);
+        forms::MsgBox(acadcmd::AcadDdeChannel::SendFailedMessage, forms::Buttons::Ok, forms::Icon::Exclamation);
         return false;
     }
     return true;
@@ -320,7 +357,7 @@ void 作図画面::作図開始ボタン_Click()
         if (m.OutputTarget == 1) {
             // The JWW file instead of AutoCAD LT; nothing is sent over the link.
             ProfilePoints = profiledraw::ComputeProfileCoords(m, screen);
-            jww::RunJwwExport(m, {screen, MaxGroundHeight, TitleText, jww::PenColoursFromDialog()});
+            tell(jww::RunJwwExport(m, {screen, MaxGroundHeight, TitleText, penColours()}).told);
             return;
         }
         m.DatumLevelCopy = rt::ToSingle(screen.dl());
@@ -328,7 +365,7 @@ void 作図画面::作図開始ボタン_Click()
         m.ScaleH = screen.sh();
         m.DatumLevel = rt::ToSingle(screen.dl());
         const profiledraw::DrawContext ctx =
-            profiledraw::MakeDrawContext(m, screen, profiledraw::ReadProfileColours(), MaxGroundHeight);
+            profiledraw::MakeDrawContext(m, screen, profileColours(), MaxGroundHeight);
         ProfilePoints = ctx.points;
         // The band texts of this run, kept in the route model as well.
         profiledraw::FormatBandValues(m);
@@ -381,7 +418,7 @@ void 作図画面::柱状図_Click()
 
 void 作図画面::取り消し_Click()
 {
-    forms::get<親画面>().showNormal();
+    mainwindow::mainFrame().restore();
     mainwindow::RefreshInputGrid();
     forms::hide<作図画面>();
 }

@@ -1,11 +1,9 @@
-#include "profiledraw/commands.h"
+#include "acadcmd/commands.h"
 
 #include <cmath>
 #include <stdexcept>
 
-#include "profiledraw/rules.h"
-
-namespace profiledraw {
+namespace acadcmd {
 
 namespace {
 
@@ -21,6 +19,25 @@ std::string checkedText(T value)
 
 std::string Num(float value) { return checkedText(value); }
 std::string Num(double value) { return checkedText(value); }
+
+std::string CleanTextPiece(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) {
+            out += ' ';
+        } else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            out += ' ';  // a C1 control character (U+0080..U+009F)
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
 
 void PieceList::send(std::string_view text)
 {
@@ -103,4 +120,4 @@ void PieceList::text(const std::string& point, const std::string& height, std::s
     sendWithTwoReturns();
 }
 
-}  // namespace profiledraw
+}  // namespace acadcmd

@@ -1,4 +1,4 @@
-#include "jww/出力先選択画面.h"
+#include "jww/ui/出力先選択画面.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,8 +14,8 @@
 #include "jww/acad_control.h"
 #include "jww/jwwpath.h"
 #include "jww/messages.h"
-#include "mainwindow/親画面.h"
-#include "profiledraw/作図画面.h"
+#include "mainwindow/mainframe.h"
+#include "profiledraw/ui/作図画面.h"
 #include "route/model.h"
 
 namespace {
@@ -98,7 +98,7 @@ void 出力先選択画面::Command1_Click()
         route::model().OutputTarget = 0;
         if (control->GetExecutMax() != 0) {
             forms::show<作図画面>();
-            forms::get<親画面>().setWindowState(forms::get<親画面>().windowState() | Qt::WindowMinimized);
+            mainwindow::mainFrame().minimise();
         } else {
             control->ShowAcadChoice();
         }

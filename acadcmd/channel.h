@@ -13,7 +13,7 @@
 
 #include "dde/link.h"
 
-namespace profiledraw {
+namespace acadcmd {
 
 class PieceList;
 
@@ -61,4 +61,4 @@ private:
 // naming the first character CP932 cannot hold.
 std::vector<std::string> EncodePieces(const PieceList& pieces);
 
-}  // namespace profiledraw
+}  // namespace acadcmd

@@ -1,10 +1,10 @@
-#include "profiledraw/channel.h"
+#include "acadcmd/channel.h"
 
 #include "dde/server.h"
-#include "profiledraw/commands.h"
+#include "acadcmd/commands.h"
 #include "runtime/cp932.h"
 
-namespace profiledraw {
+namespace acadcmd {
 
 void AcadDdeChannel::OpenDdeLink(std::string_view service, std::string_view topic)
 {
@@ -53,4 +53,4 @@ std::vector<std::string> EncodePieces(const PieceList& pieces)
     return out;
 }
 
-}  // namespace profiledraw
+}  // namespace acadcmd

@@ -1,7 +1,8 @@
 #pragma once
-// The command texts the profile drawing sends to AutoCAD LT, built as pieces
-// before anything is sent. A piece is the text of one execute transaction,
-// its closing carriage return included (a few pieces close with two).
+// The command vocabulary of AutoCAD: the command texts every drawing of the
+// program sends, built as pieces before anything is sent. A piece is the text
+// of one execute transaction, its closing carriage return included (a few
+// pieces close with two).
 //
 // Every number goes through the general number text: up to 7 significant
 // digits for a float, up to 15 for a double. A point is X "," Y.
@@ -13,7 +14,7 @@
 
 #include "runtime/numtext.h"
 
-namespace profiledraw {
+namespace acadcmd {
 
 // The general number text of a coordinate, radius or height. Throws
 // std::overflow_error for a value that is not finite (an overflow of the
@@ -29,6 +30,11 @@ std::string Pt(X x, Y y)
 {
     return Num(x) + "," + Num(y);
 }
+
+// A text as it may go into a text piece: every control character (CR and LF
+// included, which would end the piece and run the rest as commands) becomes
+// one blank. The JWW file writes its texts by the same rule.
+std::string CleanTextPiece(std::string_view text);
 
 class PieceList {
 public:
@@ -66,4 +72,4 @@ private:
     std::string lastColour_;
 };
 
-}  // namespace profiledraw
+}  // namespace acadcmd

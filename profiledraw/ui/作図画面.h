@@ -8,8 +8,8 @@
 #include <array>
 #include <string>
 
+#include "acadcmd/channel.h"
 #include "forms/form.h"
-#include "profiledraw/channel.h"
 #include "profiledraw/coords.h"
 
 class QAction;
@@ -20,7 +20,7 @@ class QStackedWidget;
 class QTabBar;
 class QWidget;
 
-namespace profiledraw {
+namespace acadcmd {
 class PieceList;
 }
 
@@ -69,7 +69,7 @@ public:
 
     // --- Services for the drawings ------------------------------------------
     // The channel to AutoCAD LT, shared by every drawing of the program.
-    profiledraw::AcadDdeChannel& channel() { return channel_; }
+    acadcmd::AcadDdeChannel& channel() { return channel_; }
     // Sets up the link as the screen's Load does; a failure leaves it closed
     // (a drawing run tries again and tells the user).
     void OpenDdeLink(std::string_view service, std::string_view topic);
@@ -80,7 +80,7 @@ public:
     // Delivers built pieces to AutoCAD LT: opens the link when it is closed,
     // tells the user when it cannot, or when a transaction fails. True when
     // every piece was sent.
-    bool deliver(const profiledraw::PieceList& pieces);
+    bool deliver(const acadcmd::PieceList& pieces);
 
     // --- Form-level values of the profile drawing -------------------------
     profiledraw::ProfilePoints ProfilePoints;
@@ -92,5 +92,5 @@ public:
 private:
     QMenuBar* menuBar_ = nullptr;
     QStackedWidget* pages_ = nullptr;
-    profiledraw::AcadDdeChannel channel_;
+    acadcmd::AcadDdeChannel channel_;
 };

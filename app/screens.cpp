@@ -1,0 +1,14 @@
+#include "app/screens.h"
+
+#include "jww/ui/screens.h"
+#include "profiledraw/ui/screens.h"
+
+namespace app {
+
+void RegisterScreens()
+{
+    profiledraw::ui::RegisterScreens();
+    jww::ui::RegisterScreens();
+}
+
+}  // namespace app
