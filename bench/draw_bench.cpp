@@ -58,7 +58,8 @@ void BM_ProfileDrawingRun(benchmark::State& state)
 {
     const route::Model m = FiftyRows();
     const profiledraw::ScreenValues screen{"10", "100", "500"};
-    const profiledraw::ProfileColours colours{"Red", "Yellow", "Green", "Cyan", "Blue", "White", "Bylayer"};
+    // Red, Yellow, Green, Cyan, Blue, White and the layer's colour.
+    const profiledraw::ProfileColours colours{1, 2, 3, 4, 5, 6, 0};
     dde::Recorder recorder("System");
     dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, recorder);
     acadcmd::AcadDdeChannel channel;

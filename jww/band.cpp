@@ -20,42 +20,37 @@ namespace {
 
 using F = route::ProfileRow;
 
-// The geometry of the band table in drawing units.
+// The geometry of the band table in drawing units, worked out in single
+// precision as the JWW file's rule says (profiledraw/band_layout.h).
 struct Band {
-    float Y[7]{};   // row tops; Y[m + 1] is the bottom of row m
-    float XL = 0, XR = 0, XT1 = 0, XT2 = 0;
-    double halfGap = 0;
+    profiledraw::BandLayout rows;
+    profiledraw::BandColumns columns;
 
-    double yt(int m) const { return Y[m] - halfGap; }
-    double yb(int m) const { return Y[m + 1] + halfGap; }
+    // Y(m), the top of row m; Y(m + 1) is its bottom.
+    float Y(int m) const { return rows.BandRowTop[static_cast<std::size_t>(m)]; }
+    // The frame's top and bottom line of row m.
+    double yt(int m) const { return rows.upper(m); }
+    double yb(int m) const { return rows.lower(m); }
 };
 
 Band bandGeometry(const Context& c)
 {
-    const route::Model& m = c.m;
-    Band b;
-    b.Y[0] = -m.BandPos * c.S;
-    for (int r = 1; r <= 6; ++r)
-        b.Y[r] = b.Y[r - 1] - m.BandRowHeight[static_cast<std::size_t>(r - 1)] * 10 * c.S - m.BandRowGap;
-    b.XL = c.X(1) + (m.BandTitleWidth - m.BandTitlePos + m.BandRowGap) * c.S;
-    b.XR = c.X(c.n) + c.ps(5);
-    b.XT1 = c.X(1) - m.BandTitlePos * c.S;
-    b.XT2 = c.X(1) + (m.BandTitleWidth - m.BandTitlePos) * c.S;
-    b.halfGap = static_cast<double>(m.BandRowGap) * 0.5 * static_cast<double>(c.S);
-    return b;
+    using profiledraw::BandPrecision;
+    return {profiledraw::ComputeBandLayout(c.m, c.sh(), BandPrecision::Single),
+            profiledraw::ComputeBandColumns(c.m, c.sh(), c.x(1), c.x(c.rows()), BandPrecision::Single)};
 }
 
 // x of the value of a row that stands for its upstream side, and of the one
 // for its downstream side; in 変更 both move one text height outwards.
 float xUp(const Context& c, int i)
 {
-    return c.m.DataSet == 0 ? c.X(i) : c.X(i) - static_cast<float>(c.m.NumberTextSize) * c.S;
+    return c.m.DataSet == 0 ? c.x(i) : c.x(i) - static_cast<float>(c.m.NumberTextSize) * c.sh();
 }
 
 double xDown(const Context& c, int i)
 {
-    const double N = c.m.NumberTextSize, S = c.S;
-    const double x = c.X(i) + 1.5 * N * S;
+    const double N = c.m.NumberTextSize, S = c.sh();
+    const double x = c.x(i) + 1.5 * N * S;
     return c.m.DataSet == 0 ? x : x + N * S;
 }
 
@@ -77,17 +72,19 @@ void writeFrame(Context& c, const Band& b)
 {
     c.pen(5);
     for (int m = 0; m < 6; ++m) {
-        c.w.line(b.XL, b.yt(m), b.XR, b.yt(m));
-        c.w.line(b.XL, b.yb(m), b.XR, b.yb(m));
-        c.w.line(b.XL, b.yt(m), b.XL, b.yb(m));
+        c.w.line(b.columns.valueLeft, b.yt(m), b.columns.valueRight, b.yt(m));
+        c.w.line(b.columns.valueLeft, b.yb(m), b.columns.valueRight, b.yb(m));
+        c.w.line(b.columns.valueLeft, b.yt(m), b.columns.valueLeft, b.yb(m));
     }
     for (int m = 0; m < 6; ++m) {
-        c.w.line(b.XT1, b.Y[m] - c.S, b.XT2, b.Y[m] - c.S);
-        c.w.line(b.XT1, b.yb(m), b.XT2, b.yb(m));
+        // The JWW title cell's top lies 1·S below the row top, where the
+        // AutoCAD frame uses the half-gap line (the same at the default gap).
+        c.w.line(b.columns.titleLeft, b.Y(m) - c.sh(), b.columns.titleRight, b.Y(m) - c.sh());
+        c.w.line(b.columns.titleLeft, b.yb(m), b.columns.titleRight, b.yb(m));
     }
     for (int m = 0; m < 6; ++m) {
-        c.w.line(b.XT1, b.yt(m), b.XT1, b.yb(m));
-        c.w.line(b.XT2, b.yt(m), b.XT2, b.yb(m));
+        c.w.line(b.columns.titleLeft, b.yt(m), b.columns.titleLeft, b.yb(m));
+        c.w.line(b.columns.titleRight, b.yt(m), b.columns.titleRight, b.yb(m));
     }
 }
 
@@ -107,7 +104,7 @@ void writeBandValues(Context& c, const Band& b)
     auto band = [&](int i, int col) -> const std::string& {
         return m.BandText[static_cast<std::size_t>(i)][static_cast<std::size_t>(col)];
     };
-    auto y = [&](int r) { return b.Y[r] + c.ps(3); };
+    auto y = [&](int r) { return b.Y(r) + c.paper(3); };
     auto put = [&](double x, float yv, const std::optional<std::string>& t) {
         if (t) c.w.text(x, yv, Tail::Up, *t);
     };
@@ -121,29 +118,29 @@ void writeBandValues(Context& c, const Band& b)
     };
 
     if (m.DrawStation == 1) {
-        for (int i = 1; i <= c.n; ++i) putUp(i, y(6), fixedText(c, band(i, F::Station), 2, "測点（" + rowName(i) + "）"));
-        for (int i = 1; i <= c.n; ++i) putUp(i, y(5), fixedText(c, band(i, F::Span), 2, "単距（" + rowName(i) + "）"));
+        for (int i = 1; i <= c.rows(); ++i) putUp(i, y(6), fixedText(c, band(i, F::Station), 2, "測点（" + rowName(i) + "）"));
+        for (int i = 1; i <= c.rows(); ++i) putUp(i, y(5), fixedText(c, band(i, F::Span), 2, "単距（" + rowName(i) + "）"));
     }
     if (m.DrawGroundLine == 1)
-        for (int i = 1; i <= c.n; ++i)
+        for (int i = 1; i <= c.rows(); ++i)
             putUp(i, y(1), fixedText(c, band(i, F::GroundHeight), 3, "地盤高（" + rowName(i) + "）"));
 
     const auto& dig = m.DigDepthText;
-    for (int i = 2; i <= c.n; ++i)
+    for (int i = 2; i <= c.rows(); ++i)
         putUp(i, y(4), fixedText(c, dig[static_cast<std::size_t>(i)][1], 2, "掘削深（" + rowName(i) + " 上流側）"));
-    for (int i = 1; i <= c.n - 1; ++i) {
+    for (int i = 1; i <= c.rows() - 1; ++i) {
         const auto& d = dig[static_cast<std::size_t>(i)];
         if (d[1] != d[2]) putDown(i, y(4), fixedText(c, d[2], 2, "掘削深（" + rowName(i) + " 下流側）"));
     }
 
-    for (int i = 2; i <= c.n; ++i)
+    for (int i = 2; i <= c.rows(); ++i)
         putUp(i, y(3), fixedText(c, band(i, F::InvertUp), 3, "管底高（" + rowName(i) + " 上流側）"));
-    for (int i = 1; i <= c.n - 1; ++i)
+    for (int i = 1; i <= c.rows() - 1; ++i)
         if (band(i, F::InvertUp) != band(i, F::InvertDown))
             putDown(i, y(3), fixedText(c, band(i, F::InvertDown), 3, "管底高（" + rowName(i) + " 下流側）"));
 
-    for (int i = 2; i <= c.n; ++i) putUp(i, y(2), band(i, F::CoverUp));
-    for (int i = 1; i <= c.n - 1; ++i)
+    for (int i = 2; i <= c.rows(); ++i) putUp(i, y(2), band(i, F::CoverUp));
+    for (int i = 1; i <= c.rows() - 1; ++i)
         if (band(i, F::CoverUp) != band(i, F::CoverDown)) putDown(i, y(2), band(i, F::CoverDown));
 }
 
@@ -151,27 +148,27 @@ void writeBandValues(Context& c, const Band& b)
 void writeRouteRow(Context& c, double rv)
 {
     const route::Model& m = c.m;
-    const double NS = static_cast<double>(m.NumberTextSize) * c.S;
+    const double NS = static_cast<double>(m.NumberTextSize) * c.sh();
     const int count = sections(c);
     auto idx = [](int j) { return static_cast<std::size_t>(j); };
     if (m.DataSet == 0) {
-        const float y = -(m.BandNumberPos - 5) * c.S;
+        const float y = -(m.BandNumberPos - 5) * c.sh();
         for (int j = 1; j <= count; ++j) {
             const std::string& name = m.SectionRoute[idx(j)];
             if (name.empty()) continue;
             c.w.text(sectionMiddle(c, j) - 2.3 * rv - 0.3 * NS * rt::Len(name), y, Tail::Horizontal, name);
         }
-        const float yd = -(m.BandNumberPos - 10) * c.S;
+        const float yd = -(m.BandNumberPos - 10) * c.sh();
         for (int j = 1; j <= count; ++j) {
             if (m.SectionPipeDia[idx(j)] == 0) continue;
             c.w.text(sectionMiddle(c, j) - 0.5 * NS * rt::Len(m.SectionRoute[idx(j)]), yd, Tail::Horizontal,
                      "◎" + rt::PaddedText(m.SectionPipeDia[idx(j)]));
         }
     }
-    const float yg = -(m.BandNumberPos - 5) * c.S;
+    const float yg = -(m.BandNumberPos - 5) * c.sh();
     for (int j = 1; j <= count; ++j)
         c.w.text(sectionMiddle(c, j) - 0.5 * NS * 4, yg, Tail::Horizontal, rt::GeneralText(m.SectionGrade[idx(j)]) + " ‰");
-    const float yl = -m.BandNumberPos * c.S;
+    const float yl = -m.BandNumberPos * c.sh();
     for (int j = 1; j <= count; ++j)
         c.w.text(sectionMiddle(c, j) - 0.5 * NS * 4, yl, Tail::Horizontal,
                  rt::StrText(static_cast<float>(m.RefStation[idx(j + 1)] - m.RefStation[idx(j)])));
@@ -180,12 +177,12 @@ void writeRouteRow(Context& c, double rv)
 void writeSpans(Context& c)
 {
     const route::Model& m = c.m;
-    const double NS = static_cast<double>(m.NumberTextSize) * c.S;
-    const double y = m.DataSet == 0 ? -static_cast<double>(m.BandSectionPos) * c.S
-                                    : NS - static_cast<double>(m.BandSectionPos) * c.S;
-    for (int i = 1; i <= c.n - 1; ++i) {
+    const double NS = static_cast<double>(m.NumberTextSize) * c.sh();
+    const double y = m.DataSet == 0 ? -static_cast<double>(m.BandSectionPos) * c.sh()
+                                    : NS - static_cast<double>(m.BandSectionPos) * c.sh();
+    for (int i = 1; i <= c.rows() - 1; ++i) {
         const std::string& span = m.BandText[static_cast<std::size_t>(i + 1)][F::Span];
-        const double x = static_cast<double>(c.X(i + 1) + c.X(i)) * 0.5 - 0.5 * NS * rt::Len(span);
+        const double x = static_cast<double>(c.x(i + 1) + c.x(i)) * 0.5 - 0.5 * NS * rt::Len(span);
         c.w.text(x, y, Tail::Horizontal, span);
     }
 }
@@ -193,28 +190,28 @@ void writeSpans(Context& c)
 void writeManholeNames(Context& c)
 {
     const route::Model& m = c.m;
-    const float T = static_cast<float>(c.H(c.in.maxGroundHeight));
+    const float T = static_cast<float>(c.y(c.in.maxGroundHeight));
     const double outflow = rt::Val(m.OutflowPipe[0]);
-    const double NS = static_cast<double>(m.NumberTextSize) * c.S;
-    for (int i = 1; i <= c.n; ++i) {
+    const double NS = static_cast<double>(m.NumberTextSize) * c.sh();
+    for (int i = 1; i <= c.rows(); ++i) {
         if (c.isChangePoint(i)) continue;
-        const double bottom = i < c.n ? c.val(i, F::InvertDown) : (outflow != 0 ? outflow : c.val(i, F::InvertUp));
+        const double bottom = i < c.rows() ? c.val(i, F::InvertDown) : (outflow != 0 ? outflow : c.val(i, F::InvertUp));
         const std::string name = m.text(i, F::ManholeNo) + " " + m.ManholeType[static_cast<std::size_t>(i)] + " 深 " +
                                  route::FormatFixed2(c.val(i, F::GroundHeight) - bottom) + " m";
-        const float x = c.X(i) + c.ps(3);
+        const float x = c.x(i) + c.paper(3);
         if (m.DataSet == 0)
-            c.w.text(x, T + c.ps(23), Tail::Leader, name);
+            c.w.text(x, T + c.paper(23), Tail::Leader, name);
         else
-            c.w.text(x, static_cast<double>(T + c.ps(23)) + 1.2 * NS, Tail::Leader, name);
+            c.w.text(x, static_cast<double>(T + c.paper(23)) + 1.2 * NS, Tail::Leader, name);
 
         if (i == 1) continue;
         double D = 0;
-        if (i < c.n) D = c.val(i, F::InvertDown);
+        if (i < c.rows()) D = c.val(i, F::InvertDown);
         else if (outflow != 0) D = outflow;
         else continue;
         const float drop = rt::ToSingle(std::fabs(c.val(i, F::InvertUp) - D));
         if (!profiledraw::DropNeedsLeader(drop)) continue;
-        c.w.text(c.X(i) + c.ps(20), T + c.ps(23), Tail::Leader,
+        c.w.text(c.x(i) + c.paper(20), T + c.paper(23), Tail::Leader,
                  "副管取付　H= " + rt::GeneralText(profiledraw::RoundedDrop(drop)) + " m");
     }
 }
@@ -233,25 +230,25 @@ struct PipeTexts {
 void writePipeTexts(Context& c, const PipeTexts& p)
 {
     c.w.text(p.nameX, p.nameY, Tail::Horizontal, p.name);
-    c.w.text(p.x, p.y - (p.a - c.ps(5)), Tail::Horizontal, p.dia);
+    c.w.text(p.x, p.y - (p.a - c.paper(5)), Tail::Horizontal, p.dia);
     c.w.text(p.x, p.y - p.a, Tail::Horizontal, p.grade);
-    if (p.invert) c.w.text(p.x, p.y - (p.a + c.ps(5)), Tail::Horizontal, *p.invert);
+    if (p.invert) c.w.text(p.x, p.y - (p.a + c.paper(5)), Tail::Horizontal, *p.invert);
 }
 
 void writeOuterPipeTexts(Context& c, double rv)
 {
     const route::Model& m = c.m;
-    const double NS = static_cast<double>(m.NumberTextSize) * c.S;
+    const double NS = static_cast<double>(m.NumberTextSize) * c.sh();
     auto texts = [&](const route::Table<std::string, 4>& items, bool inflow) {
         if (!profiledraw::PipePresent(items[0])) return;
         PipeTexts p;
-        p.y = c.H(rt::Val(items[0]));
-        p.a = c.ps(30);
+        p.y = c.y(rt::Val(items[0]));
+        p.a = c.paper(30);
         const int L = rt::Len(rt::Trim(items[3]));
-        const double circleX = inflow ? static_cast<double>(c.X(1) - c.ps(50)) : static_cast<double>(c.X(c.n) + c.ps(5));
+        const double circleX = inflow ? static_cast<double>(c.x(1) - c.paper(50)) : static_cast<double>(c.x(c.rows()) + c.paper(5));
         p.nameX = circleX + rv - 0.5 * NS * L;
         p.nameY = p.y - p.a + rv;
-        p.x = inflow ? c.X(1) - c.ps(30) : c.X(c.n) + c.ps(30);
+        p.x = inflow ? c.x(1) - c.paper(30) : c.x(c.rows()) + c.paper(30);
         p.name = inflow ? items[3] : " " + items[3];
         p.dia = "◎" + items[2];
         p.grade = route::FormatFixed2(rt::Val(items[1])) + " %";
@@ -265,20 +262,20 @@ void writeOuterPipeTexts(Context& c, double rv)
 void writeJunctionTexts(Context& c, double rv)
 {
     const route::Model& m = c.m;
-    const double NS = static_cast<double>(m.NumberTextSize) * c.S;
+    const double NS = static_cast<double>(m.NumberTextSize) * c.sh();
     auto pipe = [&](int i, int first, float a) {
         const auto& items = m.JunctionPipe[static_cast<std::size_t>(i)];
         auto item = [&](int k) -> const std::string& { return items[static_cast<std::size_t>(first + k)]; };
         if (!profiledraw::PipePresent(item(0))) return;
-        const bool last = i == c.n;
+        const bool last = i == c.rows();
         PipeTexts p;
-        p.y = c.H(rt::Val(item(0)));
+        p.y = c.y(rt::Val(item(0)));
         p.a = a;
         const int L = rt::Len(rt::Trim(item(3)));
-        const double circleX = last ? static_cast<double>(c.X(c.n) - c.ps(50)) : static_cast<double>(c.X(i) + c.ps(5));
+        const double circleX = last ? static_cast<double>(c.x(c.rows()) - c.paper(50)) : static_cast<double>(c.x(i) + c.paper(5));
         p.nameX = circleX + rv - 0.5 * NS * L;
         p.nameY = p.y - a + rv;
-        p.x = last ? c.X(c.n) - c.ps(30) : c.X(i) + c.ps(30);
+        p.x = last ? c.x(c.rows()) - c.paper(30) : c.x(i) + c.paper(30);
         p.name = " " + item(3);
         p.dia = "◎" + item(2);
         p.grade = route::FormatFixed2(rt::Val(item(1))) + " %";
@@ -286,22 +283,22 @@ void writeJunctionTexts(Context& c, double rv)
         writePipeTexts(c, p);
     };
     auto row = [&](int i) {
-        pipe(i, 1, c.ps(60));
-        pipe(i, 5, c.ps(40));
+        pipe(i, 1, c.paper(60));
+        pipe(i, 5, c.paper(40));
     };
-    for (int i = 1; i <= c.n - 1; ++i) row(i);
-    row(c.n);
+    for (int i = 1; i <= c.rows() - 1; ++i) row(i);
+    row(c.rows());
 }
 
 void writeBuriedTexts(Context& c)
 {
     const route::Model& m = c.m;
-    const double g = c.H(c.val(1, F::GroundHeight));
+    const double g = c.y(c.val(1, F::GroundHeight));
     auto texts = [&](float distance, float invert, const std::string& name) {
         if (distance == 0) return;
-        const float x = distance * 1000 + c.ps(2);
-        c.w.text(x, g + c.ps(6), Tail::Leader, name);
-        c.w.text(x, g - c.ps(0.5f), Tail::Leader, route::FormatFixed3(invert));
+        const float x = distance * 1000 + c.paper(2);
+        c.w.text(x, g + c.paper(6), Tail::Leader, name);
+        c.w.text(x, g - c.paper(0.5f), Tail::Leader, route::FormatFixed3(invert));
     };
     const int pipes = std::clamp<int>(m.BuriedPipeCount, 0, 10);
     for (int k = 1; k <= pipes; ++k)
@@ -316,16 +313,16 @@ void writeBuriedTexts(Context& c)
 void WriteJwwElevationLabels(Context& c)
 {
     const std::optional<profiledraw::ElevationSteps> steps =
-        profiledraw::ComputeElevationSteps(c.in.maxGroundHeight, c.datumLevel);
+        profiledraw::ComputeElevationSteps(c.in.maxGroundHeight, c.datumLevel());
     if (!steps) throw std::range_error(profiledraw::ElevationRangeMessage);
     const int d = steps->r, last = steps->end;
-    const float x = -c.m.BandTitlePos * c.S;
+    const float x = -c.m.BandTitlePos * c.sh();
     int f = 0;
     for (int level = d + 1; level <= last; ++level) {
         ++f;
         if (level % 5 != 0) continue;
-        c.w.text(x, c.k * static_cast<float>(f * 1000), Tail::Horizontal,
-                 "    " + route::FormatFixed2(static_cast<double>(c.datumLevel) + f));
+        c.w.text(x, c.heightFactor() * static_cast<float>(f * 1000), Tail::Horizontal,
+                 "    " + route::FormatFixed2(static_cast<double>(c.datumLevel()) + f));
     }
 }
 
@@ -333,10 +330,10 @@ void WriteJwwElevationLabels(Context& c)
 // its highest ground point.
 void writeTitle(Context& c)
 {
-    const float maxGroundY = profiledraw::PlaceProfileTitle(c.m, c.P, c.in.titleText).TitleBaseY;
-    const float y = c.ps(125) + maxGroundY;
-    const double x = static_cast<double>(c.X(c.n) + c.X(1)) * 0.5 -
-                     c.m.TitleTextSize * 0.5 * static_cast<double>(c.S) * rt::Len(c.in.titleText);
+    const float maxGroundY = profiledraw::PlaceProfileTitle(c.m, c.points(), c.in.titleText).TitleBaseY;
+    const float y = c.paper(125) + maxGroundY;
+    const double x = static_cast<double>(c.x(c.rows()) + c.x(1)) * 0.5 -
+                     c.m.TitleTextSize * 0.5 * static_cast<double>(c.sh()) * rt::Len(c.in.titleText);
     c.w.text(x, y, Tail::Horizontal, c.in.titleText);
 }
 
@@ -352,7 +349,7 @@ void ExportBandJww(Context& c)
     if (m.DrawStation == 1) {
         c.pen(0);
         for (int j = 1; j <= 5; ++j)
-            for (int i = 1; i <= c.n; ++i) c.w.line(c.X(i), b.Y[j] + c.S, c.X(i), b.Y[j] - c.S);
+            for (int i = 1; i <= c.rows(); ++i) c.w.line(c.x(i), b.Y(j) + c.sh(), c.x(i), b.Y(j) - c.sh());
     }
 
     c.pen(5);
@@ -360,14 +357,14 @@ void ExportBandJww(Context& c)
     if (m.DataSet == 0 && m.DrawRouteName == 1) {
         c.radiusText = CircleRadiusText(c);
         rv = rt::Val(c.radiusText);
-        const double y = rv - static_cast<double>(m.BandNumberPos) * c.S;
+        const double y = rv - static_cast<double>(m.BandNumberPos) * c.sh();
         for (int k = 1; k <= sections(c); ++k) c.w.circle(sectionMiddle(c, k) - 2.3 * rv, y, rv);
     }
 
     c.pen(6);
     if (m.DataSet == 0 && m.DrawStationFrame == 1)
         for (int r = 0; r < 6; ++r)
-            c.w.text(c.X(1) + (8 - m.BandTitlePos) * c.S, b.Y[r + 1] + c.ps(4), Tail::RowTitle,
+            c.w.text(c.x(1) + (8 - m.BandTitlePos) * c.sh(), b.Y(r + 1) + c.paper(4), Tail::RowTitle,
                      profiledraw::BandRowTitles[static_cast<std::size_t>(r)]);
 
     writeBandValues(c, b);
@@ -379,11 +376,11 @@ void ExportBandJww(Context& c)
     if (m.DrawJunction == 1) writeJunctionTexts(c, rv);
     if (m.DrawBuried == 1) writeBuriedTexts(c);
     if (m.DrawScaleNote == 1) {
-        c.w.text(-c.ps(80), c.ps(5), Tail::Horizontal, "S=1:" + c.in.screen.shText);
-        c.w.text(-c.ps(60), c.ps(15), Tail::Up, "S=1:" + c.in.screen.svText);
+        c.w.text(-c.paper(80), c.paper(5), Tail::Horizontal, "S=1:" + c.in.screen.shText);
+        c.w.text(-c.paper(60), c.paper(15), Tail::Up, "S=1:" + c.in.screen.svText);
     }
     if (m.DrawDatumLine == 1)
-        c.w.text(-m.BandTitlePos * c.S, 0, Tail::Horizontal, "D.L=" + route::FormatFixed2(c.in.screen.dl()));
+        c.w.text(-m.BandTitlePos * c.sh(), 0, Tail::Horizontal, "D.L=" + route::FormatFixed2(c.in.screen.dl()));
 
     if (m.DrawRuler == 1) WriteJwwElevationLabels(c);
     if (m.DrawTitle == 1) writeTitle(c);

@@ -1,7 +1,8 @@
 #pragma once
 // What every writer of the JWW profile shares while one file is written: the
-// model, the screen's values, the coordinates of the rows, the scales and the
-// record writer. Internal to the export.
+// model, the run's inputs, its drawing coordinates (the same as the AutoCAD
+// drawing's, profiledraw::DrawingCoords) and the record writer. Internal to
+// the export.
 
 #include <string>
 #include <vector>
@@ -13,27 +14,18 @@
 
 namespace jww::detail {
 
-struct Context {
+struct Context : profiledraw::DrawingCoords {
+    Context(const route::Model& model, const ExportInputs& inputs, JwwWriter& writer, std::vector<std::string>& told)
+        : DrawingCoords(model, inputs.screen), m(model), in(inputs), w(writer), notes(told)
+    {
+    }
+
     const route::Model& m;
     const ExportInputs& in;
     JwwWriter& w;
-    profiledraw::ProfilePoints P;
-    int n = 0;        // profile rows, never more than the table holds
-    float S = 0;      // ScaleH: one paper millimetre in drawing units
-    float k = 0;      // ScaleH / ScaleV
-    float datumLevel = 0;   // DatumLevel as the export set it
     std::vector<std::string>& notes;
 
-    float X(int i) const { return P.x(i); }
-    float G(int i) const { return P.ground(i); }
-    float U(int i) const { return P.invertUp(i); }
-    float W(int i) const { return P.invertDown(i); }
-    // The y of a height in metres, double precision.
-    double H(double h) const { return profiledraw::DrawY(in.screen, h); }
-    // p paper millimetres in drawing units, single precision.
-    float ps(float p) const { return p * S; }
-
-    void pen(int group) const { WriteJwwPen(w, in.pens, group); }
+    void pen(int group) const { WriteJwwPen(w, in.colours, group); }
     // The numeric value of a profile text (leading-number rule).
     double val(int row, int field) const;
     bool isChangePoint(int row) const;

@@ -10,9 +10,6 @@
 #include "jww/context.h"
 #include "jww/jwwpath.h"
 #include "jww/messages.h"
-#include "profiledraw/band_values.h"
-#include "profiledraw/elevation_scale.h"
-#include "profiledraw/rules.h"
 #include "runtime/numtext.h"
 
 namespace jww {
@@ -50,11 +47,7 @@ ExportNotes WriteProfileJww(const route::Model& m, const ExportInputs& in, std::
         throw std::invalid_argument(RowCountMessage(m.ProfileRowCount));
     JwwWriter w(out);
     ExportNotes notes;
-    Context c{m, in, w, profiledraw::ComputeProfileCoords(m, in.screen), 0, 0, 0, 0, notes.lines, {}};
-    c.n = std::clamp<int>(m.ProfileRowCount, 0, route::MaxProfileRows);
-    c.S = in.screen.sh();
-    c.k = profiledraw::HeightFactor(in.screen);
-    c.datumLevel = static_cast<float>(in.screen.dl());
+    Context c(m, in, w, notes.lines);
 
     const bool initial = m.DataSet == 0;
     if (m.DrawGroundLine == 1) step(c, "地盤線と測点線", detail::WriteGroundAndStations);
@@ -114,76 +107,55 @@ std::string replaceFile(const std::string& path, const std::string& bytes)
 
 }  // namespace
 
-ExportResult ExportProfileJww(route::Model& m, const ExportInputs& in)
+std::string JwwFileOutput::refusal(const route::Model& m) const
 {
-    ExportResult r;
-    if (m.ProfileRowCount > route::MaxProfileRows) {
-        r.error = RowCountMessage(m.ProfileRowCount);
-        return r;
-    }
-    if (!profiledraw::ProfileDrawable(m.ProfileRowCount)) {
-        r.error = profiledraw::EmptyProfileMessage;
-        return r;
-    }
-    const float sh = in.screen.sh(), sv = in.screen.sv();
-    if (!profiledraw::ScalesUsable(sh, sv)) {
-        r.error = profiledraw::ScaleMessage;
-        return r;
-    }
-    if (m.DrawRuler == 1) {
-        const std::string range =
-            profiledraw::CheckElevationScaleRange(in.maxGroundHeight, static_cast<float>(in.screen.dl()));
-        if (!range.empty()) {
-            r.error = range;
-            return r;
-        }
-    }
-    if (rt::IsBlank(m.JwwPath) || std::filesystem::path(m.JwwPath).filename().empty()) {
-        r.error = EmptyNameMessage;
-        return r;
-    }
-
-    m.JwwPath = JwwFinalPath(m.JwwPath);
-    r.path = m.JwwPath;
-    const double dl = in.screen.dl();
-    m.DatumLevelCopy = static_cast<float>(dl);
-    m.ScaleV = sv;
-    m.ScaleH = sh;
-    m.DatumLevel = static_cast<float>(dl);
-    profiledraw::FormatBandValues(m);
-
-    std::ostringstream out;
-    try {
-        r.notes = WriteProfileJww(m, in, out).lines;
-    } catch (const JwwWriteError& e) {
-        r.error = e.what();
-        return r;
-    }
-    r.error = replaceFile(r.path, out.str());
-    r.completed = r.error.empty();
-    return r;
+    if (m.ProfileRowCount > route::MaxProfileRows)
+        return RowCountMessage(m.ProfileRowCount);
+    if (rt::IsBlank(m.JwwPath) || std::filesystem::path(m.JwwPath).filename().empty())
+        return EmptyNameMessage;
+    return {};
 }
 
-ExportResult RunJwwExport(route::Model& m, const ExportInputs& in)
+void JwwFileOutput::produce(route::Model& m, const ExportInputs& in, profiledraw::RunResult& run)
 {
-    ExportResult r;
-    try {
-        r = ExportProfileJww(m, in);
-    } catch (const std::exception& e) {
-        r.completed = false;
-        r.error = std::string("JWW座標書き出しを中止しました。\n") + e.what();
-    }
     using Kind = profiledraw::Notice::Kind;
-    if (!r.completed) {
-        r.told.push_back({Kind::Error, r.error});
-        return r;
+    m.JwwPath = JwwFinalPath(m.JwwPath);
+    result.path = m.JwwPath;
+    std::ostringstream out;
+    try {
+        result.notes = WriteProfileJww(m, in, out).lines;
+    } catch (const JwwWriteError& e) {
+        run.told.push_back({Kind::Error, e.what()});
+        return;
     }
-    if (!r.notes.empty()) {
+    const std::string error = replaceFile(result.path, out.str());
+    if (!error.empty()) {
+        run.told.push_back({Kind::Error, error});
+        return;
+    }
+    run.done = true;
+    if (!result.notes.empty()) {
         std::string text = "JWW座標ファイルの書き出しで、次のことがありました。\n";
-        for (const std::string& line : r.notes) text += "\n・" + line;
-        r.told.push_back({Kind::Warning, text});
+        for (const std::string& line : result.notes) text += "\n・" + line;
+        run.told.push_back({Kind::Warning, text});
     }
-    r.told.push_back({Kind::Plain, CompletedMessage});
+    run.told.push_back({Kind::Plain, CompletedMessage});
+}
+
+std::string JwwFileOutput::failure(const std::string& what) const
+{
+    return std::string("JWW座標書き出しを中止しました。\n") + what;
+}
+
+ExportResult ExportProfileJww(route::Model& m, const ExportInputs& in)
+{
+    JwwFileOutput output;
+    const profiledraw::RunResult run = profiledraw::RunProfileDrawing(m, in, output);
+    ExportResult r = std::move(output.result);
+    r.completed = run.done;
+    r.told = run.told;
+    if (!run.done && !run.told.empty())
+        r.error = run.told.back().text;
     return r;
 }
 

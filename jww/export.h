@@ -5,18 +5,18 @@
 // WriteProfileJww writes every record to a stream, in the order of the
 // drawing: ground line, station lines, leaders, base lines, pipes, side pipes,
 // datum line, elevation scale, title lines, buried utilities, then the band
-// table with every text of the drawing. ExportProfileJww checks the inputs,
-// writes the file through a temporary file in the same folder and puts it in
-// place of the old one only when it is complete. None shows a message: the
-// result says what happened, and RunJwwExport says what the user is told.
+// table with every text of the drawing. JwwFileOutput is the drawing run's
+// output into a file: it writes the file through a temporary file in the same
+// folder and puts it in place of the old one only when it is complete.
+// ExportProfileJww is the whole run into a file. None shows a message: the
+// result says what happened and what the user is told.
 
 #include <string>
 #include <vector>
 
 #include "jww/messages.h"
 #include "jww/pen.h"
-#include "profiledraw/coords.h"
-#include "profiledraw/notice.h"
+#include "profiledraw/drawing_run.h"
 
 namespace route {
 struct Model;
@@ -24,13 +24,9 @@ struct Model;
 
 namespace jww {
 
-// What the export takes from the drawing screen and the colour dialog.
-struct ExportInputs {
-    profiledraw::ScreenValues screen;   // the texts of DL, SV and SH
-    float maxGroundHeight = 0;          // the screen's highest ground height, m
-    std::string titleText = profiledraw::DefaultTitleText;
-    PenColours pens = NoColoursMarked;
-};
+// What the export takes from the drawing screen and the colour dialog: the
+// inputs of every drawing run.
+using ExportInputs = profiledraw::RunInputs;
 
 // What was left out or changed while writing; each entry is one line for the
 // user.
@@ -47,17 +43,25 @@ struct ExportResult {
     std::string path;                 // the file written (or meant to be)
     std::string error;                // why nothing was written, for the user
     std::vector<std::string> notes;   // what was left out or changed
-    std::vector<profiledraw::Notice> told;  // what the user is told, in order (RunJwwExport)
+    std::vector<profiledraw::Notice> told;  // what the user is told, in order
 };
 
-// The whole export: refuses scales that are not above 0, an empty profile, an
-// elevation scale out of range and an empty file name before anything is
-// opened; then takes the datum level and scales into the model, adds ".txt" to
-// JwwPath where needed, and writes the file in place of the old one.
-ExportResult ExportProfileJww(route::Model& m, const ExportInputs& in);
+// The drawing run's output into the file JwwPath. It refuses a profile
+// larger than the table and an empty file name; it adds ".txt" to JwwPath
+// where needed and writes the file in place of the old one. Its result is
+// kept for the caller.
+class JwwFileOutput : public profiledraw::ProfileOutput {
+public:
+    std::string refusal(const route::Model& m) const override;
+    void produce(route::Model& m, const ExportInputs& in, profiledraw::RunResult& run) override;
+    std::string failure(const std::string& what) const override;
 
-// ExportProfileJww with the messages for the user in `told`: the error, or
-// the notes followed by "JWW座標書き出しが完了しました。".
-ExportResult RunJwwExport(route::Model& m, const ExportInputs& in);
+    ExportResult result;
+};
+
+// The whole run into the file JwwPath (profiledraw::RunProfileDrawing with a
+// JwwFileOutput): the refusal or the error, or the notes followed by
+// "JWW座標書き出しが完了しました。", come back in `told`.
+ExportResult ExportProfileJww(route::Model& m, const ExportInputs& in);
 
 }  // namespace jww

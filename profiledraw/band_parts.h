@@ -19,7 +19,7 @@ struct BandScope {
     int n = 0;             // profile rows
 
     const route::Model& model() const { return ctx.model; }
-    float x(int row) const { return ctx.points.x(row); }
+    float x(int row) const { return ctx.x(row); }
 };
 
 // The radius of the route-number circles, BandCircleDia × 0.5 × SH, as the

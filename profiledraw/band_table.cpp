@@ -20,16 +20,13 @@ using F = route::ProfileRow;
 // box per band, each line half a gap (scaled) inside the band's boundaries.
 void drawFrame(const DrawContext& ctx, const BandLayout& b, TextSink& sink)
 {
-    const route::Model& m = ctx.model;
-    const double S = ctx.sh();
-    const double g = m.BandRowGap;
-    const double x1 = ctx.points.x(1);
-    const Coord xL = Sng(x1 + (static_cast<double>(m.BandTitleWidth) - m.BandTitlePos + g) * S);
-    const Coord xR = Sng(ctx.points.x(ctx.rows()) + 5 * S);
-    const Coord xT = Sng(x1 - static_cast<double>(m.BandTitlePos) * S);
-    const Coord xT2 = Sng(x1 + (static_cast<double>(m.BandTitleWidth) - m.BandTitlePos) * S);
-    auto upper = [&](int k) { return Dbl(b.BandRowTop[static_cast<std::size_t>(k)] - g * 0.5 * S); };
-    auto lower = [&](int k) { return Dbl(b.BandRowTop[static_cast<std::size_t>(k + 1)] + g * 0.5 * S); };
+    const BandColumns c = ComputeBandColumns(ctx.model, ctx.sh(), ctx.x(1), ctx.x(ctx.rows()));
+    const Coord xL = Sng(c.valueLeft);
+    const Coord xR = Sng(c.valueRight);
+    const Coord xT = Sng(c.titleLeft);
+    const Coord xT2 = Sng(c.titleRight);
+    auto upper = [&](int k) { return Dbl(b.upper(k)); };
+    auto lower = [&](int k) { return Dbl(b.lower(k)); };
 
     for (int k = 0; k < BandCount; ++k) {
         sink.line({{xL, upper(k)}, {xR, upper(k)}});
@@ -52,7 +49,7 @@ void drawStationTicks(const DrawContext& ctx, const BandLayout& b, TextSink& sin
     const double S = ctx.sh();
     for (std::size_t j = 1; j < BandCount; ++j)
         for (int i = 1; i <= ctx.rows(); ++i) {
-            const Coord x = Sng(ctx.points.x(i));
+            const Coord x = Sng(ctx.x(i));
             sink.line({{x, Sng(b.BandRowTop[j] + S)}, {x, Sng(b.BandRowTop[j] - S)}});
         }
 }
@@ -84,7 +81,7 @@ void drawRowTitles(const DrawContext& ctx, const BandLayout& b, TextSink& sink)
     const route::Model& m = ctx.model;
     const double S = ctx.sh();
     const double size = m.LabelTextSize;
-    const double x = (size * 2.5 - m.BandTitlePos) * S + ctx.points.x(1);
+    const double x = (size * 2.5 - m.BandTitlePos) * S + ctx.x(1);
     for (int k = 0; k < BandCount; ++k) {
         const char* title = BandRowTitles[static_cast<std::size_t>(k)];
         const double y = b.middle(k) - (rt::Len(title) + 1.5) * size * S / 2;

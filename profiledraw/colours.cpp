@@ -2,12 +2,17 @@
 
 namespace profiledraw {
 
-const char* ColourName(int marked)
+namespace {
+
+const DrawingColour& colour(int marked)
 {
-    static constexpr const char* names[] = {"Bylayer", "Red", "Yellow", "Green", "Cyan", "Blue", "White"};
-    if (marked < 0 || marked > 6)
-        return "Bylayer";
-    return names[marked];
+    return ColourTable[static_cast<std::size_t>(marked < 0 || marked > 6 ? 0 : marked)];
 }
+
+}  // namespace
+
+const char* ColourName(int marked) { return colour(marked).acadName; }
+
+int PenDigit(int marked) { return colour(marked).jwwPen; }
 
 }  // namespace profiledraw

@@ -1,5 +1,7 @@
 #include "profiledraw/coords.h"
 
+#include <algorithm>
+
 #include "acadcmd/commands.h"
 #include "runtime/numtext.h"
 
@@ -12,11 +14,6 @@ float ScreenValues::sv() const { return rt::ToSingle(rt::Val(svText)); }
 float ScreenValues::sh() const { return rt::ToSingle(rt::Val(shText)); }
 
 float HeightFactor(const ScreenValues& screen) { return screen.sh() / screen.sv(); }
-
-double DrawY(const ScreenValues& screen, double height)
-{
-    return (height - screen.dl()) * 1000 * static_cast<double>(HeightFactor(screen));
-}
 
 ProfilePoints ComputeProfileCoords(const route::Model& model, const ScreenValues& screen)
 {
@@ -35,6 +32,17 @@ ProfilePoints ComputeProfileCoords(const route::Model& model, const ScreenValues
         }
     }
     return points;
+}
+
+DrawingCoords::DrawingCoords(const route::Model& model, const ScreenValues& screen)
+    : screen_(screen),
+      points_(ComputeProfileCoords(model, screen)),
+      rows_(std::clamp<int>(model.ProfileRowCount, 0, route::MaxProfileRows)),
+      sh_(screen.sh()),
+      sv_(screen.sv()),
+      heightFactor_(HeightFactor(screen)),
+      dl_(screen.dl())
+{
 }
 
 DatumDefault DefaultDatumLevel(const route::Model& model)

@@ -1,6 +1,7 @@
 #pragma once
 // Drawing coordinates of the profile, the default datum level and the title
-// point: pure functions over the route model and the drawing screen's values.
+// point: pure functions over the route model and the drawing screen's values,
+// and DrawingCoords, the coordinate system every output of a run draws in.
 //
 // x is the distance from the first profile row in millimetres; a height h in
 // metres is drawn at (h - DL) * 1000 * SH / SV. Lengths given on paper are
@@ -41,10 +42,48 @@ struct ProfilePoints {
 // The vertical exaggeration SH / SV, a single-precision quotient.
 float HeightFactor(const ScreenValues& screen);
 
-// The drawing y of a height in metres, in double precision.
-double DrawY(const ScreenValues& screen, double height);
-
 ProfilePoints ComputeProfileCoords(const route::Model& model, const ScreenValues& screen);
+
+// The coordinate system of one drawing run, the same for the AutoCAD drawing
+// and the JWW file: the screen's values read once, the coordinates of the
+// rows, and one name for each notion the elements use.
+class DrawingCoords {
+public:
+    DrawingCoords(const route::Model& model, const ScreenValues& screen);
+
+    const ScreenValues& screen() const { return screen_; }
+    const ProfilePoints& points() const { return points_; }
+
+    // The profile rows drawn: ProfileRowCount, never more than the table holds.
+    int rows() const { return rows_; }
+    // SH, SV and the vertical exaggeration SH / SV, single precision.
+    float sh() const { return sh_; }
+    float sv() const { return sv_; }
+    float heightFactor() const { return heightFactor_; }
+    // The datum level DL in double precision, and as a Single.
+    double dl() const { return dl_; }
+    float datumLevel() const { return static_cast<float>(dl_); }
+    // The drawing y of a height in metres, double precision.
+    double y(double height) const { return (height - dl_) * 1000 * static_cast<double>(heightFactor_); }
+    // A length of `mm` paper millimetres in drawing units, single precision.
+    float paper(float mm) const { return mm * sh_; }
+
+    // Row i: the x of its station, the y of its ground and of its upstream
+    // and downstream inverts.
+    float x(int row) const { return points_.x(row); }
+    float ground(int row) const { return points_.ground(row); }
+    float invertUp(int row) const { return points_.invertUp(row); }
+    float invertDown(int row) const { return points_.invertDown(row); }
+
+private:
+    ScreenValues screen_;
+    ProfilePoints points_;
+    int rows_ = 0;
+    float sh_ = 0;
+    float sv_ = 0;
+    float heightFactor_ = 0;
+    double dl_ = 0;
+};
 
 // What the screen shows as its default datum level.
 struct DatumDefault {

@@ -23,7 +23,7 @@ float stepY(const DrawContext& ctx, int k) { return rt::ToSingle(k * 1000.0 * ct
 std::optional<TitlePlacement> placeTitle(const DrawContext& ctx)
 {
     try {
-        return PlaceProfileTitle(ctx.model, ctx.points, ctx.titleText);
+        return PlaceProfileTitle(ctx.model, ctx.points(), ctx.titleText);
     } catch (const std::overflow_error&) {
         return std::nullopt;
     }
@@ -62,8 +62,8 @@ void DrawDatumLine(const DrawContext& ctx, PieceList& out)
     const double S = ctx.sh();
     ctx.colour(4, out);
     TextSink sink(out);
-    sink.line({{Sng(ctx.points.x(1) - m.BandTitlePos * S), Sng(0)},
-               {Sng(ctx.points.x(ctx.rows()) + 5 * S), Sng(0)}});
+    sink.line({{Sng(ctx.x(1) - m.BandTitlePos * S), Sng(0)},
+               {Sng(ctx.x(ctx.rows()) + 5 * S), Sng(0)}});
 }
 
 void DrawElevationScale(const DrawContext& ctx, PieceList& out)
@@ -72,7 +72,7 @@ void DrawElevationScale(const DrawContext& ctx, PieceList& out)
     if (m.DrawRuler != 1)
         return;
     const double S = ctx.sh();
-    const double x1 = ctx.points.x(1);
+    const double x1 = ctx.x(1);
     TextSink sink(out);
     // The range is checked before the run; values out of range draw no scale.
     if (const auto steps = ComputeElevationSteps(ctx.maxGroundHeight, datumLevel(ctx))) {
@@ -106,7 +106,7 @@ void DrawTitleLines(const DrawContext& ctx, PieceList& out)
     const auto title = placeTitle(ctx);
     if (!title)
         return;  // no title can be placed, so no underline either
-    const double xm = (static_cast<double>(ctx.points.x(1)) + ctx.points.x(ctx.rows())) * 0.5;
+    const double xm = (static_cast<double>(ctx.x(1)) + ctx.x(ctx.rows())) * 0.5;
     const int length = rt::Len(ctx.titleText);
     const double t = m.TitleTextSize;
     const Coord x1 = Dbl(xm - 0.5 * t * S * length);
@@ -145,8 +145,8 @@ void DrawFurnitureTexts(const DrawContext& ctx, TextSink& sink)
     const double S = ctx.sh();
     const Coord h = Sng(textHeight(ctx));
     if (m.DrawScaleNote == 1) {
-        sink.text(Sng(-80 * S), Sng(5 * S), h, "0", "S=1:" + ctx.screen.shText, YForm::Plus);
-        sink.text(Sng(-60 * S), Sng(15 * S), h, "90", "S=1:" + ctx.screen.svText);
+        sink.text(Sng(-80 * S), Sng(5 * S), h, "0", "S=1:" + ctx.screen().shText, YForm::Plus);
+        sink.text(Sng(-60 * S), Sng(15 * S), h, "90", "S=1:" + ctx.screen().svText);
     }
     if (m.DrawDatumLine == 1)
         sink.text(Sng(-static_cast<double>(m.BandTitlePos) * S), Sng(0), h, "0",

@@ -22,20 +22,20 @@ void DrawGroundLine(const DrawContext& ctx, PieceList& out)
     std::vector<std::string> points;
     points.reserve(static_cast<std::size_t>(n));
     for (int i = 1; i <= n; ++i)
-        points.push_back(Pt(ctx.points.x(i), ctx.points.ground(i)));
+        points.push_back(Pt(ctx.x(i), ctx.ground(i)));
     out.line(points);
 
     ctx.colour(3, out);
     const float bottom = -(ctx.model.BandSectionPos * S);
     for (int i = 1; i <= n; ++i)
-        out.line({Pt(ctx.points.x(i), bottom), Pt(ctx.points.x(i), ctx.points.ground(i))});
+        out.line({Pt(ctx.x(i), bottom), Pt(ctx.x(i), ctx.ground(i))});
 }
 
 float MaxGroundY(const DrawContext& ctx)
 {
     // The highest ground is taken through its shortest decimal text.
     const double height = rt::Val(rt::GeneralText(ctx.maxGroundHeight));
-    return rt::ToSingle((height - ctx.dl()) * 1000 * static_cast<double>(HeightFactor(ctx.screen)));
+    return rt::ToSingle((height - ctx.dl()) * 1000 * static_cast<double>(ctx.heightFactor()));
 }
 
 float DrawManholeLeaders(const DrawContext& ctx, PieceList& out)
@@ -53,12 +53,12 @@ float DrawManholeLeaders(const DrawContext& ctx, PieceList& out)
 
     for (int i = 1; i <= n; ++i)
         if (isManhole(i))
-            out.line({Pt(ctx.points.x(i), top), Pt(ctx.points.x(i), ctx.points.ground(i) + 3 * S)});
+            out.line({Pt(ctx.x(i), top), Pt(ctx.x(i), ctx.ground(i) + 3 * S)});
 
     for (int i = 1; i <= n; ++i) {
         if (!isManhole(i))
             continue;
-        const float x = ctx.points.x(i);
+        const float x = ctx.x(i);
         out.line({Pt(x, top), Pt(x + 75 * S, slantTop)});
         if (i == 1)
             continue;
@@ -86,7 +86,7 @@ void DrawSectionBaseLine(const DrawContext& ctx, PieceList& out)
         return;
     // The minus sign is written in front of the formatted product.
     const std::string depth = Num(ctx.model.BandSectionPos * ctx.sh());
-    out.line({"0,-" + depth, Num(ctx.points.x(ctx.rows())) + ",-" + depth});
+    out.line({"0,-" + depth, Num(ctx.x(ctx.rows())) + ",-" + depth});
 }
 
 void DrawSectionTicks(const DrawContext& ctx, PieceList& out)
@@ -113,7 +113,7 @@ void DrawNumberLine(const DrawContext& ctx, PieceList& out)
         return;
     ctx.colour(4, out);
     const std::string depth = Num(m.BandNumberPos * ctx.sh());
-    out.line({Num(ctx.points.x(1)) + ",-" + depth, Num(ctx.points.x(ctx.rows())) + ",-" + depth});
+    out.line({Num(ctx.x(1)) + ",-" + depth, Num(ctx.x(ctx.rows())) + ",-" + depth});
 }
 
 }  // namespace profiledraw

@@ -63,7 +63,7 @@ Geometry geometry(const DrawContext& ctx, const Junction& j)
 {
     Geometry g;
     const float SH = ctx.sh();
-    g.x = ctx.points.x(j.row);
+    g.x = ctx.x(j.row);
     g.yJ = ctx.y(rt::Val(item(ctx, j, 0)));
     g.yLabel = g.yJ - j.drop * SH;
     g.r = rt::Val(radiusText(ctx));

@@ -29,7 +29,7 @@ OuterPipe pipe(const DrawContext& ctx, bool inflow)
     OuterPipe p;
     p.inflow = inflow;
     p.items = inflow ? &ctx.model.InflowPipe : &ctx.model.OutflowPipe;
-    p.xm = inflow ? ctx.points.x(1) : ctx.points.x(ctx.rows());
+    p.xm = inflow ? ctx.x(1) : ctx.x(ctx.rows());
     p.invert = rt::Val(p.text(0));
     p.grade = rt::Val(p.text(1));
     p.dia = rt::Val(p.text(2));

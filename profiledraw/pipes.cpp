@@ -21,10 +21,10 @@ struct Span {
 Span span(const DrawContext& ctx, int i)
 {
     const auto r = static_cast<std::size_t>(i);
-    return {ctx.points.x(i),
-            ctx.points.invertDown(i),
-            ctx.points.x(i + 1),
-            ctx.points.invertUp(i + 1),
+    return {ctx.x(i),
+            ctx.invertDown(i),
+            ctx.x(i + 1),
+            ctx.invertUp(i + 1),
             rt::Val(ctx.model.text(i, ProfileRow::PipeDia)),
             ctx.model.BottomThick[r],
             ctx.model.TopThick[r],
@@ -39,7 +39,7 @@ void DrawPipeLines(const DrawContext& ctx, PieceList& out)
     if (m.DrawStation != 1)
         return;
     const int spans = ctx.rows() - 1;
-    const float k = HeightFactor(ctx.screen);
+    const float k = ctx.heightFactor();
     const double kd = k;
 
     ctx.colour(0, out);

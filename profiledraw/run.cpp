@@ -27,8 +27,7 @@ void step(const std::function<void()>& element)
 DrawContext MakeDrawContext(const route::Model& model, const ScreenValues& screen, const ProfileColours& colours,
                             float maxGroundHeight)
 {
-    DrawContext ctx{model, screen, ComputeProfileCoords(model, screen), colours, maxGroundHeight};
-    return ctx;
+    return DrawContext(model, screen, colours, maxGroundHeight);
 }
 
 ProfileDrawing BuildProfileDrawing(const DrawContext& ctx)

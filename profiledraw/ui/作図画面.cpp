@@ -22,13 +22,10 @@
 #include "mainwindow/入出力画面.h"
 #include "mainwindow/色設定画面.h"
 #include "mainwindow/設定画面.h"
-#include "profiledraw/band_values.h"
+#include "profiledraw/acad_output.h"
 #include "profiledraw/colours.h"
-#include "profiledraw/elevation_scale.h"
-#include "profiledraw/rules.h"
-#include "profiledraw/run.h"
+#include "profiledraw/drawing_run.h"
 #include "route/model.h"
-#include "runtime/cp932.h"
 #include "runtime/numtext.h"
 
 namespace {
@@ -62,21 +59,12 @@ void row(QGridLayout* grid, int r, const char* caption, QLineEdit* edit, const c
         grid->addWidget(new QLabel(QString::fromUtf8(unit)), r, 2);
 }
 
-// The colours of the profile elements as the colour dialog marks them now
+// The colours of the profile groups as the colour dialog marks them now
 // (loading the dialog, unshown, when it is not loaded yet).
 profiledraw::ProfileColours profileColours()
 {
     const 色設定画面& dialog = forms::get<色設定画面>();
-    profiledraw::ProfileColours colours;
-    for (int g = 0; g < 7; ++g)
-        colours[static_cast<std::size_t>(g)] = profiledraw::ColourName(dialog.markedProfileColour(g));
-    return colours;
-}
-
-jww::PenColours penColours()
-{
-    const 色設定画面& dialog = forms::get<色設定画面>();
-    jww::PenColours colours{};
+    profiledraw::ProfileColours colours{};
     for (int g = 0; g < 7; ++g)
         colours[static_cast<std::size_t>(g)] = dialog.markedProfileColour(g);
     return colours;
@@ -307,25 +295,8 @@ void 作図画面::タブ図面_Click()
 
 bool 作図画面::deliver(const acadcmd::PieceList& pieces)
 {
-    std::vector<std::string> bytes;
-    try {
-        bytes = acadcmd::EncodePieces(pieces);
-    } catch (const rt::EncodingError& e) {
-        forms::MsgBox(std::string(e.what()) + "\nAutoCAD LT へは何も送っていません。", forms::Buttons::Ok,
-                      forms::Icon::Exclamation);
-        return false;
-    }
-    std::string error;
-    if (!channel_.ensureOpen(&error)) {
-        route::model().DdeLinked = 0;
-        forms::MsgBox(acadcmd::AcadDdeChannel::LinkFailedMessage, forms::Buttons::Ok, forms::Icon::Exclamation);
-        return false;
-    }
-    route::model().DdeLinked = 1;
-    const std::size_t sent = channel_.deliver(bytes, &error);
-    if (sent < bytes.size()) {
-        route::model().DdeLinked = channel_.isOpen() ? 1 : 0;
-        forms::MsgBox(acadcmd::AcadDdeChannel::SendFailedMessage, forms::Buttons::Ok, forms::Icon::Exclamation);
+    if (std::optional<profiledraw::Notice> problem = profiledraw::DeliverPieces(channel_, pieces, route::model())) {
+        tell({*problem});
         return false;
     }
     return true;
@@ -335,48 +306,21 @@ void 作図画面::作図開始ボタン_Click()
 {
     try {
         route::Model& m = route::model();
-        const profiledraw::ScreenValues screen = screenValues();
-        if (!profiledraw::ProfileDrawable(m.ProfileRowCount)) {
-            forms::MsgBox(profiledraw::EmptyProfileMessage, forms::Buttons::Ok, forms::Icon::Exclamation);
-            return;
-        }
-        if (!profiledraw::ScalesUsable(screen.sh(), screen.sv())) {
-            forms::MsgBox(profiledraw::ScaleMessage, forms::Buttons::Ok, forms::Icon::Exclamation);
-            return;
-        }
-        if (m.DrawRuler == 1) {
-            // The elevation scale counts whole metres; values beyond its range are
-            // refused before anything is drawn or written.
-            const std::string refusal =
-                profiledraw::CheckElevationScaleRange(MaxGroundHeight, rt::ToSingle(screen.dl()));
-            if (!refusal.empty()) {
-                forms::MsgBox(refusal, forms::Buttons::Ok, forms::Icon::Exclamation);
-                return;
-            }
-        }
+        const profiledraw::RunInputs in{screenValues(), MaxGroundHeight, TitleText, profileColours()};
+        profiledraw::RunResult run;
         if (m.OutputTarget == 1) {
             // The JWW file instead of AutoCAD LT; nothing is sent over the link.
-            ProfilePoints = profiledraw::ComputeProfileCoords(m, screen);
-            tell(jww::RunJwwExport(m, {screen, MaxGroundHeight, TitleText, penColours()}).told);
-            return;
+            jww::JwwFileOutput file;
+            run = profiledraw::RunProfileDrawing(m, in, file);
+        } else {
+            profiledraw::AcadOutput acad(channel_);
+            run = profiledraw::RunProfileDrawing(m, in, acad);
         }
-        m.DatumLevelCopy = rt::ToSingle(screen.dl());
-        m.ScaleV = screen.sv();
-        m.ScaleH = screen.sh();
-        m.DatumLevel = rt::ToSingle(screen.dl());
-        const profiledraw::DrawContext ctx =
-            profiledraw::MakeDrawContext(m, screen, profileColours(), MaxGroundHeight);
-        ProfilePoints = ctx.points;
-        // The band texts of this run, kept in the route model as well.
-        profiledraw::FormatBandValues(m);
-        profiledraw::ProfileDrawing drawing = profiledraw::BuildProfileDrawing(ctx);
-        if (drawing.MaxGroundY != 0)
-            MaxGroundY = drawing.MaxGroundY;
-        if (!drawing.pieces.lastColour().empty())
-            m.LastColorName = drawing.pieces.lastColour();
-        if (deliver(drawing.pieces) && !drawing.skipped.empty())
-            forms::MsgBox(profiledraw::SkippedTextsMessage(drawing.skipped), forms::Buttons::Ok,
-                          forms::Icon::Exclamation);
+        if (run.points)
+            ProfilePoints = *run.points;
+        if (run.maxGroundY != 0)
+            MaxGroundY = run.maxGroundY;
+        tell(run.told);
     } catch (const std::exception& e) {
         forms::MsgBox(std::string("作図できませんでした。\n") + e.what(), forms::Buttons::Ok, forms::Icon::Critical);
     }
@@ -409,10 +353,7 @@ void 作図画面::柱状図_Click()
         forms::MsgBox(kJwwBoreholeMessage, forms::Buttons::Ok);
         return;
     }
-    const profiledraw::ScreenValues screen = screenValues();
-    m.DatumLevelCopy = rt::ToSingle(screen.dl());
-    m.ScaleV = screen.sv();
-    m.ScaleH = screen.sh();
+    profiledraw::CommitScreenScales(m, screenValues());
     // The borehole form comes with the borehole drawings.
 }
 

@@ -41,7 +41,7 @@ std::vector<Record> where(const std::vector<Record>& rs, const std::function<boo
 }
 
 // Distinct pens for the groups whose lines the tests tell apart.
-jww::PenColours distinctPens()
+profiledraw::ProfileColours distinctPens()
 {
     // 0 赤 lc8, 1 黄 lc4, 2 緑 lc3, 3 水色 lc1, 4 青 lc6, 5 layer lc2, 6 黒 lc2
     return {1, 2, 3, 4, 5, 0, 6};
@@ -55,7 +55,7 @@ protected:
     void SetUp() override
     {
         in = jwwtest::InputsFor(m);
-        in.pens = distinctPens();
+        in.colours = distinctPens();
     }
     std::vector<Record> records() { return write(m, in); }
     float X(int i) const { return static_cast<float>(rt::Val(m.text(i, F::Station)) * 1000); }
@@ -226,7 +226,7 @@ TEST_F(JwwProfile, EveryRecordCarriesThePenOfItsColourGroup)
         }
     }
     // With no colour marked every pen record is lc2.
-    in.pens = jww::NoColoursMarked;
+    in.colours = profiledraw::NoColoursMarked;
     for (const Record& r : records())
         if (r.kind == Kind::Pen) {
             EXPECT_EQ(r.pen, 2);
@@ -307,7 +307,7 @@ TEST_P(JwwSwitches, AFamilyAppearsOnlyUnderItsSwitchAndCase)
         m.DataSet = static_cast<route::Integer>(dataSet);
         if (c.toggle) m.*c.toggle = static_cast<route::Integer>(on);
         jww::ExportInputs in = jwwtest::InputsFor(m);
-        in.pens = distinctPens();
+        in.colours = distinctPens();
         const auto f = families(write(m, in));
         const bool expected = (on == 1 || !c.toggle) && (dataSet == 0 || !c.initialOnly);
         EXPECT_EQ(f.count(c.family) == 1, expected)

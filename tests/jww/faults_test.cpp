@@ -58,7 +58,7 @@ protected:
     }
     jww::ExportResult run(const std::string& sv = "100", const std::string& sh = "500")
     {
-        jww::ExportResult r = jww::RunJwwExport(m, jwwtest::InputsFor(m, "10", sv, sh));
+        jww::ExportResult r = jww::ExportProfileJww(m, jwwtest::InputsFor(m, "10", sv, sh));
         told = r.told;
         return r;
     }
@@ -178,7 +178,7 @@ TEST_P(JwwExportRefuses, BeforeAnyFileIsOpened)
     m.ProfileRowCount = static_cast<route::Integer>(c.rows);
     m.JwwPath = c.path.empty() ? "" : (dir / c.path).string();
     m.ScaleH = 1234;
-    const auto r = jww::RunJwwExport(m, in);
+    const auto r = jww::ExportProfileJww(m, in);
     told = r.told;
     EXPECT_FALSE(r.completed);
     ASSERT_EQ(texts().size(), 1u);

@@ -121,7 +121,7 @@ class PenRecord : public ::testing::TestWithParam<PenCase> {};
 TEST_P(PenRecord, FollowsTheColourMarkedInTheGroup)
 {
     for (int group = 0; group < 7; ++group) {
-        jww::PenColours colours = jww::NoColoursMarked;
+        profiledraw::ProfileColours colours = profiledraw::NoColoursMarked;
         colours[static_cast<std::size_t>(group)] = GetParam().colour;
         std::ostringstream out;
         JwwWriter w(out);
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Colours, PenRecord,
 
 TEST(JwwWriter, APenReadsTheGroupItIsAskedFor)
 {
-    jww::PenColours colours{1, 2, 3, 4, 5, 6, 0};
+    profiledraw::ProfileColours colours{1, 2, 3, 4, 5, 6, 0};
     std::ostringstream out;
     JwwWriter w(out);
     for (int g = 0; g < 7; ++g) jww::WriteJwwPen(w, colours, g);

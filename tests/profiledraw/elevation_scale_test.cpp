@@ -201,7 +201,7 @@ TEST(Furniture, TitleIsCentredOverTheFirstAndLastStations)
     const auto b = bandfixture::Build(m);
     EXPECT_TRUE(b.checker.faults().empty()) << b.checker.report();
     const DrawContext ctx = fixture::Context(m);
-    const double xN = ctx.points.x(5);
+    const double xN = ctx.x(5);
     const double t = m.TitleTextSize * SH;
     std::vector<acadcheck::Entity> titles;
     for (const auto& e : b.texts(0))
@@ -213,7 +213,7 @@ TEST(Furniture, TitleIsCentredOverTheFirstAndLastStations)
     EXPECT_NEAR(title.points[0].x + t * rt::Len(DefaultTitleText) / 2, xN / 2, 0.01);
     double highest = 0;
     for (int i = 1; i <= 5; ++i)
-        highest = std::max<double>(highest, ctx.points.ground(i));
+        highest = std::max<double>(highest, ctx.ground(i));
     EXPECT_NEAR(title.points[0].y, 125 * SH + highest, 0.01);
 
     // Its double underline starts where the title starts and runs two title
@@ -265,10 +265,10 @@ TEST(Furniture, DatumLineRunsFromTheTitleColumnToBeyondTheLastStation)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].colour, "Blue");
     EXPECT_EQ(lines[0].points[0].x, -m.BandTitlePos * SH);
-    EXPECT_EQ(lines[0].points[1].x, ctx.points.x(3) + 5 * SH);
+    EXPECT_EQ(lines[0].points[1].x, ctx.x(3) + 5 * SH);
     EXPECT_EQ(lines[0].points[0].y, 0);
     EXPECT_EQ(out.pieces().back(), "LINE " + rt::GeneralText(-m.BandTitlePos * 500.0f) + ",0 " +
-                                       rt::GeneralText(ctx.points.x(3) + 2500.0f) + ",0 \r");
+                                       rt::GeneralText(ctx.x(3) + 2500.0f) + ",0 \r");
 }
 
 }  // namespace

@@ -39,10 +39,9 @@ profiledraw::ScreenValues Screen(const std::string& dl, const std::string& sv, c
 
 profiledraw::DrawContext Context(const route::Model& m, const profiledraw::ScreenValues& screen)
 {
-    profiledraw::ProfileColours colours{"Red", "Yellow", "Green", "Cyan", "Blue", "White", "Bylayer"};
-    profiledraw::DrawContext ctx{m, screen, profiledraw::ComputeProfileCoords(m, screen), colours, 0};
-    ctx.maxGroundHeight = profiledraw::DefaultDatumLevel(m).MaxGroundHeight;
-    return ctx;
+    // Red, Yellow, Green, Cyan, Blue, White and the layer's colour (Bylayer).
+    const profiledraw::ProfileColours colours{1, 2, 3, 4, 5, 6, 0};
+    return profiledraw::DrawContext(m, screen, colours, profiledraw::DefaultDatumLevel(m).MaxGroundHeight);
 }
 
 acadcheck::Checker Read(const acadcmd::PieceList& pieces) { return acadcheck::Check(pieces.pieces()); }

@@ -84,9 +84,9 @@ std::string Family(const Entity& e, const DrawContext& ctx)
     if (e.colour == "Red") {
         // Pipe lines by their offset from the invert of their span.
         int i = 1;
-        while (i < ctx.rows() && ctx.points.x(i) != static_cast<float>(p[0].x))
+        while (i < ctx.rows() && ctx.x(i) != static_cast<float>(p[0].x))
             ++i;
-        const double dy = p[0].y - ctx.points.invertDown(i);
+        const double dy = p[0].y - ctx.invertDown(i);
         if (std::abs(dy) < 1)
             return "invert";
         if (std::abs(dy - 1000) < 1)
@@ -104,9 +104,9 @@ std::string Family(const Entity& e, const DrawContext& ctx)
             return "numberline";
         // Manhole leaders stand above the ground; the outer pipes' leaders
         // hang below their inverts.
-        double lowestGround = ctx.points.ground(1);
+        double lowestGround = ctx.ground(1);
         for (int i = 2; i <= ctx.rows(); ++i)
-            lowestGround = std::min<double>(lowestGround, ctx.points.ground(i));
+            lowestGround = std::min<double>(lowestGround, ctx.ground(i));
         return std::min(p[0].y, p[1].y) > lowestGround ? "leaders" : "outer";
     }
     return "?";

@@ -1,0 +1,177 @@
+// One drawing run for every output: the checks, the screen's values taken
+// into the model, the band texts, then the output; what the user is told
+// comes back in order.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "dde/server.h"
+#include "acadcmd/channel.h"
+#include "profiledraw/acad_output.h"
+#include "profiledraw/drawing_run.h"
+#include "profiledraw/elevation_scale.h"
+#include "profiledraw/rules.h"
+#include "route_fixture.h"
+
+using namespace profiledraw;
+
+namespace {
+
+// An output that records what it was given.
+class RecordingOutput : public ProfileOutput {
+public:
+    std::string refuse;
+    bool fail = false;
+    int produced = 0;
+    route::Model seen;  // the model as the output found it
+
+    std::string refusal(const route::Model&) const override { return refuse; }
+    void produce(route::Model& m, const RunInputs&, RunResult& r) override
+    {
+        ++produced;
+        seen = m;
+        if (fail)
+            throw std::runtime_error("壊れた");
+        r.done = true;
+        r.told.push_back({Notice::Kind::Plain, "できた"});
+    }
+    std::string failure(const std::string& what) const override { return "失敗: " + what; }
+};
+
+RunInputs inputs(const std::string& dl = "10", const std::string& sv = "100", const std::string& sh = "500")
+{
+    RunInputs in;
+    in.screen = fixture::Screen(dl, sv, sh);
+    in.maxGroundHeight = 15.5f;
+    return in;
+}
+
+struct RefusalCase {
+    const char* name;
+    int rows;
+    const char* dl;
+    const char* sv;
+    const char* message;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class DrawingRunRefuses : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(DrawingRunRefuses, BeforeTheOutputAndBeforeAnythingChanges)
+{
+    const RefusalCase& c = GetParam();
+    route::Model m = fixture::Route(4);
+    m.ProfileRowCount = static_cast<route::Integer>(c.rows);
+    m.ScaleH = 1234;
+    const route::Model before = m;
+    RecordingOutput out;
+    const RunResult r = RunProfileDrawing(m, inputs(c.dl, c.sv), out);
+    EXPECT_TRUE(r.refused);
+    EXPECT_FALSE(r.done);
+    EXPECT_FALSE(r.points);
+    ASSERT_EQ(r.told.size(), 1u);
+    EXPECT_EQ(r.told[0].text, c.message);
+    EXPECT_EQ(r.told[0].kind, Notice::Kind::Warning);
+    EXPECT_EQ(out.produced, 0);
+    EXPECT_EQ(m.ScaleH, 1234);
+    EXPECT_EQ(m.BandText, before.BandText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, DrawingRunRefuses,
+    ::testing::Values(RefusalCase{"NoRows", 0, "10", "100", EmptyProfileMessage},
+                      RefusalCase{"VerticalScaleZero", 4, "10", "0", ScaleMessage},
+                      RefusalCase{"ElevationScaleOutOfRange", 4, "-40000", "100", ElevationRangeMessage}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DrawingRun, TheOutputsOwnRefusalIsAnErrorAndChangesNothing)
+{
+    route::Model m = fixture::Route(4);
+    m.ScaleH = 1234;
+    RecordingOutput out;
+    out.refuse = "名前がありません";
+    const RunResult r = RunProfileDrawing(m, inputs(), out);
+    EXPECT_TRUE(r.refused);
+    ASSERT_EQ(r.told.size(), 1u);
+    EXPECT_EQ(r.told[0].kind, Notice::Kind::Error);
+    EXPECT_EQ(r.told[0].text, "名前がありません");
+    EXPECT_EQ(out.produced, 0);
+    EXPECT_EQ(m.ScaleH, 1234);
+}
+
+TEST(DrawingRun, TheOutputFindsTheScreensValuesAndTheBandTextsInTheModel)
+{
+    route::Model m = fixture::Route(4);
+    RecordingOutput out;
+    const RunResult r = RunProfileDrawing(m, inputs("5.5", "50", "250"), out);
+    ASSERT_TRUE(r.done);
+    EXPECT_EQ(out.produced, 1);
+    EXPECT_EQ(out.seen.ScaleH, 250);
+    EXPECT_EQ(out.seen.ScaleV, 50);
+    EXPECT_EQ(out.seen.DatumLevel, 5.5f);
+    EXPECT_EQ(out.seen.DatumLevelCopy, 5.5f);
+    EXPECT_EQ(out.seen.BandText[2][route::ProfileRow::Station], " 120.00");
+    ASSERT_TRUE(r.points);
+    EXPECT_EQ(r.points->x(2), 20000);
+    EXPECT_EQ(r.told.size(), 1u);
+}
+
+TEST(DrawingRun, AnErrorOfTheOutputIsToldInItsOwnWords)
+{
+    route::Model m = fixture::Route(4);
+    RecordingOutput out;
+    out.fail = true;
+    const RunResult r = RunProfileDrawing(m, inputs(), out);
+    EXPECT_FALSE(r.done);
+    ASSERT_EQ(r.told.size(), 1u);
+    EXPECT_EQ(r.told[0].kind, Notice::Kind::Error);
+    EXPECT_EQ(r.told[0].text, "失敗: 壊れた");
+}
+
+TEST(DrawingRun, TheBoreholeDrawingTakesTheScalesButNotTheProfilesDatumLevel)
+{
+    route::Model m = fixture::Route(1);
+    m.DatumLevel = 3;
+    CommitScreenScales(m, fixture::Screen("7", "50", "250"));
+    EXPECT_EQ(m.DatumLevelCopy, 7);
+    EXPECT_EQ(m.ScaleV, 50);
+    EXPECT_EQ(m.ScaleH, 250);
+    EXPECT_EQ(m.DatumLevel, 3);
+}
+
+TEST(AcadOutput, DeliversTheWholeProfileAndKeepsTheLinkStateInTheModel)
+{
+    route::Model m = fixture::Route(4);
+    dde::Recorder recorder("System");
+    dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, recorder);
+    acadcmd::AcadDdeChannel channel;
+    AcadOutput out(channel);
+    RunInputs in = inputs();
+    in.colours = {1, 2, 3, 4, 5, 6, 3};
+    const RunResult r = RunProfileDrawing(m, in, out);
+    ASSERT_TRUE(r.done);
+    EXPECT_TRUE(r.told.empty());
+    EXPECT_EQ(m.DdeLinked, 1);
+    EXPECT_EQ(m.LastColorName, "Green");  // the texts' colour comes last
+    const acadcheck::Checker drawn = acadcheck::Check(recorder.texts());
+    EXPECT_TRUE(drawn.faults().empty());
+    EXPECT_FALSE(drawn.entities(acadcheck::Kind::Line).empty());
+}
+
+TEST(AcadOutput, WithNoServerNothingIsSentAndTheUserIsTold)
+{
+    route::Model m = fixture::Route(4);
+    acadcmd::AcadDdeChannel channel;
+    AcadOutput out(channel);
+    const RunResult r = RunProfileDrawing(m, inputs(), out);
+    EXPECT_FALSE(r.done);
+    ASSERT_EQ(r.told.size(), 1u);
+    EXPECT_EQ(r.told[0].text, acadcmd::AcadDdeChannel::LinkFailedMessage);
+    EXPECT_EQ(m.DdeLinked, 0);
+}
+
+}  // namespace
