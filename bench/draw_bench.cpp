@@ -23,7 +23,7 @@ route::Model FiftyRows()
     route::ApplyStartValues(m);
     m.ProfileRowCount = 50;
     for (int i = 1; i <= 50; ++i) {
-        auto& row = m.ProfileText[static_cast<std::size_t>(i)];
+        auto& row = m.Rows[static_cast<std::size_t>(i)].ProfileText;
         const double down = 30.0 - 0.25 * (i - 1);
         row[ProfileRow::ManholeNo] = i % 7 == 0 ? route::ChangePointName : "No." + std::to_string(i);
         row[ProfileRow::PipeDia] = "250";
@@ -31,10 +31,10 @@ route::Model FiftyRows()
         row[ProfileRow::GroundHeight] = rt::GeneralText(33.0 - 0.2 * (i - 1));
         row[ProfileRow::InvertUp] = rt::GeneralText(i % 5 == 0 ? down + 0.7 : down + 0.02);
         row[ProfileRow::InvertDown] = rt::GeneralText(down);
-        m.BottomThick[static_cast<std::size_t>(i)] = 0.03f;
-        m.TopThick[static_cast<std::size_t>(i)] = 0.04f;
-        m.RowFoundation[static_cast<std::size_t>(i)] = 0.15f;
-        auto& j = m.JunctionPipe[static_cast<std::size_t>(i)];
+        m.Rows[static_cast<std::size_t>(i)].BottomThick = 0.03f;
+        m.Rows[static_cast<std::size_t>(i)].TopThick = 0.04f;
+        m.Rows[static_cast<std::size_t>(i)].RowFoundation = 0.15f;
+        auto& j = m.Rows[static_cast<std::size_t>(i)].JunctionPipe;
         j = {"", rt::GeneralText(down + 0.3), "5", "200", "支線" + std::to_string(i),
              rt::GeneralText(down + 0.5), "3", "150", "枝"};
     }

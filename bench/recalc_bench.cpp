@@ -14,16 +14,16 @@ route::Model fullRoute()
     route::ApplyStartValues(m);
     m.ProfileRowCount = 50;
     for (int i = 1; i <= 50; ++i) {
-        m.ProfileText[i][F::ManholeNo] = "No." + std::to_string(i);
-        m.ProfileText[i][F::PipeDia] = i < 25 ? "200" : "250";
-        m.ProfileText[i][F::Drop] = i % 5 == 0 ? "0.02" : "";
-        m.ProfileText[i][F::Station] = rt::GeneralText(static_cast<float>(i * 20.5));
-        m.ProfileText[i][F::GroundHeight] = rt::GeneralText(static_cast<float>(30 - i * 0.1));
+        m.Rows[i].ProfileText[F::ManholeNo] = "No." + std::to_string(i);
+        m.Rows[i].ProfileText[F::PipeDia] = i < 25 ? "200" : "250";
+        m.Rows[i].ProfileText[F::Drop] = i % 5 == 0 ? "0.02" : "";
+        m.Rows[i].ProfileText[F::Station] = rt::GeneralText(static_cast<float>(i * 20.5));
+        m.Rows[i].ProfileText[F::GroundHeight] = rt::GeneralText(static_cast<float>(30 - i * 0.1));
         if (i % 10 == 1) {
-            m.ProfileText[i][F::RefHeightUp] = rt::GeneralText(static_cast<float>(28 - i * 0.11));
-            m.ProfileText[i][F::RefHeightDown] = m.ProfileText[i][F::RefHeightUp];
+            m.Rows[i].ProfileText[F::RefHeightUp] = rt::GeneralText(static_cast<float>(28 - i * 0.11));
+            m.Rows[i].ProfileText[F::RefHeightDown] = m.Rows[i].ProfileText[F::RefHeightUp];
         }
-        m.RowSandBedThick[i] = 100;
+        m.Rows[i].RowSandBedThick = 100;
     }
     return m;
 }
@@ -33,7 +33,7 @@ void BM_RecalcProfile(benchmark::State& state)
     route::Model m = fullRoute();
     for (auto _ : state) {
         route::RecalcProfile(m);
-        benchmark::DoNotOptimize(m.ProfileValue);
+        benchmark::DoNotOptimize(m.Rows);
     }
 }
 BENCHMARK(BM_RecalcProfile);

@@ -33,7 +33,7 @@ void BM_OpenReadRecalcWriteSave(benchmark::State& state)
         route::RecalcProfile(m);
         route::WriteProfileSheet(m, *book);
         book->saveAs(target);
-        benchmark::DoNotOptimize(m.ProfileValue[50][10]);
+        benchmark::DoNotOptimize(m.Rows[50].ProfileValue[10]);
     }
     fs::remove(source);
     fs::remove(target);

@@ -125,11 +125,11 @@ void writeBandValues(Context& c, const Band& b)
         for (int i = 1; i <= c.rows(); ++i)
             putUp(i, y(1), fixedText(c, band(i, F::GroundHeight), 3, "地盤高（" + rowName(i) + "）"));
 
-    const auto& dig = m.DigDepthText;
+    auto dig = [&](int i) -> const auto& { return m.Rows[static_cast<std::size_t>(i)].DigDepthText; };
     for (int i = 2; i <= c.rows(); ++i)
-        putUp(i, y(4), fixedText(c, dig[static_cast<std::size_t>(i)][1], 2, "掘削深（" + rowName(i) + " 上流側）"));
+        putUp(i, y(4), fixedText(c, dig(i)[1], 2, "掘削深（" + rowName(i) + " 上流側）"));
     for (int i = 1; i <= c.rows() - 1; ++i) {
-        const auto& d = dig[static_cast<std::size_t>(i)];
+        const auto& d = dig(i);
         if (d[1] != d[2]) putDown(i, y(4), fixedText(c, d[2], 2, "掘削深（" + rowName(i) + " 下流側）"));
     }
 
@@ -196,7 +196,7 @@ void writeManholeNames(Context& c)
     for (int i = 1; i <= c.rows(); ++i) {
         if (c.isChangePoint(i)) continue;
         const double bottom = i < c.rows() ? c.val(i, F::InvertDown) : (outflow != 0 ? outflow : c.val(i, F::InvertUp));
-        const std::string name = m.text(i, F::ManholeNo) + " " + m.ManholeType[static_cast<std::size_t>(i)] + " 深 " +
+        const std::string name = m.text(i, F::ManholeNo) + " " + m.Rows[static_cast<std::size_t>(i)].ManholeType + " 深 " +
                                  route::FormatFixed2(c.val(i, F::GroundHeight) - bottom) + " m";
         const float x = c.x(i) + c.paper(3);
         if (m.DataSet == 0)
@@ -264,7 +264,7 @@ void writeJunctionTexts(Context& c, double rv)
     const route::Model& m = c.m;
     const double NS = static_cast<double>(m.NumberTextSize) * c.sh();
     auto pipe = [&](int i, int first, float a) {
-        const auto& items = m.JunctionPipe[static_cast<std::size_t>(i)];
+        const auto& items = m.Rows[static_cast<std::size_t>(i)].JunctionPipe;
         auto item = [&](int k) -> const std::string& { return items[static_cast<std::size_t>(first + k)]; };
         if (!profiledraw::PipePresent(item(0))) return;
         const bool last = i == c.rows();

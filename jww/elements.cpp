@@ -103,12 +103,12 @@ void WritePipeWalls(Context& c)
 {
     c.pen(0);
     for (int i = 1; i <= c.rows() - 1; ++i) {
-        const float t = c.m.BottomThick[static_cast<std::size_t>(i)] * 1000 * c.heightFactor();
+        const float t = c.m.Rows[static_cast<std::size_t>(i)].BottomThick * 1000 * c.heightFactor();
         c.w.line(c.x(i), c.invertDown(i) - t, c.x(i + 1), c.invertUp(i + 1) - t);
     }
     for (int i = 1; i <= c.rows() - 1; ++i) {
         const double t =
-            (static_cast<double>(c.m.TopThick[static_cast<std::size_t>(i)] * 1000) + c.val(i, F::PipeDia)) * c.heightFactor();
+            (static_cast<double>(c.m.Rows[static_cast<std::size_t>(i)].TopThick * 1000) + c.val(i, F::PipeDia)) * c.heightFactor();
         c.w.line(c.x(i), c.invertDown(i) + t, c.x(i + 1), c.invertUp(i + 1) + t);
     }
 }
@@ -118,7 +118,7 @@ void WriteFoundation(Context& c)
     c.pen(0);
     for (int i = 1; i <= c.rows() - 1; ++i) {
         const auto r = static_cast<std::size_t>(i);
-        const float f = (c.m.BottomThick[r] + c.m.RowFoundation[r]) * 1000 * c.heightFactor();
+        const float f = (c.m.Rows[r].BottomThick + c.m.Rows[r].RowFoundation) * 1000 * c.heightFactor();
         c.w.line(c.x(i), c.invertDown(i) - f, c.x(i + 1), c.invertUp(i + 1) - f);
     }
 }
@@ -189,7 +189,7 @@ void WriteJunctionPipes(Context& c)
     c.pen(2);
     const double r = rt::Val(CircleRadiusText(c));
     auto pipe = [&](int i, int first, float drop) {
-        const auto& items = c.m.JunctionPipe[static_cast<std::size_t>(i)];
+        const auto& items = c.m.Rows[static_cast<std::size_t>(i)].JunctionPipe;
         const std::string& invertText = items[static_cast<std::size_t>(first)];
         const std::string& diaText = items[static_cast<std::size_t>(first + 2)];
         if (!profiledraw::PipePresent(invertText)) return;

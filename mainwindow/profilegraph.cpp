@@ -11,7 +11,7 @@ namespace {
 
 using F = route::ProfileRow;
 
-bool isChangePoint(const route::Model& m, int i) { return m.ProfileText[i][F::ManholeNo] == route::ChangePointName; }
+bool isChangePoint(const route::Model& m, int i) { return m.Rows[i].ProfileText[F::ManholeNo] == route::ChangePointName; }
 
 int rowCount(const route::Model& m) { return std::clamp<int>(m.StationRowCount, 0, route::MaxProfileRows); }
 
@@ -64,10 +64,10 @@ void FillProfileGraph(ProfileGraphState& g, const route::Model& m)
 {
     const int n = rowCount(m);
     for (int i = 1; i <= n; ++i) {
-        g.Station[i] = m.ProfileValue[i][F::Station];
-        g.Ground[i] = m.ProfileValue[i][F::GroundHeight];
-        g.InvertDown[i] = m.ProfileValue[i][F::InvertDown];
-        g.InvertUp[i] = m.ProfileValue[i][F::InvertUp];
+        g.Station[i] = m.Rows[i].ProfileValue[F::Station];
+        g.Ground[i] = m.Rows[i].ProfileValue[F::GroundHeight];
+        g.InvertDown[i] = m.Rows[i].ProfileValue[F::InvertDown];
+        g.InvertUp[i] = m.Rows[i].ProfileValue[F::InvertUp];
     }
     g.ViewXMin = g.ViewXMax = g.Station[1];
     g.ViewYMin = g.InvertDown[1];

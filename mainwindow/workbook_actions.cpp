@@ -178,7 +178,6 @@ bool OpenWorkbook()
     // The workbook is read into a model of its own: the route in use stays as
     // it is until everything has been read.
     auto fresh = std::make_unique<route::Model>();
-    route::ApplyStartValues(*fresh);
     route::CopySessionAndSettings(m, *fresh);
     std::vector<std::string> messages;
     try {

@@ -38,7 +38,7 @@ route::Model& M() { return route::model(); }
 
 std::string& profileText(int row, int field)
 {
-    return M().ProfileText[static_cast<std::size_t>(row)][static_cast<std::size_t>(field)];
+    return M().Rows[static_cast<std::size_t>(row)].ProfileText[static_cast<std::size_t>(field)];
 }
 
 }  // namespace
@@ -224,7 +224,7 @@ void RefreshInputGrid()
         g.setTextMatrix(0, c, kHeaders[c]);
     for (int i = 1; i <= count; ++i) {
         for (int k = 1; k <= kColumns; ++k)
-            g.setTextMatrix(i, k - 1, m.ProfileText[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]);
+            g.setTextMatrix(i, k - 1, m.Rows[static_cast<std::size_t>(i)].ProfileText[static_cast<std::size_t>(k)]);
         if (m.PipeSizeError == 1) {
             g.setTextMatrix(i, 10, "");
             g.setTextMatrix(i, 11, "");

@@ -91,10 +91,7 @@ void 当初変更画面::実行_Click()
     route::Model& m = route::model();
     const route::Integer oldCase = m.DataSet;
     // The switches as they were, to put back when reading the case fails.
-    const std::array<route::Integer, 14> oldSwitches = {
-        m.DrawGroundLine, m.DrawPlanLine, m.DrawManholeName, m.DrawPipeWall, m.DrawFoundation,
-        m.DrawOuterPipe, m.DrawRouteName, m.DrawJunction, m.DrawDatumLine, m.DrawRuler,
-        m.DrawScaleNote, m.DrawTitle, m.DrawBuried, m.DrawStationFrame};
+    const route::DrawingSwitches oldSwitches = m.switches();
 
     m.DataSet = static_cast<route::Integer>(chosen_);
     mainwindow::SetDrawingSwitchesForCase(m, chosen_);
@@ -114,12 +111,7 @@ void 当初変更画面::実行_Click()
         // The route of the new case was not read: the tables still hold the
         // old case, so the old case stays current.
         m.DataSet = oldCase;
-        route::Integer* switches[] = {
-            &m.DrawGroundLine, &m.DrawPlanLine, &m.DrawManholeName, &m.DrawPipeWall, &m.DrawFoundation,
-            &m.DrawOuterPipe, &m.DrawRouteName, &m.DrawJunction, &m.DrawDatumLine, &m.DrawRuler,
-            &m.DrawScaleNote, &m.DrawTitle, &m.DrawBuried, &m.DrawStationFrame};
-        for (std::size_t i = 0; i < oldSwitches.size(); ++i)
-            *switches[i] = oldSwitches[i];
+        m.switches() = oldSwitches;
     }
     forms::unload<当初変更画面>();
 }

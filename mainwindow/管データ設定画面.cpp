@@ -90,7 +90,7 @@ void 管データ設定画面::Load()
     for (int c = 0; c < 6; ++c)
         グリッド->setTextMatrix(0, c, headers[c]);
     for (int i = 1; i <= rows; ++i)
-        グリッド->setTextMatrix(i, 0, M().ProfileText[i][route::ProfileRow::ManholeNo]);
+        グリッド->setTextMatrix(i, 0, M().Rows[i].ProfileText[route::ProfileRow::ManholeNo]);
 }
 
 bool 管データ設定画面::LoadPipeDataTable()
@@ -117,7 +117,7 @@ bool 管データ設定画面::LoadPipeDataTable()
         グリッド->setRows(count + 1);
         for (int i = old; i <= count; ++i) {
             グリッド->setRowHeight(i, px(500));
-            グリッド->setTextMatrix(i, 0, M().ProfileText[i][route::ProfileRow::ManholeNo]);
+            グリッド->setTextMatrix(i, 0, M().Rows[i].ProfileText[route::ProfileRow::ManholeNo]);
         }
     }
     for (int i = 1; i <= count; ++i)

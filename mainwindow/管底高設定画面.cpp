@@ -127,9 +127,9 @@ void 管底高設定画面::Load()
     for (int r = 0; r <= n; ++r)
         grid_->setRowHeight(r, px(500));
     for (int r = 1; r <= n; ++r) {
-        grid_->setTextMatrix(r, 0, m.ProfileText[r][F::ManholeNo]);
-        grid_->setTextMatrix(r, 1, m.ProfileText[r][F::Drop]);
-        grid_->setTextMatrix(r, 2, m.ProfileText[r][F::Station]);
+        grid_->setTextMatrix(r, 0, m.Rows[r].ProfileText[F::ManholeNo]);
+        grid_->setTextMatrix(r, 1, m.Rows[r].ProfileText[F::Drop]);
+        grid_->setTextMatrix(r, 2, m.Rows[r].ProfileText[F::Station]);
         if (QTableWidgetItem* it = grid_->item(r, 0))
             it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
@@ -150,7 +150,7 @@ void 管底高設定画面::グリッド_Click()
     m.EditRow = static_cast<route::Integer>(grid_->Row());
     m.EditCol = static_cast<route::Integer>(grid_->Col());
     const int refField = m.EditRow == 1 ? F::RefHeightDown : F::RefHeightUp;
-    if (m.ProfileText[m.EditRow][refField].empty()) {
+    if (m.Rows[m.EditRow].ProfileText[refField].empty()) {
         text1_->hide();
         text1_->blockSignals(true);   // emptying the box is no edit of the cell
         text1_->clear();

@@ -211,8 +211,8 @@ void 設定画面::fillManholeGrid()
     g->setTextMatrix(0, 0, "ﾏﾝﾎｰﾙ名");
     g->setTextMatrix(0, 1, "      種    類");
     for (int i = 1; i <= rows(); ++i) {
-        g->setTextMatrix(i, 0, M().ProfileText[i][route::ProfileRow::ManholeNo]);
-        g->setTextMatrix(i, 1, M().ManholeType[i]);
+        g->setTextMatrix(i, 0, M().Rows[i].ProfileText[route::ProfileRow::ManholeNo]);
+        g->setTextMatrix(i, 1, M().Rows[i].ManholeType);
     }
 }
 
@@ -251,10 +251,10 @@ void 設定画面::fillJunctionGrid(bool numberedHeaders)
                              numberedHeaders ? std::string(numbered[m]) + std::to_string(n) : std::string(plain[m]));
     g->setTextMatrix(0, 5, "");
     for (int i = 1; i <= rows(); ++i) {
-        g->setTextMatrix(i, 0, M().ProfileText[i][route::ProfileRow::ManholeNo]);
+        g->setTextMatrix(i, 0, M().Rows[i].ProfileText[route::ProfileRow::ManholeNo]);
         for (int m = 1; m <= 4; ++m) {
-            g->setTextMatrix(i, m, M().JunctionPipe[i][m]);
-            g->setTextMatrix(i, m + 5, M().JunctionPipe[i][m + 4]);
+            g->setTextMatrix(i, m, M().Rows[i].JunctionPipe[m]);
+            g->setTextMatrix(i, m + 5, M().Rows[i].JunctionPipe[m + 4]);
         }
     }
 }
@@ -398,7 +398,7 @@ void 設定画面::一括_Click()
 {
     route::SetAllManholeTypes(M(), manholeTypeChoice_);
     for (int i = 1; i <= rows() && i < Mグリッド->Rows(); ++i)
-        Mグリッド->setTextMatrix(i, 1, M().ManholeType[i]);
+        Mグリッド->setTextMatrix(i, 1, M().Rows[i].ManholeType);
     editors_[0]->hide();
 }
 
@@ -412,7 +412,7 @@ void 設定画面::個々_Click()
     if (Mグリッド->TextMatrix(r, 0) != route::ChangePointName) {
         const std::string& name = M().ManholeTypeNames[static_cast<std::size_t>(manholeTypeChoice_)];
         Mグリッド->setTextMatrix(r, 1, name);
-        M().ManholeType[r] = name;
+        M().Rows[r].ManholeType = name;
     } else {
         Mグリッド->setTextMatrix(r, 1, "");
     }
@@ -466,8 +466,8 @@ void 設定画面::applySideTables()
     // activation) keep their values.
     for (int i = 1; i <= rows() && i < 合流グリッド->Rows(); ++i)
         for (int c = 1; c <= 4; ++c) {
-            m.JunctionPipe[i][c] = 合流グリッド->TextMatrix(i, c);
-            m.JunctionPipe[i][c + 4] = 合流グリッド->TextMatrix(i, c + 5);
+            m.Rows[i].JunctionPipe[c] = 合流グリッド->TextMatrix(i, c);
+            m.Rows[i].JunctionPipe[c + 4] = 合流グリッド->TextMatrix(i, c + 5);
         }
     route::BuriedPipeCells pipes{};
     route::BuriedBoxCells boxes{};
@@ -484,7 +484,7 @@ void 設定画面::applySideTables()
 void 設定画面::applyTypesAndSections()
 {
     for (int i = 1; i <= rows() && i < Mグリッド->Rows(); ++i)
-        M().ManholeType[i] = Mグリッド->TextMatrix(i, 1);
+        M().Rows[i].ManholeType = Mグリッド->TextMatrix(i, 1);
     std::vector<std::array<std::string, 5>> sections(static_cast<std::size_t>(std::max(0, グリッド->Rows() - 1)));
     for (std::size_t k = 0; k < sections.size(); ++k)
         for (int c = 0; c < 5; ++c)

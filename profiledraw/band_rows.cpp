@@ -62,7 +62,7 @@ RowText bandColumn(const BandScope& s, int column)
 RowText depthColumn(const BandScope& s, int side)
 {
     return [&s, side](int i) -> const std::string& {
-        return s.model().DigDepthText[static_cast<std::size_t>(i)][static_cast<std::size_t>(side)];
+        return s.model().Rows[static_cast<std::size_t>(i)].DigDepthText[static_cast<std::size_t>(side)];
     };
 }
 

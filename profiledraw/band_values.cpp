@@ -93,7 +93,7 @@ void FormatBandValues(const route::Model& m, BandTextTable& table)
     const int rows = std::min<int>(m.ProfileRowCount, route::MaxProfileRows);
     for (int i = 1; i <= rows; ++i)
         for (int j : columns)
-            table[i][j] = BandValueText(j, m.ProfileText[i][j]);
+            table[i][j] = BandValueText(j, m.Rows[i].ProfileText[j]);
 }
 
 }  // namespace profiledraw

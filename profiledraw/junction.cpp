@@ -24,7 +24,7 @@ struct Junction {
 
 const std::string& item(const DrawContext& ctx, const Junction& j, int k)
 {
-    return ctx.model.JunctionPipe[static_cast<std::size_t>(j.row)][static_cast<std::size_t>(j.first + k)];
+    return ctx.model.Rows[static_cast<std::size_t>(j.row)].JunctionPipe[static_cast<std::size_t>(j.first + k)];
 }
 
 // Every present junction pipe, in drawing order: rows 1..n-1 to the right,

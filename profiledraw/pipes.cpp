@@ -26,9 +26,9 @@ Span span(const DrawContext& ctx, int i)
             ctx.x(i + 1),
             ctx.invertUp(i + 1),
             rt::Val(ctx.model.text(i, ProfileRow::PipeDia)),
-            ctx.model.BottomThick[r],
-            ctx.model.TopThick[r],
-            ctx.model.RowFoundation[r]};
+            ctx.model.Rows[r].BottomThick,
+            ctx.model.Rows[r].TopThick,
+            ctx.model.Rows[r].RowFoundation};
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ void DrawManholeLabels(const BandScope& s)
         double base = rt::Val(m.text(i, F::InvertDown));
         if (i == n)
             base = outflow != 0 ? outflow : rt::Val(m.text(n, F::InvertUp));
-        const std::string label = m.text(i, F::ManholeNo) + " " + m.ManholeType[static_cast<std::size_t>(i)] +
+        const std::string label = m.text(i, F::ManholeNo) + " " + m.Rows[static_cast<std::size_t>(i)].ManholeType +
                                   " 深 " + route::FormatFixed2(rt::Val(m.text(i, F::GroundHeight)) - base);
         s.sink.text(Sng(x + 3 * S), labelY, Sng(h), "22", label);
 

@@ -22,7 +22,7 @@ struct Row {
     bool added = false;   // a curve point of this call
 };
 
-double stationOf(const ProfileRowData& d) { return rt::Val(d.text[F::Station]); }
+double stationOf(const ProfileRowData& d) { return rt::Val(d.ProfileText[F::Station]); }
 
 // A stored station in millimetres as metres to the centimetre.
 std::string centimetreText(Single millimetres)
@@ -35,15 +35,15 @@ std::string centimetreText(Single millimetres)
 // this procedure gives its rows.
 bool looksLikeCurveRow(const ProfileRowData& d)
 {
-    if (rt::IsBlank(d.text[F::Station]))
+    if (rt::IsBlank(d.ProfileText[F::Station]))
         return false;
     for (int k : {F::ManholeNo, F::Drop, F::RefHeightUp, F::RefHeightDown})
-        if (!d.text[k].empty())
+        if (!d.ProfileText[k].empty())
             return false;
-    if (!d.manholeType.empty())
+    if (!d.ManholeType.empty())
         return false;
     for (int k = 1; k <= 8; ++k)
-        if (!d.junction[k].empty())
+        if (!d.JunctionPipe[k].empty())
             return false;
     return true;
 }
@@ -69,8 +69,8 @@ Derived derive(const std::vector<const ProfileRowData*>& userRows, double s)
     const ProfileRowData* groundDown = nullptr;
     for (const ProfileRowData* r : userRows) {
         const double rs = stationOf(*r);
-        const bool hasGround = !rt::IsBlank(r->text[F::GroundHeight]);
-        const bool hasDia = !rt::IsBlank(r->text[F::PipeDia]);
+        const bool hasGround = !rt::IsBlank(r->ProfileText[F::GroundHeight]);
+        const bool hasDia = !rt::IsBlank(r->ProfileText[F::PipeDia]);
         if (rs <= s) {
             up = r;
             if (hasDia)
@@ -88,16 +88,16 @@ Derived derive(const std::vector<const ProfileRowData*>& userRows, double s)
     }
     out.pipeFrom = upWithDia ? upWithDia : up ? up : downWithDia ? downWithDia : down;
     if (out.pipeFrom)
-        out.dia = out.pipeFrom->text[F::PipeDia];
+        out.dia = out.pipeFrom->ProfileText[F::PipeDia];
 
     double g = 0;
     if (groundUp && groundDown) {
         const double s0 = stationOf(*groundUp), s1 = stationOf(*groundDown);
-        const double g0 = rt::Val(groundUp->text[F::GroundHeight]);
-        const double g1 = rt::Val(groundDown->text[F::GroundHeight]);
+        const double g0 = rt::Val(groundUp->ProfileText[F::GroundHeight]);
+        const double g1 = rt::Val(groundDown->ProfileText[F::GroundHeight]);
         g = s1 > s0 ? g0 + (g1 - g0) * (s - s0) / (s1 - s0) : g0;
     } else if (groundUp || groundDown) {
-        g = rt::Val((groundUp ? groundUp : groundDown)->text[F::GroundHeight]);
+        g = rt::Val((groundUp ? groundUp : groundDown)->ProfileText[F::GroundHeight]);
     } else {
         return out;
     }
@@ -113,8 +113,8 @@ bool isOwnCurveRow(const ProfileRowData& d, const std::vector<const ProfileRowDa
         return false;
     const Derived now = derive(userRows, stationOf(d));
     auto ours = [&](int field, int written, const std::string& derived) {
-        const std::string& t = d.text[field];
-        return t.empty() || t == d.curveRow[written] || t == derived;
+        const std::string& t = d.ProfileText[field];
+        return t.empty() || t == d.CurveRowText[written] || t == derived;
     };
     return ours(F::PipeDia, 1, now.dia) && ours(F::GroundHeight, 2, now.ground);
 }
@@ -123,7 +123,7 @@ Row stationOnly(std::string station)
 {
     Row r;
     r.added = true;
-    r.data.text[F::Station] = std::move(station);
+    r.data.ProfileText[F::Station] = std::move(station);
     return r;
 }
 
@@ -144,7 +144,7 @@ CurvePointsResult InsertProfileCurvePoints(Model& m)
         old.push_back(TakeProfileRow(m, i));
     std::vector<const ProfileRowData*> userRows;
     for (const ProfileRowData& d : old)
-        if (!looksLikeCurveRow(d) && !rt::IsBlank(d.text[F::Station]))
+        if (!looksLikeCurveRow(d) && !rt::IsBlank(d.ProfileText[F::Station]))
             userRows.push_back(&d);
     std::vector<Row> w;
     for (const ProfileRowData& d : old)
@@ -155,8 +155,8 @@ CurvePointsResult InsertProfileCurvePoints(Model& m)
     for (int j = 1; j <= m.IpCount; ++j) {
         Row start = stationOnly(centimetreText(m.CurveStartStation[j]));
         Row end = stationOnly(centimetreText(m.CurveEndStation[j]));
-        const double a = rt::Val(start.data.text[F::Station]);
-        const double b = rt::Val(end.data.text[F::Station]);
+        const double a = rt::Val(start.data.ProfileText[F::Station]);
+        const double b = rt::Val(end.data.ProfileText[F::Station]);
         Row middle = stationOnly(rt::GeneralText(rt::Int((a + b) * 0.5 * 10 + 0.501) / 10));
         w.push_back(std::move(start));
         w.push_back(std::move(middle));
@@ -181,7 +181,7 @@ CurvePointsResult InsertProfileCurvePoints(Model& m)
     for (size_t i = 1; i < w.size(); ++i) {
         if (std::fabs(stationOf(w[i].data) - stationOf(out.back().data)) > 0.5)
             out.push_back(std::move(w[i]));
-        else if (!w[i].data.text[F::ManholeNo].empty())
+        else if (!w[i].data.ProfileText[F::ManholeNo].empty())
             out.back() = std::move(w[i]);
     }
     if (out.size() > static_cast<size_t>(MaxProfileRows)) {
@@ -199,17 +199,17 @@ CurvePointsResult InsertProfileCurvePoints(Model& m)
             continue;
         const Derived d = derive(kept, stationOf(r.data));
         ProfileRowData& row = r.data;
-        row.text[F::PipeDia] = d.dia;
-        row.text[F::GroundHeight] = d.ground;
+        row.ProfileText[F::PipeDia] = d.dia;
+        row.ProfileText[F::GroundHeight] = d.ground;
         if (d.pipeFrom) {
-            row.innerHeight = d.pipeFrom->innerHeight;
-            row.bottomThick = d.pipeFrom->bottomThick;
-            row.topThick = d.pipeFrom->topThick;
-            row.foundationThick = d.pipeFrom->foundationThick;
-            row.sandBedThick = d.pipeFrom->sandBedThick;
+            row.InnerHeight = d.pipeFrom->InnerHeight;
+            row.BottomThick = d.pipeFrom->BottomThick;
+            row.TopThick = d.pipeFrom->TopThick;
+            row.FoundationThick = d.pipeFrom->FoundationThick;
+            row.RowSandBedThick = d.pipeFrom->RowSandBedThick;
         }
-        row.curveRow[1] = d.dia;
-        row.curveRow[2] = d.ground;
+        row.CurveRowText[1] = d.dia;
+        row.CurveRowText[2] = d.ground;
     }
 
     for (size_t i = 0; i < out.size(); ++i)

@@ -21,7 +21,7 @@ int stationCount(const Model& m)
     const int n = std::clamp<int>(m.ProfileRowCount, 0, MaxProfileRows);
     int count = 0;
     for (int i = 1; i <= n; ++i)
-        if (!rt::IsBlank(m.ProfileText[i][F::Station]))
+        if (!rt::IsBlank(m.Rows[i].ProfileText[F::Station]))
             ++count;
     return count;
 }
@@ -52,11 +52,11 @@ std::string ComputeInletMainInverts(Model& m)
     for (int i = 1; i <= inlets; ++i) {
         const Single s = m.InletStation[i];
         for (int j = 1; j <= n - 1; ++j) {
-            const Single s0 = m.ProfileValue[j][F::Station];
-            if (s0 <= s && s < m.ProfileValue[j + 1][F::Station]) {
+            const Single s0 = m.Rows[j].ProfileValue[F::Station];
+            if (s0 <= s && s < m.Rows[j + 1].ProfileValue[F::Station]) {
                 m.InletMainInvert[i] = rt::ToSingle(
-                    static_cast<double>(m.ProfileValue[j][F::InvertDown]) -
-                    (static_cast<double>(s) - s0) * m.ProfileValue[j][F::Gradient] / 1000);
+                    static_cast<double>(m.Rows[j].ProfileValue[F::InvertDown]) -
+                    (static_cast<double>(s) - s0) * m.Rows[j].ProfileValue[F::Gradient] / 1000);
                 break;
             }
         }

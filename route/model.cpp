@@ -44,10 +44,11 @@ void InitDrawingDefaults(Model& m)
 
 void SetAllDrawingSwitches(Model& m, Integer value)
 {
-    for (Integer* s : {&m.DrawStation, &m.DrawGroundLine, &m.DrawPlanLine, &m.DrawManholeName, &m.DrawPipeWall,
-                       &m.DrawFoundation, &m.DrawOuterPipe, &m.DrawRouteName, &m.DrawJunction, &m.DrawDatumLine,
-                       &m.DrawRuler, &m.DrawScaleNote, &m.DrawTitle, &m.DrawBuried, &m.DrawStationFrame})
-        *s = value;
+    DrawingSwitches& s = m.switches();
+    for (Integer* d : {&s.DrawStation, &s.DrawGroundLine, &s.DrawPlanLine, &s.DrawManholeName, &s.DrawPipeWall,
+                       &s.DrawFoundation, &s.DrawOuterPipe, &s.DrawRouteName, &s.DrawJunction, &s.DrawDatumLine,
+                       &s.DrawRuler, &s.DrawScaleNote, &s.DrawTitle, &s.DrawBuried, &s.DrawStationFrame})
+        *d = value;
 }
 
 void ApplyStartValues(Model& m)

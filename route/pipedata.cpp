@@ -24,10 +24,10 @@ void ApplyPipeData(Model& m, const std::vector<PipeDataCells>& rows)
     auto metres = [](const std::string& mm) { return rt::ToSingle(rt::Val(mm) / 1000); };
     for (int i = 1; i <= count; ++i) {
         const PipeDataCells& r = rows[static_cast<std::size_t>(i - 1)];
-        m.InnerHeight[i] = metres(r[1]);
-        m.BottomThick[i] = metres(r[2]);
-        m.TopThick[i] = metres(r[3]);
-        m.FoundationThick[i] = metres(r[4]);
+        m.Rows[i].InnerHeight = metres(r[1]);
+        m.Rows[i].BottomThick = metres(r[2]);
+        m.Rows[i].TopThick = metres(r[3]);
+        m.Rows[i].FoundationThick = metres(r[4]);
     }
 }
 

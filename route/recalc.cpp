@@ -52,8 +52,8 @@ public:
     }
 
 private:
-    Single& V(int i, int k) { return m_.ProfileValue[i][k]; }
-    std::string& T(int i, int k) { return m_.ProfileText[i][k]; }
+    Single& V(int i, int k) { return m_.Rows[i].ProfileValue[k]; }
+    std::string& T(int i, int k) { return m_.Rows[i].ProfileText[k]; }
 
     void readNumbers()
     {
@@ -189,36 +189,36 @@ private:
     bool computePipeSection(int u)
     {
         if (m_.PipeDimMode != 0) {
-            m_.PipeOuterHeight[u] =
-                rt::ToSingle(RoundProfile(static_cast<double>(m_.InnerHeight[u]) + m_.TopThick[u], 3));
-            m_.PipeWallThick[u] = m_.BottomThick[u];
-            m_.RowFoundation[u] = m_.FoundationThick[u];
+            m_.Rows[u].PipeOuterHeight =
+                rt::ToSingle(RoundProfile(static_cast<double>(m_.Rows[u].InnerHeight) + m_.Rows[u].TopThick, 3));
+            m_.Rows[u].PipeWallThick = m_.Rows[u].BottomThick;
+            m_.Rows[u].RowFoundation = m_.Rows[u].FoundationThick;
             return true;
         }
         const PipeSize* size = FindPipeSize(V(u, F::PipeDia));
         if (!size)
             return false;
         m_.PipeOuterDia = size->outer;
-        m_.PipeOuterCode[u] = size->code;
+        m_.Rows[u].PipeOuterCode = size->code;
         const double dia = static_cast<double>(V(u, F::PipeDia)) / 1000;
         const double wall = (static_cast<double>(m_.PipeOuterDia) - dia) * 0.5;
-        m_.PipeOuterHeight[u] = rt::ToSingle(RoundProfile(wall + dia, 3));
-        m_.PipeWallThick[u] = rt::ToSingle(RoundProfile(wall, 3));
-        m_.RowFoundation[u] = rt::ToSingle(static_cast<double>(m_.RowSandBedThick[u]) / 1000);
-        m_.TopThick[u] = m_.PipeWallThick[u];
-        m_.BottomThick[u] = m_.PipeWallThick[u];
+        m_.Rows[u].PipeOuterHeight = rt::ToSingle(RoundProfile(wall + dia, 3));
+        m_.Rows[u].PipeWallThick = rt::ToSingle(RoundProfile(wall, 3));
+        m_.Rows[u].RowFoundation = rt::ToSingle(static_cast<double>(m_.Rows[u].RowSandBedThick) / 1000);
+        m_.Rows[u].TopThick = m_.Rows[u].PipeWallThick;
+        m_.Rows[u].BottomThick = m_.Rows[u].PipeWallThick;
         return true;
     }
 
     void setCoverUp(int u)
     {
         V(u, F::CoverUp) = rt::ToSingle(RoundProfile(
-            static_cast<double>(V(u, F::GroundHeight)) - V(u, F::InvertUp) - m_.PipeOuterHeight[u - 1], 2));
+            static_cast<double>(V(u, F::GroundHeight)) - V(u, F::InvertUp) - m_.Rows[u - 1].PipeOuterHeight, 2));
     }
     void setCoverDown(int u)
     {
         V(u, F::CoverDown) = rt::ToSingle(RoundProfile(
-            static_cast<double>(V(u, F::GroundHeight)) - V(u, F::InvertDown) - m_.PipeOuterHeight[u], 2));
+            static_cast<double>(V(u, F::GroundHeight)) - V(u, F::InvertDown) - m_.Rows[u].PipeOuterHeight, 2));
     }
     void setInvertDownFromUp(int u)
     {
@@ -303,10 +303,10 @@ private:
     void computeDigDepths(int u)
     {
         auto depth = [](double d) { return FormatFixed2(rt::Int(d * 100 + 0.51) / 100); };
-        m_.DigDepthText[u][1] = depth(static_cast<double>(V(u, F::GroundHeight)) - V(u, F::InvertUp) +
-                                      m_.PipeWallThick[u - 1] + m_.RowFoundation[u - 1]);
-        m_.DigDepthText[u][2] = depth(static_cast<double>(V(u, F::GroundHeight)) - V(u, F::InvertDown) +
-                                      m_.PipeWallThick[u] + m_.RowFoundation[u]);
+        m_.Rows[u].DigDepthText[1] = depth(static_cast<double>(V(u, F::GroundHeight)) - V(u, F::InvertUp) +
+                                      m_.Rows[u - 1].PipeWallThick + m_.Rows[u - 1].RowFoundation);
+        m_.Rows[u].DigDepthText[2] = depth(static_cast<double>(V(u, F::GroundHeight)) - V(u, F::InvertDown) +
+                                      m_.Rows[u].PipeWallThick + m_.Rows[u].RowFoundation);
     }
 
     void roundHeights()

@@ -40,7 +40,7 @@ void DeleteRowAt(Model& m, int r)
 int CountNamedRows(const Model& m)
 {
     int n = 0;
-    while (n < MaxProfileRows && !m.ProfileText[static_cast<std::size_t>(n + 1)][ProfileRow::ManholeNo].empty())
+    while (n < MaxProfileRows && !m.Rows[static_cast<std::size_t>(n + 1)].ProfileText[ProfileRow::ManholeNo].empty())
         ++n;
     return n;
 }

@@ -4,9 +4,10 @@
 // file holds yet.
 //
 // The session is the workbook connection, the current case, the pending
-// action, the settings and the drawing state: a new route keeps them. The
-// route is everything read from a workbook or typed for it, and everything
-// computed from that: a new route starts it from the start values.
+// action, the settings and the drawing state (the records Session and
+// DrawingSettings): a new route keeps them. The route is everything read from
+// a workbook or typed for it, and everything computed from that (RouteData
+// and RawSheetCopy): a new route starts it afresh.
 
 namespace route {
 
@@ -19,16 +20,17 @@ void CopySessionAndSettings(const Model& from, Model& to);
 // kept. The number of alignment points starts at none: IpCount = -2.
 void ClearRouteData(Model& m);
 
-// True when both models hold the same route: the same rows and per-row
-// values, side tables, alignment points, inlets and raw sheet copies.
-// Settings and values computed only for drawing are not compared.
-bool SameRouteInputs(const Model& a, const Model& b);
+// True when both models hold the same route, the raw copy of the sheet
+// counted as HasUnsavedEdits counts it.
+bool SameRoute(const Model& a, const Model& b);
 
 // Records the route as read from or saved to a file: no unsaved edits.
 void MarkRouteSaved(Model& m);
 
 // True when the route holds edits that no file holds: the route differs from
-// the one last read or saved, or Modified is set.
+// the one last read or saved, or Modified is set. The raw copy of the sheet
+// counts for the pipe names of the current case and for the other case as a
+// whole: the rest of the current case is written from the tables.
 bool HasUnsavedEdits(const Model& m);
 
 }  // namespace route

@@ -44,17 +44,17 @@ void ApplyPipeSettings(Model& m, const PipeSettingsInput& in)
     const double od = m.PipeOuterDia;
     const std::string dropText = rt::GeneralText(s / 100);
     for (int i = 1; i <= rowCount(m); ++i) {
-        if (m.ProfileText[i][ProfileRow::ManholeNo].empty())
+        if (m.Rows[i].ProfileText[ProfileRow::ManholeNo].empty())
             continue;
-        m.ProfileText[i][ProfileRow::PipeDia] = in.pipeDia;
-        m.PipeOuterCode[i] = code;
-        m.ProfileText[i][ProfileRow::Drop] = dropText;
-        m.PipeOuterHeight[i] = thousandths((od - d / 1000) * 0.5 + d / 1000);
-        m.PipeWallThick[i] = thousandths((od - d / 1000) * 0.5);
+        m.Rows[i].ProfileText[ProfileRow::PipeDia] = in.pipeDia;
+        m.Rows[i].PipeOuterCode = code;
+        m.Rows[i].ProfileText[ProfileRow::Drop] = dropText;
+        m.Rows[i].PipeOuterHeight = thousandths((od - d / 1000) * 0.5 + d / 1000);
+        m.Rows[i].PipeWallThick = thousandths((od - d / 1000) * 0.5);
     }
     m.SandBedThick = rt::ToSingle(t);
     for (int i = 1; i <= rowCount(m); ++i)
-        m.RowSandBedThick[i] = rt::ToSingle(t);
+        m.Rows[i].RowSandBedThick = rt::ToSingle(t);
 }
 
 void SetManholeTypeNames(Model& m)
@@ -69,7 +69,7 @@ void SetAllManholeTypes(Model& m, int choice)
 {
     const std::string& name = m.ManholeTypeNames[static_cast<std::size_t>(std::clamp(choice, 0, 2))];
     for (int i = 1; i <= rowCount(m); ++i)
-        m.ManholeType[i] = isChangePoint(m.ProfileText[i][ProfileRow::ManholeNo]) ? std::string() : name;
+        m.Rows[i].ManholeType = isChangePoint(m.Rows[i].ProfileText[ProfileRow::ManholeNo]) ? std::string() : name;
 }
 
 BandLayoutTexts BandLayoutShown(const Model& m)

@@ -90,16 +90,16 @@ ReadResult ReadWorkbook(Model& m, wb::Workbook& book)
     m.ProfileRowCount = static_cast<Integer>(n);
     for (int i = 1; i <= MaxProfileRows; ++i) {
         bool read = i <= n;
-        m.ProfileText[i][1] = read ? profile.text(i + 4, b + 1) : std::string();
+        m.Rows[i].ProfileText[1] = read ? profile.text(i + 4, b + 1) : std::string();
         for (int k = 2; k <= 8; ++k)
-            m.ProfileText[i][k] = read ? rt::GeneralText(profile.number(i + 4, b + k)) : std::string();
+            m.Rows[i].ProfileText[k] = read ? rt::GeneralText(profile.number(i + 4, b + k)) : std::string();
         for (int k = 9; k <= 13; ++k)
-            m.ProfileText[i][k].clear();  // computed by RecalcProfile
-        m.ManholeType[i] = read ? profile.text(i + 4, b + 14) : std::string();
-        m.InnerHeight[i] = read ? single(profile.number(i + 4, b + 16) / 1000) : 0;
-        m.BottomThick[i] = read ? single(profile.number(i + 4, b + 17) / 1000) : 0;
-        m.TopThick[i] = read ? single(profile.number(i + 4, b + 18) / 1000) : 0;
-        m.FoundationThick[i] = read ? single(profile.number(i + 4, b + 19) / 1000) : 0;
+            m.Rows[i].ProfileText[k].clear();  // computed by RecalcProfile
+        m.Rows[i].ManholeType = read ? profile.text(i + 4, b + 14) : std::string();
+        m.Rows[i].InnerHeight = read ? single(profile.number(i + 4, b + 16) / 1000) : 0;
+        m.Rows[i].BottomThick = read ? single(profile.number(i + 4, b + 17) / 1000) : 0;
+        m.Rows[i].TopThick = read ? single(profile.number(i + 4, b + 18) / 1000) : 0;
+        m.Rows[i].FoundationThick = read ? single(profile.number(i + 4, b + 19) / 1000) : 0;
     }
 
     // The block of 区間外管.
@@ -119,8 +119,8 @@ ReadResult ReadWorkbook(Model& m, wb::Workbook& book)
     for (int row = 1; row <= MaxProfileRows; ++row)
         for (int t = 1; t <= 4; ++t) {
             bool read = row <= n;
-            m.JunctionPipe[row][t] = read ? outer.text(o + 7 + t, row + 1) : std::string();
-            m.JunctionPipe[row][t + 4] = read ? outer.text(o + 12 + t, row + 1) : std::string();
+            m.Rows[row].JunctionPipe[t] = read ? outer.text(o + 7 + t, row + 1) : std::string();
+            m.Rows[row].JunctionPipe[t + 4] = read ? outer.text(o + 12 + t, row + 1) : std::string();
         }
     m.BuriedPipeCount = static_cast<Integer>(contiguousCount(outer, o + 24, UtilityColumns));
     for (int k = 1; k < static_cast<int>(m.BuriedPipeName.size()); ++k) {
@@ -139,7 +139,7 @@ ReadResult ReadWorkbook(Model& m, wb::Workbook& book)
 
     m.SandBedThick = 100;
     for (int i = 1; i <= n; ++i)
-        m.RowSandBedThick[i] = 100;
+        m.Rows[i].RowSandBedThick = 100;
     m.PipeDimMode = 0;
 
     ReadResult result;
@@ -163,15 +163,15 @@ void WriteProfileSheet(const Model& m, wb::Workbook& book)
     FormatWorkbook(m, book);
 
     for (int i = 1; i <= n; ++i) {
-        profile.setText(i + 4, b + 1, m.ProfileText[i][1]);
+        profile.setText(i + 4, b + 1, m.Rows[i].ProfileText[1]);
         for (int k = 2; k <= 13; ++k)
-            profile.setNumber(i + 4, b + k, m.ProfileValue[i][k]);
-        profile.setText(i + 4, b + F::ManholeType, m.ManholeType[i]);
+            profile.setNumber(i + 4, b + k, m.Rows[i].ProfileValue[k]);
+        profile.setText(i + 4, b + F::ManholeType, m.Rows[i].ManholeType);
         profile.setText(i + 4, b + F::PipeName, pipeNames[i][F::PipeName]);
-        profile.setNumber(i + 4, b + 16, m.InnerHeight[i] * 1000.0f);
-        profile.setNumber(i + 4, b + 17, m.BottomThick[i] * 1000.0f);
-        profile.setNumber(i + 4, b + 18, m.TopThick[i] * 1000.0f);
-        profile.setNumber(i + 4, b + 19, m.FoundationThick[i] * 1000.0f);
+        profile.setNumber(i + 4, b + 16, m.Rows[i].InnerHeight * 1000.0f);
+        profile.setNumber(i + 4, b + 17, m.Rows[i].BottomThick * 1000.0f);
+        profile.setNumber(i + 4, b + 18, m.Rows[i].TopThick * 1000.0f);
+        profile.setNumber(i + 4, b + 19, m.Rows[i].FoundationThick * 1000.0f);
     }
 
     const int other = m.DataSet == 0 ? 1 : 0;
@@ -199,8 +199,8 @@ void WriteOuterPipeSheet(const Model& m, wb::Workbook& book)
     for (int row = 1; row <= MaxProfileRows; ++row)
         for (int t = 1; t <= 4; ++t) {
             if (row <= n) {
-                outer.setText(o + 7 + t, row + 1, m.JunctionPipe[row][t]);
-                outer.setText(o + 12 + t, row + 1, m.JunctionPipe[row][t + 4]);
+                outer.setText(o + 7 + t, row + 1, m.Rows[row].JunctionPipe[t]);
+                outer.setText(o + 12 + t, row + 1, m.Rows[row].JunctionPipe[t + 4]);
             } else {
                 outer.clear(o + 7 + t, row + 1);
                 outer.clear(o + 12 + t, row + 1);
@@ -222,7 +222,7 @@ void WriteOuterPipeSheet(const Model& m, wb::Workbook& book)
 
     const int b = m.SetColumnBase[m.DataSet];
     for (int i = 1; i <= n; ++i)
-        profile.setText(i + 4, b + F::ManholeType, m.ManholeType[i]);
+        profile.setText(i + 4, b + F::ManholeType, m.Rows[i].ManholeType);
 
     const int sections = std::clamp<int>(m.SectionPointCount - 1, 0, SectionColumns);
     for (int k = 1; k <= SectionColumns; ++k) {

@@ -24,7 +24,7 @@ struct ManholeTypeValues {
 // By the first character of the manhole type of row i.
 ManholeTypeValues typeValues(const Model& m, int i)
 {
-    const std::string first = rt::Left(m.ManholeType[i], 1);
+    const std::string first = rt::Left(m.Rows[i].ManholeType, 1);
     if (first == "0")
         return {0.45f, 0.375f, false};
     if (first == "1")
@@ -38,7 +38,7 @@ ManholeTypeValues typeValues(const Model& m, int i)
 // not including, RefStation(h + 1)), or 0.
 int sectionOf(const Model& m, int i)
 {
-    const Single s = rt::ToSingle(rt::Val(m.ProfileText[i][F::Station]));
+    const Single s = rt::ToSingle(rt::Val(m.Rows[i].ProfileText[F::Station]));
     const int last = std::min<int>(m.SectionPointCount - 1, MaxProfileRows - 1);
     for (int h = 1; h <= last; ++h)
         if (m.RefStation[h] <= s && s < m.RefStation[h + 1])
@@ -46,7 +46,7 @@ int sectionOf(const Model& m, int i)
     return 0;
 }
 
-bool isManhole(const Model& m, int i) { return m.ProfileText[i][F::ManholeNo] != ChangePointName; }
+bool isManhole(const Model& m, int i) { return m.Rows[i].ProfileText[F::ManholeNo] != ChangePointName; }
 
 struct Plan {
     bool mainPipe = false;
@@ -102,15 +102,15 @@ void writeMainPipes(const Model& m, wb::Sheet& sheet)
     for (int i = start; i <= end - 1; ++i) {
         ++k;
         const int row = MainPipeRecordRow(insert + k - 1, d);
-        sheet.setText(row, 5, m.ProfileText[i][F::ManholeNo]);
-        sheet.setText(row, 6, m.ProfileText[i + 1][F::ManholeNo]);
-        sheet.setText(row, 7, m.ProfileText[i + 1][F::Span]);
-        sheet.setText(row, 8, m.DigDepthText[i][2]);
-        sheet.setText(row, 9, m.DigDepthText[i + 1][1]);
-        sheet.setText(row, 10, m.ProfileText[i][F::CoverDown]);
-        sheet.setText(row, 11, m.ProfileText[i + 1][F::CoverUp]);
-        sheet.setNumber(row, 22, rt::ToSingle(m.RowSandBedThick[i] / 1000));
-        sheet.setNumber(row, 23, rt::ToSingle(static_cast<double>(m.PipeOuterCode[i]) / 1000));
+        sheet.setText(row, 5, m.Rows[i].ProfileText[F::ManholeNo]);
+        sheet.setText(row, 6, m.Rows[i + 1].ProfileText[F::ManholeNo]);
+        sheet.setText(row, 7, m.Rows[i + 1].ProfileText[F::Span]);
+        sheet.setText(row, 8, m.Rows[i].DigDepthText[2]);
+        sheet.setText(row, 9, m.Rows[i + 1].DigDepthText[1]);
+        sheet.setText(row, 10, m.Rows[i].ProfileText[F::CoverDown]);
+        sheet.setText(row, 11, m.Rows[i + 1].ProfileText[F::CoverUp]);
+        sheet.setNumber(row, 22, rt::ToSingle(m.Rows[i].RowSandBedThick / 1000));
+        sheet.setNumber(row, 23, rt::ToSingle(static_cast<double>(m.Rows[i].PipeOuterCode) / 1000));
         sheet.setNumber(row, 24, rt::ToSingle(0.1));
         const ManholeTypeValues a = typeValues(m, i), b = typeValues(m, i + 1);
         if (a.small)
@@ -144,18 +144,18 @@ void writeManholes(const Model& m, wb::Sheet& sheet)
             continue;
         ++k;
         const int row = recordRow(k);
-        sheet.setText(row, 4, m.ProfileText[i][F::ManholeNo]);
-        sheet.setText(row, 5, m.ProfileText[i][F::GroundHeight]);
-        sheet.setText(row, 6, m.ProfileText[i][F::InvertUp]);
-        sheet.setText(row, 7, m.ProfileText[i][F::InvertDown]);
-        sheet.setText(row, 8, m.JunctionPipe[i][1]);
-        sheet.setText(row, 9, m.JunctionPipe[i][5]);
+        sheet.setText(row, 4, m.Rows[i].ProfileText[F::ManholeNo]);
+        sheet.setText(row, 5, m.Rows[i].ProfileText[F::GroundHeight]);
+        sheet.setText(row, 6, m.Rows[i].ProfileText[F::InvertUp]);
+        sheet.setText(row, 7, m.Rows[i].ProfileText[F::InvertDown]);
+        sheet.setText(row, 8, m.Rows[i].JunctionPipe[1]);
+        sheet.setText(row, 9, m.Rows[i].JunctionPipe[5]);
         // The route name of the manhole's own section.
         if (const int h = sectionOf(m, i))
             sheet.setText(row, 3, m.SectionRoute[h]);
     }
     if (k >= 1) {
-        sheet.setText(recordRow(1), 6, start == 1 ? m.InflowPipe[0] : m.ProfileText[start][F::InvertUp]);
+        sheet.setText(recordRow(1), 6, start == 1 ? m.InflowPipe[0] : m.Rows[start].ProfileText[F::InvertUp]);
         // The route's last manhole takes the outflow pipe and the last section.
         if (end == m.ProfileRowCount) {
             sheet.setText(recordRow(k), 7, m.OutflowPipe[0]);

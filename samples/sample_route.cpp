@@ -25,10 +25,10 @@ void FillSampleCase(route::Model& m, int set, int rows)
     const double shift = set == 0 ? 0 : -0.05;  // the changed design lies a little deeper
     for (int i = 1; i <= route::MaxProfileRows; ++i)
         for (int k = 1; k <= 13; ++k)
-            m.ProfileText[i][k].clear();
+            m.Rows[i].ProfileText[k].clear();
     double station = 0;
     for (int i = 1; i <= rows; ++i) {
-        auto& t = m.ProfileText[i];
+        auto& t = m.Rows[i].ProfileText;
         bool changePoint = i == 4 && rows > 5;
         t[F::ManholeNo] = changePoint ? route::ChangePointName : "No." + std::to_string(i);
         t[F::PipeDia] = i <= rows / 2 ? "200" : (set == 0 ? "250" : "300");
@@ -44,11 +44,11 @@ void FillSampleCase(route::Model& m, int set, int rows)
             t[F::RefHeightUp] = text(10.85 + shift - 0.02 - 0.0035 * station);
             t[F::RefHeightDown] = t[F::RefHeightUp];
         }
-        m.ManholeType[i] = i % 4 == 0 ? "小型" : (set == 0 ? "1号" : "2号");
-        m.InnerHeight[i] = set == 0 ? 1.5f : 1.8f;
-        m.BottomThick[i] = 0.15f;
-        m.TopThick[i] = 0.15f;
-        m.FoundationThick[i] = 0.1f;
+        m.Rows[i].ManholeType = i % 4 == 0 ? "小型" : (set == 0 ? "1号" : "2号");
+        m.Rows[i].InnerHeight = set == 0 ? 1.5f : 1.8f;
+        m.Rows[i].BottomThick = 0.15f;
+        m.Rows[i].TopThick = 0.15f;
+        m.Rows[i].FoundationThick = 0.1f;
         station += 28.5 + (i % 3) * 6.25;
     }
 
@@ -60,17 +60,17 @@ void FillSampleCase(route::Model& m, int set, int rows)
         m.InflowPipe[3] = "市道1号線（変更）";
     for (int i = 1; i <= route::MaxProfileRows; ++i)
         for (int t = 1; t <= 8; ++t)
-            m.JunctionPipe[i][t].clear();
+            m.Rows[i].JunctionPipe[t].clear();
     for (int i = 2; i <= rows - 1; i += 3) {
-        m.JunctionPipe[i][1] = text(11.1 - 0.05 * i);
-        m.JunctionPipe[i][2] = "5";
-        m.JunctionPipe[i][3] = "150";
-        m.JunctionPipe[i][4] = "支線" + std::to_string(i);
+        m.Rows[i].JunctionPipe[1] = text(11.1 - 0.05 * i);
+        m.Rows[i].JunctionPipe[2] = "5";
+        m.Rows[i].JunctionPipe[3] = "150";
+        m.Rows[i].JunctionPipe[4] = "支線" + std::to_string(i);
         if (i % 2 == 0) {
-            m.JunctionPipe[i][5] = text(11.3 - 0.05 * i);
-            m.JunctionPipe[i][6] = "8.5";
-            m.JunctionPipe[i][7] = "200";
-            m.JunctionPipe[i][8] = "枝線" + std::to_string(i);
+            m.Rows[i].JunctionPipe[5] = text(11.3 - 0.05 * i);
+            m.Rows[i].JunctionPipe[6] = "8.5";
+            m.Rows[i].JunctionPipe[7] = "200";
+            m.Rows[i].JunctionPipe[8] = "枝線" + std::to_string(i);
         }
     }
     m.SectionPointCount = 3;

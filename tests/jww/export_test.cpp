@@ -368,8 +368,8 @@ TEST_P(JwwDrops, LeaderAndNoteAgree)
     const DropCase& c = GetParam();
     route::Model m = jwwtest::SmallRoute();
     const int row = c.lastRow ? 4 : 2;
-    m.ProfileText[static_cast<std::size_t>(row)][F::InvertUp] = c.up;
-    m.ProfileText[static_cast<std::size_t>(row)][F::InvertDown] = c.lastRow ? c.up : "12";
+    m.Rows[static_cast<std::size_t>(row)].ProfileText[F::InvertUp] = c.up;
+    m.Rows[static_cast<std::size_t>(row)].ProfileText[F::InvertDown] = c.lastRow ? c.up : "12";
     m.OutflowPipe[0] = c.outflow ? "12" : "";
     const auto rs = write(m, jwwtest::InputsFor(m));
     const float x = static_cast<float>(rt::Val(m.text(row, F::Station)) * 1000);
@@ -396,7 +396,7 @@ TEST(JwwSidePipes, APipeWhoseInvertHoldsOnlyBlanksIsAbsent)
 {
     route::Model m = jwwtest::SmallRoute();
     m.InflowPipe[0] = "   ";
-    m.JunctionPipe[2][1] = "  ";
+    m.Rows[2].JunctionPipe[1] = "  ";
     const auto rs = write(m, jwwtest::InputsFor(m));
     for (const Record& r : rs) {
         if (r.kind == Kind::Line) {

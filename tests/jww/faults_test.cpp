@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(JwwExportFile, AnEmptyExcavationDepthIsSkippedAndTheUserIsTold)
 {
-    m.DigDepthText[3][1] = "";
+    m.Rows[3].DigDepthText[1] = "";
     m.JwwPath = (dir / "route.txt").string();
     const auto r = run();
     ASSERT_TRUE(r.completed) << r.error;
@@ -219,7 +219,7 @@ TEST_F(JwwExportFile, AnEmptyExcavationDepthIsSkippedAndTheUserIsTold)
 
 TEST_F(JwwExportFile, AJunctionInvertThatIsNotANumberLosesOnlyItsSectionAndInvertText)
 {
-    m.JunctionPipe[2][1] = "12.8m";
+    m.Rows[2].JunctionPipe[1] = "12.8m";
     m.JwwPath = (dir / "route.txt").string();
     const auto r = run();
     ASSERT_TRUE(r.completed);
@@ -234,7 +234,7 @@ TEST_F(JwwExportFile, AJunctionInvertThatIsNotANumberLosesOnlyItsSectionAndInver
 
 TEST_F(JwwExportFile, ControlCharactersAndCharactersOutsideCp932AreReplacedAndReported)
 {
-    m.ProfileText[2][route::ProfileRow::ManholeNo] = "No.2\r\nlc8";
+    m.Rows[2].ProfileText[route::ProfileRow::ManholeNo] = "No.2\r\nlc8";
     m.BuriedPipeName[1] = "水道😀";
     m.JwwPath = (dir / "route.txt").string();
     const auto r = run();

@@ -12,7 +12,7 @@ using F = route::ProfileRow;
 void row(route::Model& m, int i, const char* name, const char* dia, const char* station, const char* span,
          const char* ground, const char* up, const char* down, const char* coverUp, const char* coverDown)
 {
-    auto& t = m.ProfileText[static_cast<std::size_t>(i)];
+    auto& t = m.Rows[static_cast<std::size_t>(i)].ProfileText;
     t[F::ManholeNo] = name;
     t[F::PipeDia] = dia;
     t[F::Station] = station;
@@ -36,12 +36,12 @@ route::Model SmallRoute()
     row(m, 3, route::ChangePointName, "250", "30", "10", "14.5", "11.4", "11.4", "2.9", "2.9");
     row(m, 4, "No.3", "250", "50", "20", "14", "11.2", "11.2", "2.6", "2.6");
     for (int i = 1; i <= 4; ++i) {
-        m.DigDepthText[static_cast<std::size_t>(i)][1] = "3.10";
-        m.DigDepthText[static_cast<std::size_t>(i)][2] = i == 2 ? "3.90" : "3.10";
-        m.ManholeType[static_cast<std::size_t>(i)] = "1号";
-        m.BottomThick[static_cast<std::size_t>(i)] = 0.1f;
-        m.TopThick[static_cast<std::size_t>(i)] = 0.05f;
-        m.RowFoundation[static_cast<std::size_t>(i)] = 0.2f;
+        m.Rows[static_cast<std::size_t>(i)].DigDepthText[1] = "3.10";
+        m.Rows[static_cast<std::size_t>(i)].DigDepthText[2] = i == 2 ? "3.90" : "3.10";
+        m.Rows[static_cast<std::size_t>(i)].ManholeType = "1号";
+        m.Rows[static_cast<std::size_t>(i)].BottomThick = 0.1f;
+        m.Rows[static_cast<std::size_t>(i)].TopThick = 0.05f;
+        m.Rows[static_cast<std::size_t>(i)].RowFoundation = 0.2f;
     }
     m.RefPointCount = 3;
     m.RefStation[1] = 0;
@@ -55,14 +55,14 @@ route::Model SmallRoute()
     m.SectionGrade[2] = 4.5f;
     m.InflowPipe = {"13", "5", "200", "流入", ""};
     m.OutflowPipe = {"10.5", "6", "300", "流出", ""};
-    m.JunctionPipe[2][1] = "12.8";
-    m.JunctionPipe[2][2] = "10";
-    m.JunctionPipe[2][3] = "150";
-    m.JunctionPipe[2][4] = "J1";
-    m.JunctionPipe[4][5] = "12";
-    m.JunctionPipe[4][6] = "8";
-    m.JunctionPipe[4][7] = "200";
-    m.JunctionPipe[4][8] = "J2";
+    m.Rows[2].JunctionPipe[1] = "12.8";
+    m.Rows[2].JunctionPipe[2] = "10";
+    m.Rows[2].JunctionPipe[3] = "150";
+    m.Rows[2].JunctionPipe[4] = "J1";
+    m.Rows[4].JunctionPipe[5] = "12";
+    m.Rows[4].JunctionPipe[6] = "8";
+    m.Rows[4].JunctionPipe[7] = "200";
+    m.Rows[4].JunctionPipe[8] = "J2";
     m.BuriedPipeCount = 1;
     m.BuriedPipe[1] = {0, 5, 13.5f, 300};
     m.BuriedPipeName[1] = "水道";
@@ -94,17 +94,17 @@ route::Model LongRoute(int rows)
         row(m, i, i % 7 == 0 ? route::ChangePointName : ("No." + std::to_string(i)).c_str(), i < 25 ? "200" : "250",
             rt::GeneralText(station).c_str(), i == 1 ? "0" : "20.5", rt::GeneralText(ground).c_str(),
             rt::GeneralText(invert + (i % 5 == 0 ? 0.7f : 0)).c_str(), rt::GeneralText(invert).c_str(), "2.5", "2.6");
-        m.DigDepthText[static_cast<std::size_t>(i)][1] = "3.10";
-        m.DigDepthText[static_cast<std::size_t>(i)][2] = "3.20";
-        m.ManholeType[static_cast<std::size_t>(i)] = "1号";
-        m.BottomThick[static_cast<std::size_t>(i)] = 0.1f;
-        m.TopThick[static_cast<std::size_t>(i)] = 0.05f;
-        m.RowFoundation[static_cast<std::size_t>(i)] = 0.2f;
+        m.Rows[static_cast<std::size_t>(i)].DigDepthText[1] = "3.10";
+        m.Rows[static_cast<std::size_t>(i)].DigDepthText[2] = "3.20";
+        m.Rows[static_cast<std::size_t>(i)].ManholeType = "1号";
+        m.Rows[static_cast<std::size_t>(i)].BottomThick = 0.1f;
+        m.Rows[static_cast<std::size_t>(i)].TopThick = 0.05f;
+        m.Rows[static_cast<std::size_t>(i)].RowFoundation = 0.2f;
         if (i % 4 == 0) {
-            m.JunctionPipe[static_cast<std::size_t>(i)][1] = rt::GeneralText(invert + 0.3f);
-            m.JunctionPipe[static_cast<std::size_t>(i)][2] = "10";
-            m.JunctionPipe[static_cast<std::size_t>(i)][3] = "150";
-            m.JunctionPipe[static_cast<std::size_t>(i)][4] = "取付";
+            m.Rows[static_cast<std::size_t>(i)].JunctionPipe[1] = rt::GeneralText(invert + 0.3f);
+            m.Rows[static_cast<std::size_t>(i)].JunctionPipe[2] = "10";
+            m.Rows[static_cast<std::size_t>(i)].JunctionPipe[3] = "150";
+            m.Rows[static_cast<std::size_t>(i)].JunctionPipe[4] = "取付";
         }
     }
     m.RefPointCount = 6;

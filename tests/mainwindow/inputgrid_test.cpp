@@ -71,9 +71,9 @@ TEST_P(EditBoxRedirect, AClickEditsTheCellThatMayBeEditedThere)
 {
     fillRoute(5);
     // Row 2 is a full reference point; row 3 has no pipe diameter yet.
-    model().ProfileText[2][7] = "9.5";
-    model().ProfileText[2][8] = "9.4";
-    model().ProfileText[3][2].clear();
+    model().Rows[2].ProfileText[7] = "9.5";
+    model().Rows[2].ProfileText[8] = "9.4";
+    model().Rows[3].ProfileText[2].clear();
     route::RecalcProfile(model());
     mainwindow::RefreshInputGrid();
     ASSERT_FALSE(grid().TextMatrix(2, 9).empty());
@@ -113,35 +113,35 @@ TEST_F(InputGrid, TypingShowsInTheCellAndLeavingCommitsAndRecomputes)
     grid().click(2, 3);
     editBox().setText("12.5");
     EXPECT_EQ(grid().TextMatrix(2, 3), "12.5");
-    EXPECT_EQ(model().ProfileText[2][4], "10");  // not yet committed
+    EXPECT_EQ(model().Rows[2].ProfileText[4], "10");  // not yet committed
     leaveEditBox();
-    EXPECT_FLOAT_EQ(model().ProfileValue[2][4], 12.5f);
-    EXPECT_FLOAT_EQ(model().ProfileValue[2][5], 12.5f);   // span recomputed
-    EXPECT_EQ(grid().TextMatrix(2, 4), model().ProfileText[2][5]);
+    EXPECT_FLOAT_EQ(model().Rows[2].ProfileValue[4], 12.5f);
+    EXPECT_FLOAT_EQ(model().Rows[2].ProfileValue[5], 12.5f);   // span recomputed
+    EXPECT_EQ(grid().TextMatrix(2, 4), model().Rows[2].ProfileText[5]);
 }
 
 TEST_F(InputGrid, ClearingAnUpstreamReferenceClearsTheDownstreamOneButInRowOne)
 {
     fillRoute(5);
-    model().ProfileText[3][7] = "9";
-    model().ProfileText[3][8] = "8.9";
+    model().Rows[3].ProfileText[7] = "9";
+    model().Rows[3].ProfileText[8] = "8.9";
     mainwindow::RefreshInputGrid();
     typeInto(3, 6, "");
-    EXPECT_EQ(model().ProfileText[3][8], "");
+    EXPECT_EQ(model().Rows[3].ProfileText[8], "");
 
     typeInto(1, 7, "8.7");  // row 1 has no upstream reference and keeps its downstream one
-    EXPECT_EQ(model().ProfileText[1][7], "");
-    EXPECT_FLOAT_EQ(model().ProfileValue[1][8], 8.7f);
+    EXPECT_EQ(model().Rows[1].ProfileText[7], "");
+    EXPECT_FLOAT_EQ(model().Rows[1].ProfileValue[8], 8.7f);
 }
 
 TEST_F(InputGrid, AChangePointHasNoDrop)
 {
     fillRoute(4);
-    model().ProfileText[2][3] = "0.05";
+    model().Rows[2].ProfileText[3] = "0.05";
     mainwindow::RefreshInputGrid();
     typeInto(2, 0, "変化点");
-    EXPECT_EQ(model().ProfileText[2][1], "変化点");
-    EXPECT_FLOAT_EQ(model().ProfileValue[2][3], 0.0f);
+    EXPECT_EQ(model().Rows[2].ProfileText[1], "変化点");
+    EXPECT_FLOAT_EQ(model().Rows[2].ProfileValue[3], 0.0f);
 }
 
 TEST_F(InputGrid, TheLastReferenceHeightOfANewRouteRecountsTheRows)
@@ -171,19 +171,19 @@ protected:
     {
         fillRoute(5);
         for (int i = 1; i <= 5; ++i) {
-            model().ManholeType[static_cast<std::size_t>(i)] = "T" + std::to_string(i);
-            model().InnerHeight[static_cast<std::size_t>(i)] = static_cast<float>(i);
-            model().JunctionPipe[static_cast<std::size_t>(i)][4] = "J" + std::to_string(i);
+            model().Rows[static_cast<std::size_t>(i)].ManholeType = "T" + std::to_string(i);
+            model().Rows[static_cast<std::size_t>(i)].InnerHeight = static_cast<float>(i);
+            model().Rows[static_cast<std::size_t>(i)].JunctionPipe[4] = "J" + std::to_string(i);
         }
         const char* stations[] = {"", "0", "10", "25", "45", "70"};
         for (int i = 1; i <= 5; ++i)
-            model().ProfileText[static_cast<std::size_t>(i)][4] = stations[i];
+            model().Rows[static_cast<std::size_t>(i)].ProfileText[4] = stations[i];
         route::RecalcProfile(model());
         mainwindow::RefreshInputGrid();
     }
-    static std::string name(int row) { return model().ProfileText[static_cast<std::size_t>(row)][1]; }
-    static std::string type(int row) { return model().ManholeType[static_cast<std::size_t>(row)]; }
-    static std::string junction(int row) { return model().JunctionPipe[static_cast<std::size_t>(row)][4]; }
+    static std::string name(int row) { return model().Rows[static_cast<std::size_t>(row)].ProfileText[1]; }
+    static std::string type(int row) { return model().Rows[static_cast<std::size_t>(row)].ManholeType; }
+    static std::string junction(int row) { return model().Rows[static_cast<std::size_t>(row)].JunctionPipe[4]; }
 };
 
 TEST_P(RowEditing, InsertMovesTheRowsWithAllTheirValuesAndShowsAnEmptyRow)
@@ -201,7 +201,7 @@ TEST_P(RowEditing, InsertMovesTheRowsWithAllTheirValuesAndShowsAnEmptyRow)
         EXPECT_EQ(name(i + 1), "M" + std::to_string(i));
         EXPECT_EQ(type(i + 1), "T" + std::to_string(i));
         EXPECT_EQ(junction(i + 1), "J" + std::to_string(i));
-        EXPECT_FLOAT_EQ(model().InnerHeight[static_cast<std::size_t>(i + 1)], static_cast<float>(i));
+        EXPECT_FLOAT_EQ(model().Rows[static_cast<std::size_t>(i + 1)].InnerHeight, static_cast<float>(i));
     }
 }
 
@@ -222,9 +222,9 @@ TEST_P(RowEditing, DeleteMovesTheRowsWithAllTheirValuesAndRecomputes)
     EXPECT_EQ(junction(5), "");
     // Spans follow the stations that are now neighbours.
     for (int i = 2; i <= 4; ++i)
-        EXPECT_FLOAT_EQ(model().ProfileValue[static_cast<std::size_t>(i)][5],
-                        model().ProfileValue[static_cast<std::size_t>(i)][4] -
-                            model().ProfileValue[static_cast<std::size_t>(i - 1)][4])
+        EXPECT_FLOAT_EQ(model().Rows[static_cast<std::size_t>(i)].ProfileValue[5],
+                        model().Rows[static_cast<std::size_t>(i)].ProfileValue[4] -
+                            model().Rows[static_cast<std::size_t>(i - 1)].ProfileValue[4])
             << i;
 }
 
@@ -244,8 +244,8 @@ TEST_F(RowEditing, AppendedRowsStartEmptyAndTheLimitIsFifty)
 {
     fillTagged();
     // Text an earlier, longer route left beyond the last row.
-    model().ProfileText[6][1] = "OLD";
-    model().ManholeType[6] = "OLDTYPE";
+    model().Rows[6].ProfileText[1] = "OLD";
+    model().Rows[6].ManholeType = "OLDTYPE";
     main().menuItem("行追加")->setEnabled(true);
     choose("行追加");
     EXPECT_EQ(model().ProfileRowCount, 6);

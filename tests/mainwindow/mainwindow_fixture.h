@@ -70,15 +70,15 @@ public:
         route::Model& m = model();
         m.ProfileRowCount = static_cast<route::Integer>(n);
         for (int i = 1; i <= n; ++i) {
-            auto& row = m.ProfileText[static_cast<std::size_t>(i)];
+            auto& row = m.Rows[static_cast<std::size_t>(i)].ProfileText;
             row[1] = "M" + std::to_string(i);
             row[2] = "200";
             row[3] = "0";
             row[4] = std::to_string((i - 1) * 10);
             row[6] = "10";
         }
-        m.ProfileText[1][8] = "8.5";
-        m.ProfileText[static_cast<std::size_t>(n)][7] = "8";
+        m.Rows[1].ProfileText[8] = "8.5";
+        m.Rows[static_cast<std::size_t>(n)].ProfileText[7] = "8";
         route::RecalcProfile(m);
         mainwindow::RefreshInputGrid();
     }

@@ -172,7 +172,7 @@ TEST_P(UnsavedEditsOnExit, AreLostOnlyWhenTheUserSaysSo)
     EXPECT_TRUE(main().isVisible());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].buttons, forms::Buttons::YesNo);
-    EXPECT_EQ(model().ProfileText[1][1], "M1");
+    EXPECT_EQ(model().Rows[1].ProfileText[1], "M1");
 
     ui.answers = {forms::Answer::Yes};
     GetParam().leave();
@@ -193,10 +193,10 @@ TEST_F(Main, NewOverUnsavedEditsAsksAndKeepsTheRouteOnNo)
     typeInto(2, 0, "M2");
     ui.answers = {forms::Answer::No};
     press("新規");
-    EXPECT_EQ(model().ProfileText[2][1], "M2");
+    EXPECT_EQ(model().Rows[2].ProfileText[1], "M2");
     ui.answers = {forms::Answer::Yes};
     press("新規");
-    EXPECT_EQ(model().ProfileText[2][1], "");
+    EXPECT_EQ(model().Rows[2].ProfileText[1], "");
     EXPECT_EQ(ui.messages.size(), 2u);
 }
 

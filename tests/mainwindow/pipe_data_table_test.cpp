@@ -31,13 +31,13 @@ protected:
         route::ApplyStartValues(M());
         const char* names[] = {"No.1", "変化点", "No.2"};
         for (int i = 1; i <= 3; ++i) {
-            M().ProfileText[i][F::ManholeNo] = names[i - 1];
-            M().ProfileText[i][F::PipeDia] = "200";
-            M().ProfileText[i][F::Station] = std::to_string((i - 1) * 20);
-            M().ProfileText[i][F::GroundHeight] = "14";
+            M().Rows[i].ProfileText[F::ManholeNo] = names[i - 1];
+            M().Rows[i].ProfileText[F::PipeDia] = "200";
+            M().Rows[i].ProfileText[F::Station] = std::to_string((i - 1) * 20);
+            M().Rows[i].ProfileText[F::GroundHeight] = "14";
         }
-        M().ProfileText[1][F::RefHeightDown] = "12";
-        M().ProfileText[3][F::RefHeightUp] = "11.8";
+        M().Rows[1].ProfileText[F::RefHeightDown] = "12";
+        M().Rows[3].ProfileText[F::RefHeightUp] = "11.8";
         M().ProfileRowCount = 3;
     }
     void TearDown() override { forms::unloadAll(); }
@@ -99,12 +99,12 @@ TEST_P(PipeDataCases, ReadReadsFieldsFifteenToNineteenOfTheCurrentCase)
     auto* g = find<forms::FlexGrid>(table(), "グリッド");
     EXPECT_EQ(g->TextMatrix(1, 1), GetParam().name);
     EXPECT_EQ(g->TextMatrix(2, 3), "abc");
-    EXPECT_FLOAT_EQ(M().InnerHeight[1], GetParam().innerHeight);
-    EXPECT_FLOAT_EQ(M().BottomThick[1], 0.075f);
-    EXPECT_FLOAT_EQ(M().TopThick[1], 0.03f);
-    EXPECT_FLOAT_EQ(M().FoundationThick[1], 0.1f);
-    EXPECT_FLOAT_EQ(M().BottomThick[2], 0);  // text without a number
-    EXPECT_FLOAT_EQ(M().InnerHeight[3], 0.2205f);
+    EXPECT_FLOAT_EQ(M().Rows[1].InnerHeight, GetParam().innerHeight);
+    EXPECT_FLOAT_EQ(M().Rows[1].BottomThick, 0.075f);
+    EXPECT_FLOAT_EQ(M().Rows[1].TopThick, 0.03f);
+    EXPECT_FLOAT_EQ(M().Rows[1].FoundationThick, 0.1f);
+    EXPECT_FLOAT_EQ(M().Rows[2].BottomThick, 0);  // text without a number
+    EXPECT_FLOAT_EQ(M().Rows[3].InnerHeight, 0.2205f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PipeDataCases,
@@ -116,17 +116,17 @@ TEST_F(PipeDataTable, ReadRecomputesTheProfileWithTheSheetSizes)
     openFixtureBook();
     forms::show<管データ設定画面>();
     find<QAction>(table(), "読む")->trigger();
-    EXPECT_EQ(M().ProfileText[1][F::InvertDown], "");  // the menu reads only
+    EXPECT_EQ(M().Rows[1].ProfileText[F::InvertDown], "");  // the menu reads only
     find<QPushButton>(table(), "読込")->click();
-    EXPECT_EQ(M().ProfileText[1][F::InvertDown], "12");
+    EXPECT_EQ(M().Rows[1].ProfileText[F::InvertDown], "12");
     // In the sheet mode the computation keeps the sizes read.
-    EXPECT_FLOAT_EQ(M().BottomThick[1], 0.075f);
-    EXPECT_FLOAT_EQ(M().InnerHeight[1], 0.25f);
+    EXPECT_FLOAT_EQ(M().Rows[1].BottomThick, 0.075f);
+    EXPECT_FLOAT_EQ(M().Rows[1].InnerHeight, 0.25f);
 }
 
 TEST_F(PipeDataTable, RefusesCleanlyWithoutAWorkbookOrWithoutTheSheet)
 {
-    M().InnerHeight[1] = 0.5f;
+    M().Rows[1].InnerHeight = 0.5f;
     forms::show<管データ設定画面>();
     auto* g = find<forms::FlexGrid>(table(), "グリッド");
     find<QPushButton>(table(), "読込")->click();
@@ -138,16 +138,16 @@ TEST_F(PipeDataTable, RefusesCleanlyWithoutAWorkbookOrWithoutTheSheet)
     find<QAction>(table(), "読む")->trigger();
     ASSERT_EQ(ui.ui.messages.size(), 2u);
     EXPECT_NE(ui.ui.messages[1].text.find("縦断ｼｰﾄ"), std::string::npos);
-    EXPECT_FLOAT_EQ(M().InnerHeight[1], 0.5f);
+    EXPECT_FLOAT_EQ(M().Rows[1].InnerHeight, 0.5f);
     EXPECT_EQ(g->TextMatrix(1, 2), "");
-    EXPECT_EQ(M().ProfileText[1][F::InvertDown], "");
+    EXPECT_EQ(M().Rows[1].ProfileText[F::InvertDown], "");
 }
 
 TEST_F(PipeDataTable, RowsAddedSinceLoadingGetGridRows)
 {
     openFixtureBook();
     forms::show<管データ設定画面>();
-    M().ProfileText[4][F::ManholeNo] = "No.3";
+    M().Rows[4].ProfileText[F::ManholeNo] = "No.3";
     M().ProfileRowCount = 4;
     find<QPushButton>(table(), "読込")->click();
     auto* g = find<forms::FlexGrid>(table(), "グリッド");

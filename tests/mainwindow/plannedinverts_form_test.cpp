@@ -32,13 +32,13 @@ protected:
         int i = 0;
         for (const auto& r : rows) {
             ++i;
-            m.ProfileText[i][F::ManholeNo] = r[0];
-            m.ProfileText[i][F::PipeDia] = "200";
-            m.ProfileText[i][F::Drop] = r[1];
-            m.ProfileText[i][F::Station] = r[2];
-            m.ProfileText[i][F::GroundHeight] = "15";
-            m.ProfileText[i][F::RefHeightUp] = r[3];
-            m.ProfileText[i][F::RefHeightDown] = r[4];
+            m.Rows[i].ProfileText[F::ManholeNo] = r[0];
+            m.Rows[i].ProfileText[F::PipeDia] = "200";
+            m.Rows[i].ProfileText[F::Drop] = r[1];
+            m.Rows[i].ProfileText[F::Station] = r[2];
+            m.Rows[i].ProfileText[F::GroundHeight] = "15";
+            m.Rows[i].ProfileText[F::RefHeightUp] = r[3];
+            m.Rows[i].ProfileText[F::RefHeightDown] = r[4];
         }
         m.ProfileRowCount = 50;   // as a new workbook leaves it: Load recounts
         route::RecalcProfile(m);
@@ -87,8 +87,8 @@ TEST_F(PlannedInvertsDialog, WalkFromUpstreamWritesGridAndProfile)
     EXPECT_EQ(grid()->TextMatrix(1, 4), "-");
     EXPECT_EQ(grid()->TextMatrix(3, 5), "-");
     const route::Model& m = route::model();
-    EXPECT_EQ(m.ProfileText[3][F::RefHeightUp], "12.28");
-    EXPECT_EQ(m.ProfileText[2][F::InvertDown], "12.38");   // recomputed
+    EXPECT_EQ(m.Rows[3].ProfileText[F::RefHeightUp], "12.28");
+    EXPECT_EQ(m.Rows[2].ProfileText[F::InvertDown], "12.38");   // recomputed
 }
 
 TEST_F(PlannedInvertsDialog, WalkFromDownstreamStartsAtTheBottom)
@@ -101,7 +101,7 @@ TEST_F(PlannedInvertsDialog, WalkFromDownstreamStartsAtTheBottom)
     dialog().control<QLineEdit>("上位高")->setText("12.28");
     click("高さ設定");
     EXPECT_EQ(grid()->TextMatrix(1, 5), "12.5");
-    EXPECT_EQ(route::model().ProfileText[1][F::RefHeightDown], "12.5");
+    EXPECT_EQ(route::model().Rows[1].ProfileText[F::RefHeightDown], "12.5");
 }
 
 TEST_F(PlannedInvertsDialog, ClickOnARowWithoutReferenceHeightRefusesAndLastRowEditsTheOneBefore)
@@ -130,7 +130,7 @@ TEST_F(PlannedInvertsDialog, FewerThanTwoRowsShowsAMessageAndSetDoesNothing)
     dialog().control<QLineEdit>("上位高")->setText("9");
     click("高さ設定");
     EXPECT_EQ(grid()->TextMatrix(0, 4), "計画高上");
-    EXPECT_EQ(route::model().ProfileText[1][F::RefHeightDown], "12.5");
+    EXPECT_EQ(route::model().Rows[1].ProfileText[F::RefHeightDown], "12.5");
 }
 
 TEST_F(PlannedInvertsDialog, NoRowsKeepsTheHeader)
@@ -152,7 +152,7 @@ TEST_F(PlannedInvertsDialog, ClearUnloadsWithItsMessage)
     forms::flushDeleted();
     EXPECT_FALSE(forms::isLoaded<管底高設定画面>());
     EXPECT_EQ(ui.ui.texts().back(), "いったん初期画面に戻り再び呼び出してください。");
-    EXPECT_EQ(route::model().ProfileText[2][F::ManholeNo], "No.2");
+    EXPECT_EQ(route::model().Rows[2].ProfileText[F::ManholeNo], "No.2");
 }
 
 }  // namespace

@@ -27,11 +27,11 @@ void smallRoute(route::Model& m)
     const float station[] = {0, 20, 40}, ground[] = {15, 16, 14};
     const float up[] = {12, 11.85f, 11.7f}, down[] = {12, 11.8f, 11.7f};
     for (int i = 1; i <= 3; ++i) {
-        m.ProfileText[i][F::ManholeNo] = names[i - 1];
-        m.ProfileValue[i][F::Station] = station[i - 1];
-        m.ProfileValue[i][F::GroundHeight] = ground[i - 1];
-        m.ProfileValue[i][F::InvertUp] = up[i - 1];
-        m.ProfileValue[i][F::InvertDown] = down[i - 1];
+        m.Rows[i].ProfileText[F::ManholeNo] = names[i - 1];
+        m.Rows[i].ProfileValue[F::Station] = station[i - 1];
+        m.Rows[i].ProfileValue[F::GroundHeight] = ground[i - 1];
+        m.Rows[i].ProfileValue[F::InvertUp] = up[i - 1];
+        m.Rows[i].ProfileValue[F::InvertDown] = down[i - 1];
     }
     m.ProfileRowCount = 3;
     m.StationRowCount = 3;
@@ -78,7 +78,7 @@ TEST(ProfileGraph, FirstRowTakesItsDownstreamInvertOthersTheirUpstream)
 {
     route::Model m;
     smallRoute(m);
-    m.ProfileValue[1][F::InvertUp] = 5;   // would lower the extent if it were read
+    m.Rows[1].ProfileValue[F::InvertUp] = 5;   // would lower the extent if it were read
     ProfileGraphState g;
     FillProfileGraph(g, m);
     EXPECT_FLOAT_EQ(g.FullYMin, 11.7f);

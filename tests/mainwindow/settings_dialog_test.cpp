@@ -50,13 +50,13 @@ void loadRoute()
     int i = 0;
     for (const auto& r : rows) {
         ++i;
-        M().ProfileText[i][F::ManholeNo] = r.name;
-        M().ProfileText[i][F::PipeDia] = "250";
-        M().ProfileText[i][F::Drop] = "0.05";
-        M().ProfileText[i][F::Station] = r.station;
-        M().ProfileText[i][F::GroundHeight] = "14";
-        M().ProfileText[i][F::RefHeightUp] = r.refUp;
-        M().ProfileText[i][F::RefHeightDown] = r.refDown;
+        M().Rows[i].ProfileText[F::ManholeNo] = r.name;
+        M().Rows[i].ProfileText[F::PipeDia] = "250";
+        M().Rows[i].ProfileText[F::Drop] = "0.05";
+        M().Rows[i].ProfileText[F::Station] = r.station;
+        M().Rows[i].ProfileText[F::GroundHeight] = "14";
+        M().Rows[i].ProfileText[F::RefHeightUp] = r.refUp;
+        M().Rows[i].ProfileText[F::RefHeightDown] = r.refDown;
     }
     M().ProfileRowCount = static_cast<route::Integer>(i);
     route::RecalcProfile(M());
@@ -262,14 +262,14 @@ TEST_F(SettingsDialog, ApplyingAtOnceWritesTheComboDefaultsIntoEveryNamedRow)
     open();
     press("セットボタン");
     for (int i : {1, 2, 3, 5})
-        EXPECT_EQ(M().ProfileText[i][F::PipeDia], "200") << i;
-    EXPECT_EQ(M().ProfileText[2][F::Drop], "0.02");
-    EXPECT_EQ(M().ProfileText[3][F::Drop], "0.02");  // a change point too
-    EXPECT_EQ(M().ProfileText[4][F::PipeDia], "250");  // unnamed row
-    EXPECT_EQ(M().ProfileText[4][F::Drop], "0.05");
+        EXPECT_EQ(M().Rows[i].ProfileText[F::PipeDia], "200") << i;
+    EXPECT_EQ(M().Rows[2].ProfileText[F::Drop], "0.02");
+    EXPECT_EQ(M().Rows[3].ProfileText[F::Drop], "0.02");  // a change point too
+    EXPECT_EQ(M().Rows[4].ProfileText[F::PipeDia], "250");  // unnamed row
+    EXPECT_EQ(M().Rows[4].ProfileText[F::Drop], "0.05");
     EXPECT_EQ(M().HeightDecimals, 3);
     EXPECT_FLOAT_EQ(M().SandBedThick, 100);
-    EXPECT_FLOAT_EQ(M().RowSandBedThick[4], 100);
+    EXPECT_FLOAT_EQ(M().Rows[4].RowSandBedThick, 100);
 }
 
 TEST_F(SettingsDialog, TypedComboTextsAreWrittenAsTyped)
@@ -278,8 +278,8 @@ TEST_F(SettingsDialog, TypedComboTextsAreWrittenAsTyped)
     find<QComboBox>(dialog(), "下水管径")->setCurrentText("400");
     find<QComboBox>(dialog(), "段差コンボ")->setCurrentText("3");
     press("セットボタン");
-    EXPECT_EQ(M().ProfileText[1][F::PipeDia], "400");
-    EXPECT_EQ(M().ProfileText[2][F::Drop], "0.03");
+    EXPECT_EQ(M().Rows[1].ProfileText[F::PipeDia], "400");
+    EXPECT_EQ(M().Rows[2].ProfileText[F::Drop], "0.03");
 }
 
 TEST_F(SettingsDialog, PipeDataModeShowsItsButtonAndRecomputes)
@@ -299,13 +299,13 @@ TEST_F(SettingsDialog, PipeDataModeShowsItsButtonAndRecomputes)
 
 TEST_F(SettingsDialog, AllAtOnceGivesEveryManholeTheChosenTypeAndChangePointsNone)
 {
-    M().ManholeType[3] = "old";
+    M().Rows[3].ManholeType = "old";
     open();
     find<QRadioButton>(dialog(), "種類オプション(2)")->setChecked(true);
     press("一括");
     for (int i : {1, 2, 4, 5})
-        EXPECT_EQ(M().ManholeType[i], "小口径塩ﾋﾞﾏﾝﾎｰﾙ内径30") << i;
-    EXPECT_EQ(M().ManholeType[3], "");
+        EXPECT_EQ(M().Rows[i].ManholeType, "小口径塩ﾋﾞﾏﾝﾎｰﾙ内径30") << i;
+    EXPECT_EQ(M().Rows[3].ManholeType, "");
     EXPECT_EQ(grid("Mグリッド")->TextMatrix(2, 1), "小口径塩ﾋﾞﾏﾝﾎｰﾙ内径30");
     EXPECT_EQ(grid("Mグリッド")->TextMatrix(3, 1), "");
 }
@@ -316,26 +316,26 @@ TEST_F(SettingsDialog, OneByOneSetsTheRowLastClickedInTheManholeGridOnly)
     find<QRadioButton>(dialog(), "種類オプション(1)")->setChecked(true);
     press("個々");  // no row clicked yet: nothing happens
     for (int i = 1; i <= 5; ++i)
-        EXPECT_EQ(M().ManholeType[i], "");
+        EXPECT_EQ(M().Rows[i].ManholeType, "");
 
     grid("Mグリッド")->click(2, 1);
     // A click in another grid moves the edit cell, not the manhole row.
     grid("合流グリッド")->click(5, 3);
     EXPECT_EQ(M().EditRow, 5);
     press("個々");
-    EXPECT_EQ(M().ManholeType[2], "1号ﾏﾝﾎｰﾙ　内径90");
-    EXPECT_EQ(M().ManholeType[5], "");
+    EXPECT_EQ(M().Rows[2].ManholeType, "1号ﾏﾝﾎｰﾙ　内径90");
+    EXPECT_EQ(M().Rows[5].ManholeType, "");
     EXPECT_TRUE(find<QLineEdit>(dialog(), "Text1")->isHidden());
 
     // On a change point the cell is emptied and the model keeps its type.
-    M().ManholeType[3] = "kept";
+    M().Rows[3].ManholeType = "kept";
     forms::show(dialog());  // refill; no row clicked since
     press("個々");
-    EXPECT_EQ(M().ManholeType[2], "1号ﾏﾝﾎｰﾙ　内径90");
+    EXPECT_EQ(M().Rows[2].ManholeType, "1号ﾏﾝﾎｰﾙ　内径90");
     grid("Mグリッド")->click(3, 1);
     press("個々");
     EXPECT_EQ(grid("Mグリッド")->TextMatrix(3, 1), "");
-    EXPECT_EQ(M().ManholeType[3], "kept");
+    EXPECT_EQ(M().Rows[3].ManholeType, "kept");
 }
 
 TEST_F(SettingsDialog, WithoutAChoiceTheTypeIsNumberZero)
@@ -343,7 +343,7 @@ TEST_F(SettingsDialog, WithoutAChoiceTheTypeIsNumberZero)
     open();
     grid("Mグリッド")->click(1, 1);
     press("個々");
-    EXPECT_EQ(M().ManholeType[1], "0号ﾏﾝﾎｰﾙ　内径75");
+    EXPECT_EQ(M().Rows[1].ManholeType, "0号ﾏﾝﾎｰﾙ　内径75");
 }
 
 // --- Side tables -------------------------------------------------------------
@@ -367,7 +367,7 @@ TEST_F(SettingsDialog, EditorWritesEachKeystrokeAndScrollingHidesIt)
     EXPECT_TRUE(editor->isHidden());
     EXPECT_EQ(g->TextMatrix(2, 6), "11.5");
     press("セットボタン");
-    EXPECT_EQ(M().JunctionPipe[2][5], "11.5");
+    EXPECT_EQ(M().Rows[2].JunctionPipe[5], "11.5");
     EXPECT_EQ(g->TextMatrix(0, 1), "管底高1");
     EXPECT_EQ(g->TextMatrix(0, 6), "管底高2");
 }
@@ -453,8 +453,8 @@ TEST_F(SettingsDialog, SectionGradientFollowsTheRecomputedInvertsNotTheShownColu
     EXPECT_EQ(M().EditCol, 4);
 
     // The route changes while the dialog stays open.
-    M().ProfileText[5][F::RefHeightDown] = "11.5";
-    M().ProfileText[5][F::RefHeightUp] = "11.5";
+    M().Rows[5].ProfileText[F::RefHeightDown] = "11.5";
+    M().Rows[5].ProfileText[F::RefHeightUp] = "11.5";
     press("セットボタン");
     const double expected = std::floor(std::fabs(M().SectionSlope[1] * 10000.0) + 0.51) / 10;
     EXPECT_FLOAT_EQ(M().SectionGrade[1], static_cast<float>(expected));

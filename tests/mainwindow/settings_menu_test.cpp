@@ -38,7 +38,7 @@ TEST_F(SettingsMenu, TheBackMenuAppliesHidesTheInputEditorAndCloses)
     forms::get<設定画面>().control<QAction>(QStringLiteral("モドル"))->trigger();
     EXPECT_TRUE(editBox().isHidden());
     EXPECT_FALSE(forms::isLoaded<設定画面>());
-    EXPECT_EQ(model().ProfileText[1][2], "200");
+    EXPECT_EQ(model().Rows[1].ProfileText[2], "200");
 }
 
 }  // namespace

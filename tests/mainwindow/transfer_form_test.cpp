@@ -24,8 +24,8 @@ protected:
         route::Model& m = route::model();
         const char* names[] = {"No.1", "No.2", "No.3"};
         for (int i = 1; i <= 3; ++i) {
-            m.ProfileText[i][F::ManholeNo] = names[i - 1];
-            m.ProfileText[i][F::Station] = std::to_string(i * 20);
+            m.Rows[i].ProfileText[F::ManholeNo] = names[i - 1];
+            m.Rows[i].ProfileText[F::Station] = std::to_string(i * 20);
         }
         m.ProfileRowCount = 3;
         book = wb::Workbook::New();

@@ -96,8 +96,8 @@ TEST_F(WorkbookFlow, OpeningTheChangedCaseThroughTheCaseDialogFillsTheGridAndEna
     EXPECT_EQ(m.ProfileRowCount, expected->ProfileRowCount);
     EXPECT_EQ(grid().Rows(), expected->ProfileRowCount + 1);
     for (int i = 1; i <= m.ProfileRowCount; ++i) {
-        EXPECT_EQ(grid().TextMatrix(i, 0), expected->ProfileText[i][1]) << i;
-        EXPECT_EQ(grid().TextMatrix(i, 3), expected->ProfileText[i][4]) << i;
+        EXPECT_EQ(grid().TextMatrix(i, 0), expected->Rows[i].ProfileText[1]) << i;
+        EXPECT_EQ(grid().TextMatrix(i, 3), expected->Rows[i].ProfileText[4]) << i;
     }
     EXPECT_EQ(forms::get<入出力画面>().windowTitle(), "変　更");
     EXPECT_TRUE(forms::get<入出力画面>().isVisible());
@@ -134,13 +134,13 @@ TEST_F(WorkbookFlow, CancellingTheOpenDialogLeavesTheRouteTheCaseAndTheWorkbook)
 {
     openFromMenu(sample);
     const auto book = model().ExcelBook;
-    const std::string first = model().ProfileText[1][1];
+    const std::string first = model().Rows[1].ProfileText[1];
     throughCaseDialog("開く", 1);  // no file answered: the dialog is cancelled
     EXPECT_EQ(ui.texts(), std::vector<std::string>{mainwindow::CancelMessage});
     EXPECT_EQ(model().DataSet, 0);
     EXPECT_EQ(model().DrawTitle, 1);
     EXPECT_EQ(model().ExcelBook, book);
-    EXPECT_EQ(model().ProfileText[1][1], first);
+    EXPECT_EQ(model().Rows[1].ProfileText[1], first);
     EXPECT_EQ(model().OwnsExcel, -1);
 }
 
@@ -161,7 +161,7 @@ TEST_F(WorkbookFlow, AFailedOpenSaysSoAndKeepsTheOldRouteWhole)
         ASSERT_EQ(ui.messages.size(), 1u) << file;
         EXPECT_EQ(ui.messages[0].text.rfind("ファイルを開けませんでした。", 0), 0u) << ui.messages[0].text;
         EXPECT_EQ(model().ExcelBook, book);
-        EXPECT_TRUE(route::SameRouteInputs(model(), before));
+        EXPECT_TRUE(route::SameRoute(model(), before));
         EXPECT_EQ(model().WorkbookPath, sample.string());
         EXPECT_FALSE(forms::get<待表示>().isVisible());
     }
@@ -190,12 +190,12 @@ TEST_F(WorkbookFlow, SaveWritesAFileThatReopensEqual)
 
     const route::Model saved = model();
     auto reread = readIndependently(out, 0);
-    EXPECT_TRUE(route::SameRouteInputs(*reread, saved)) << "the file holds the route as it was saved";
-    EXPECT_EQ(reread->ProfileText[2][1], "M-edited");
+    EXPECT_TRUE(route::SameRoute(*reread, saved)) << "the file holds the route as it was saved";
+    EXPECT_EQ(reread->Rows[2].ProfileText[1], "M-edited");
     // And through the program.
     wait.継続ボタン->click();
     openFromMenu(out);
-    EXPECT_TRUE(route::SameRouteInputs(model(), saved));
+    EXPECT_TRUE(route::SameRoute(model(), saved));
 }
 
 TEST_F(WorkbookFlow, NewOverAnOpenedWorkbookThenSaveHoldsNothingOfTheOldWorkbook)
@@ -281,7 +281,7 @@ TEST_F(WorkbookFlow, OpeningOverUnsavedEditsAsksAndStaysOnNo)
     ui.answers = {forms::Answer::No};
     openThroughCaseDialog(sample, 1);
     EXPECT_EQ(ui.fileRequests.size(), 1u);  // no file dialog after No
-    EXPECT_EQ(model().ProfileText[1][1], "X");
+    EXPECT_EQ(model().Rows[1].ProfileText[1], "X");
     EXPECT_EQ(model().DataSet, 0);
 }
 
@@ -301,15 +301,15 @@ TEST_F(WorkbookFlow, RowsInsertedAndDeletedKeepTheirPipeNamesThroughASave)
     choose("f1(3)");
     auto book = wb::Workbook::Open(out);
     wb::Sheet& profile = book->sheet(route::ProfileSheetName);
-    EXPECT_EQ(profile.text(5 + 2, 1), before->ProfileText[2][1]);
+    EXPECT_EQ(profile.text(5 + 2, 1), before->Rows[2].ProfileText[1]);
     EXPECT_EQ(profile.text(5 + 2, 15), "管2");
     EXPECT_EQ(profile.text(5 + 3, 15), "管3");
     EXPECT_EQ(profile.text(5 + 1, 1), "");  // the inserted row
     EXPECT_EQ(profile.text(5 + 1, 15), "");
     auto reread = readIndependently(out, 0);
     EXPECT_EQ(reread->ProfileRowCount, n);
-    EXPECT_EQ(reread->ManholeType[3], before->ManholeType[2]);
-    EXPECT_EQ(reread->JunctionPipe[3][1], before->JunctionPipe[2][1]);
+    EXPECT_EQ(reread->Rows[3].ManholeType, before->Rows[2].ManholeType);
+    EXPECT_EQ(reread->Rows[3].JunctionPipe[1], before->Rows[2].JunctionPipe[1]);
 }
 
 TEST_F(WorkbookFlow, TransferWritesTheSheetsAndTheSheetWindowShowsThem)
@@ -357,7 +357,7 @@ TEST_F(WorkbookFlow, CellsTypedInTheSheetWindowAreReadBackByReload)
     EXPECT_TRUE(route::HasUnsavedEdits(model()));
 
     throughCaseDialog("読込", 0);
-    EXPECT_EQ(model().ProfileText[2][1], "S2");
+    EXPECT_EQ(model().Rows[2].ProfileText[1], "S2");
     EXPECT_EQ(grid().TextMatrix(2, 0), "S2");
     EXPECT_TRUE(route::HasUnsavedEdits(model()));
     EXPECT_FALSE(forms::isLoaded<待表示>());

@@ -18,9 +18,9 @@ route::Model Route(int rows)
         fixture::SetText(m, i, ProfileRow::CoverUp, "1.25");
         fixture::SetText(m, i, ProfileRow::CoverDown, even ? "1.3" : "1.25");
         fixture::SetText(m, i, ProfileRow::Gradient, "2.5");
-        m.DigDepthText[r][1] = even ? "3.05" : "3.10";
-        m.DigDepthText[r][2] = "3.10";
-        m.ManholeType[r] = "1号";
+        m.Rows[r].DigDepthText[1] = even ? "3.05" : "3.10";
+        m.Rows[r].DigDepthText[2] = "3.10";
+        m.Rows[r].ManholeType = "1号";
     }
     m.RefPointCount = 3;
     m.RefStation[1] = 100;

@@ -231,8 +231,8 @@ std::vector<Want> ExpectedValueTexts(const route::Model& m)
     }
     if (m.DrawGroundLine == 1)
         single(0, ProfileRow::GroundHeight);
-    paired(3, " ", [&](int i) { return m.DigDepthText[static_cast<std::size_t>(i)][1]; },
-           [&](int i) { return m.DigDepthText[static_cast<std::size_t>(i)][2]; });
+    paired(3, " ", [&](int i) { return m.Rows[static_cast<std::size_t>(i)].DigDepthText[1]; },
+           [&](int i) { return m.Rows[static_cast<std::size_t>(i)].DigDepthText[2]; });
     paired(2, "  ", [&](int i) { return band(i, ProfileRow::InvertUp); },
            [&](int i) { return band(i, ProfileRow::InvertDown); });
     paired(1, " ", [&](int i) { return band(i, ProfileRow::CoverUp); },

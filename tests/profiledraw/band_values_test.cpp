@@ -71,7 +71,7 @@ TEST(FormatBandValues, FillsTheBandColumnsOfTheCurrentRowsOnly)
     m.ProfileRowCount = 2;
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 13; ++j)
-            m.ProfileText[i][j] = "1.5";
+            m.Rows[i].ProfileText[j] = "1.5";
     m.BandText[3][4] = "kept";
     m.BandText[1][7] = "kept";
     m.BandText[1][2] = "kept";

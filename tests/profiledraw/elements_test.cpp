@@ -190,7 +190,7 @@ route::Model JunctionRoute(int rows)
 void SetJunction(route::Model& m, int row, int first, const char* invert, const char* grade, const char* dia,
                  const char* name)
 {
-    auto& r = m.JunctionPipe[static_cast<std::size_t>(row)];
+    auto& r = m.Rows[static_cast<std::size_t>(row)].JunctionPipe;
     r[static_cast<std::size_t>(first)] = invert;
     r[static_cast<std::size_t>(first + 1)] = grade;
     r[static_cast<std::size_t>(first + 2)] = dia;

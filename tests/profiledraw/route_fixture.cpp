@@ -8,7 +8,7 @@ using route::ProfileRow;
 
 void SetText(route::Model& m, int row, int field, const std::string& text)
 {
-    m.ProfileText[static_cast<std::size_t>(row)][static_cast<std::size_t>(field)] = text;
+    m.Rows[static_cast<std::size_t>(row)].ProfileText[static_cast<std::size_t>(field)] = text;
 }
 
 route::Model Route(int rows)
@@ -25,9 +25,9 @@ route::Model Route(int rows)
         SetText(m, i, ProfileRow::GroundHeight, rt::GeneralText(15.2 + 0.1 * (i - 1)));
         SetText(m, i, ProfileRow::InvertUp, i == 1 ? rt::GeneralText(down) : rt::GeneralText(up));
         SetText(m, i, ProfileRow::InvertDown, rt::GeneralText(down));
-        m.BottomThick[static_cast<std::size_t>(i)] = 0.02f;
-        m.TopThick[static_cast<std::size_t>(i)] = 0.03f;
-        m.RowFoundation[static_cast<std::size_t>(i)] = 0.1f;
+        m.Rows[static_cast<std::size_t>(i)].BottomThick = 0.02f;
+        m.Rows[static_cast<std::size_t>(i)].TopThick = 0.03f;
+        m.Rows[static_cast<std::size_t>(i)].RowFoundation = 0.1f;
     }
     return m;
 }

@@ -22,9 +22,9 @@ route::Model FullRoute()
     route::Model m = fixture::Route(5);
     m.InflowPipe = {"12.3", "4", "200", "A"};
     m.OutflowPipe = {"11.1", "3", "250", "B"};
-    m.JunctionPipe[2][1] = "11.95";
-    m.JunctionPipe[2][3] = "150";
-    m.JunctionPipe[2][4] = "J";
+    m.Rows[2].JunctionPipe[1] = "11.95";
+    m.Rows[2].JunctionPipe[3] = "150";
+    m.Rows[2].JunctionPipe[4] = "J";
     m.BuriedPipeCount = 1;
     m.BuriedPipe[1] = {0, 30, 13, 300};
     m.BuriedBoxCount = 1;

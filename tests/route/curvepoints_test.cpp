@@ -28,12 +28,12 @@ route::Model makeRoute(std::initializer_list<Typed> rows)
     int i = 0;
     for (const Typed& r : rows) {
         ++i;
-        m.ProfileText[i][F::ManholeNo] = r.name;
-        m.ProfileText[i][F::PipeDia] = r.dia;
-        m.ProfileText[i][F::Station] = r.station;
-        m.ProfileText[i][F::GroundHeight] = r.ground;
-        m.ProfileText[i][F::RefHeightUp] = r.refUp;
-        m.ProfileText[i][F::RefHeightDown] = r.refDown;
+        m.Rows[i].ProfileText[F::ManholeNo] = r.name;
+        m.Rows[i].ProfileText[F::PipeDia] = r.dia;
+        m.Rows[i].ProfileText[F::Station] = r.station;
+        m.Rows[i].ProfileText[F::GroundHeight] = r.ground;
+        m.Rows[i].ProfileText[F::RefHeightUp] = r.refUp;
+        m.Rows[i].ProfileText[F::RefHeightDown] = r.refDown;
     }
     m.ProfileRowCount = static_cast<route::Integer>(i);
     return m;
@@ -54,7 +54,7 @@ std::vector<std::string> column(const route::Model& m, int field)
 {
     std::vector<std::string> out;
     for (int i = 1; i <= m.ProfileRowCount; ++i)
-        out.push_back(m.ProfileText[i][field]);
+        out.push_back(m.Rows[i].ProfileText[field]);
     return out;
 }
 
@@ -104,7 +104,7 @@ TEST(InsertProfileCurvePoints, DoesNothingWithoutAnAlignmentEndPoint)
     EXPECT_FALSE(r.changed);
     EXPECT_EQ(r.message, "");
     EXPECT_EQ(m.ProfileRowCount, 2);
-    EXPECT_EQ(m.ProfileText, before.ProfileText);
+    EXPECT_EQ(m.Rows, before.Rows);
 }
 
 TEST(InsertProfileCurvePoints, RefusesAndChangesNothingWhenTheRowsWouldExceedFifty)
@@ -112,9 +112,9 @@ TEST(InsertProfileCurvePoints, RefusesAndChangesNothingWhenTheRowsWouldExceedFif
     route::Model m;
     route::ApplyStartValues(m);
     for (int i = 1; i <= 48; ++i) {
-        m.ProfileText[i][F::ManholeNo] = "No." + std::to_string(i);
-        m.ProfileText[i][F::PipeDia] = "200";
-        m.ProfileText[i][F::Station] = std::to_string(i * 10);
+        m.Rows[i].ProfileText[F::ManholeNo] = "No." + std::to_string(i);
+        m.Rows[i].ProfileText[F::PipeDia] = "200";
+        m.Rows[i].ProfileText[F::Station] = std::to_string(i * 10);
     }
     m.ProfileRowCount = 48;
     setAlignment(m, {{100000, 104000}}, 480000);   // 3 curve rows + start row: 52
@@ -123,25 +123,25 @@ TEST(InsertProfileCurvePoints, RefusesAndChangesNothingWhenTheRowsWouldExceedFif
     EXPECT_FALSE(r.changed);
     EXPECT_EQ(r.message, route::TooManyCurveRowsMessage);
     EXPECT_EQ(m.ProfileRowCount, 48);
-    EXPECT_EQ(m.ProfileText, before.ProfileText);
+    EXPECT_EQ(m.Rows, before.Rows);
 }
 
 TEST(InsertProfileCurvePoints, PerRowTablesMoveWithTheirRows)
 {
     route::Model m = makeRoute({{"No.1", "200", "0", "15"}, {"No.2", "250", "40", "13"}, {"No.3", "250", "80", "12"}});
-    m.ManholeType[2] = "1号人孔";
-    m.JunctionPipe[2][1] = "12.5";
-    m.RowSandBedThick[2] = 150;
-    m.InnerHeight[3] = 900;
+    m.Rows[2].ManholeType = "1号人孔";
+    m.Rows[2].JunctionPipe[1] = "12.5";
+    m.Rows[2].RowSandBedThick = 150;
+    m.Rows[3].InnerHeight = 900;
     setAlignment(m, {{10000, 30000}}, 80000);
     route::InsertProfileCurvePoints(m);
     ASSERT_EQ(column(m, F::ManholeNo), (Names{"No.1", "", "", "", "No.2", "No.3"}));
-    EXPECT_EQ(m.ManholeType[5], "1号人孔");
-    EXPECT_EQ(m.JunctionPipe[5][1], "12.5");
-    EXPECT_EQ(m.RowSandBedThick[5], 150);
-    EXPECT_EQ(m.InnerHeight[6], 900);
-    EXPECT_EQ(m.ManholeType[2], "");
-    EXPECT_EQ(m.JunctionPipe[2][1], "");
+    EXPECT_EQ(m.Rows[5].ManholeType, "1号人孔");
+    EXPECT_EQ(m.Rows[5].JunctionPipe[1], "12.5");
+    EXPECT_EQ(m.Rows[5].RowSandBedThick, 150);
+    EXPECT_EQ(m.Rows[6].InnerHeight, 900);
+    EXPECT_EQ(m.Rows[2].ManholeType, "");
+    EXPECT_EQ(m.Rows[2].JunctionPipe[1], "");
 }
 
 TEST(InsertProfileCurvePoints, AddedRowsCarryTheUpstreamPipeAndAnInterpolatedGround)
@@ -149,19 +149,19 @@ TEST(InsertProfileCurvePoints, AddedRowsCarryTheUpstreamPipeAndAnInterpolatedGro
     route::Model m = makeRoute({{"No.1", "200", "0", "15", "12", "12"},
                                 {"No.2", "250", "40", "13"},
                                 {"No.3", "250", "80", "11", "11.5", "11.5"}});
-    m.RowSandBedThick[2] = 150;
+    m.Rows[2].RowSandBedThick = 150;
     setAlignment(m, {{50000, 70000}}, 90000);
     route::InsertProfileCurvePoints(m);
     ASSERT_EQ(column(m, F::Station), (Names{"0", "40", "50", "60", "70", "80", "90"}));
     EXPECT_EQ(column(m, F::PipeDia), (Names{"200", "250", "250", "250", "250", "250", "250"}));
     EXPECT_EQ(column(m, F::GroundHeight), (Names{"15", "13", "12.5", "12", "11.5", "11", "11"}));
-    EXPECT_EQ(m.RowSandBedThick[3], 150);
+    EXPECT_EQ(m.Rows[3].RowSandBedThick, 150);
 
     // Every manhole after the curve is still computed.
     route::RecalcProfile(m);
     EXPECT_EQ(m.PipeSizeError, 0);
-    EXPECT_EQ(m.ProfileText[6][F::InvertUp], "11.5");
-    EXPECT_NE(m.ProfileText[7][F::InvertUp], "");
+    EXPECT_EQ(m.Rows[6].ProfileText[F::InvertUp], "11.5");
+    EXPECT_NE(m.Rows[7].ProfileText[F::InvertUp], "");
 }
 
 TEST(InsertProfileCurvePoints, ARowBeforeEveryManholeTakesThePipeOfTheFirst)
@@ -170,8 +170,8 @@ TEST(InsertProfileCurvePoints, ARowBeforeEveryManholeTakesThePipeOfTheFirst)
     setAlignment(m, {}, 40000);
     route::InsertProfileCurvePoints(m);
     ASSERT_EQ(column(m, F::Station), (Names{"0", "5", "40"}));
-    EXPECT_EQ(m.ProfileText[1][F::PipeDia], "300");
-    EXPECT_EQ(m.ProfileText[1][F::GroundHeight], "15");
+    EXPECT_EQ(m.Rows[1].ProfileText[F::PipeDia], "300");
+    EXPECT_EQ(m.Rows[1].ProfileText[F::GroundHeight], "15");
 }
 
 TEST(InsertProfileCurvePoints, ASecondRunReplacesTheCurvePointsOfTheFirst)
@@ -191,7 +191,7 @@ TEST(InsertProfileCurvePoints, ASecondRunReplacesTheCurvePointsOfTheFirst)
 
     // The user corrects a ground height, the curve moves: old points go,
     // new ones follow the corrected ground.
-    m.ProfileText[5][F::GroundHeight] = "14";   // No.2
+    m.Rows[5].ProfileText[F::GroundHeight] = "14";   // No.2
     setAlignment(m, {{50000, 70000}}, 80000);
     route::InsertProfileCurvePoints(m);
     route::RecalcProfile(m);
@@ -208,12 +208,12 @@ TEST(InsertProfileCurvePoints, NeverRemovesARowWithUserData)
                                 {"", "200", "20", "9"},
                                 {"", "200", "30", ""},
                                 {"No.2", "200", "40", "13"}});
-    m.JunctionPipe[4][1] = "12";
+    m.Rows[4].JunctionPipe[1] = "12";
     setAlignment(m, {}, 40000);
     route::InsertProfileCurvePoints(m);
     EXPECT_EQ(column(m, F::Station), (Names{"0", "10", "20", "30", "40"}));
-    EXPECT_EQ(m.ProfileText[3][F::GroundHeight], "9");
-    EXPECT_EQ(m.JunctionPipe[4][1], "12");
+    EXPECT_EQ(m.Rows[3].ProfileText[F::GroundHeight], "9");
+    EXPECT_EQ(m.Rows[4].JunctionPipe[1], "12");
 }
 
 }  // namespace

@@ -20,11 +20,11 @@ route::Model profileWithInlets()
     const float stations[] = {0, 20, 40};
     const float inverts[] = {12, 11.9f, 11.8f};
     for (int i = 1; i <= 3; ++i) {
-        m.ProfileText[i][F::ManholeNo] = "No." + std::to_string(i);
-        m.ProfileText[i][F::Station] = std::to_string(static_cast<int>(stations[i - 1]));
-        m.ProfileValue[i][F::Station] = stations[i - 1];
-        m.ProfileValue[i][F::InvertDown] = inverts[i - 1];
-        m.ProfileValue[i][F::Gradient] = i < 3 ? 5 : 0;
+        m.Rows[i].ProfileText[F::ManholeNo] = "No." + std::to_string(i);
+        m.Rows[i].ProfileText[F::Station] = std::to_string(static_cast<int>(stations[i - 1]));
+        m.Rows[i].ProfileValue[F::Station] = stations[i - 1];
+        m.Rows[i].ProfileValue[F::InvertDown] = inverts[i - 1];
+        m.Rows[i].ProfileValue[F::Gradient] = i < 3 ? 5 : 0;
     }
     m.ProfileRowCount = 3;
     // Plan row 2 starts at station 10, at alignment point 1 = (100 m, 200 m).

@@ -16,13 +16,13 @@ route::Model threeManholes()
                               {"No.2", "200", "0.02", "20", "", ""},
                               {"No.3", "200", "", "40", "12", "12"}};
     for (int i = 1; i <= 3; ++i) {
-        m.ProfileText[i][F::ManholeNo] = rows[i - 1][0];
-        m.ProfileText[i][F::PipeDia] = rows[i - 1][1];
-        m.ProfileText[i][F::Drop] = rows[i - 1][2];
-        m.ProfileText[i][F::Station] = rows[i - 1][3];
-        m.ProfileText[i][F::GroundHeight] = "15";
-        m.ProfileText[i][F::RefHeightUp] = rows[i - 1][4];
-        m.ProfileText[i][F::RefHeightDown] = rows[i - 1][5];
+        m.Rows[i].ProfileText[F::ManholeNo] = rows[i - 1][0];
+        m.Rows[i].ProfileText[F::PipeDia] = rows[i - 1][1];
+        m.Rows[i].ProfileText[F::Drop] = rows[i - 1][2];
+        m.Rows[i].ProfileText[F::Station] = rows[i - 1][3];
+        m.Rows[i].ProfileText[F::GroundHeight] = "15";
+        m.Rows[i].ProfileText[F::RefHeightUp] = rows[i - 1][4];
+        m.Rows[i].ProfileText[F::RefHeightDown] = rows[i - 1][5];
     }
     m.ProfileRowCount = 3;
     route::RecalcProfile(m);
@@ -55,14 +55,14 @@ TEST(PlannedInverts, WalkFromUpstreamAppliesSpanTimesGradientAndTheDrops)
     EXPECT_FLOAT_EQ(w.up[3], 12.28f);
 
     route::WritePlannedInverts(m, in, w);
-    EXPECT_EQ(m.ProfileText[1][F::RefHeightDown], "12.5");
-    EXPECT_EQ(m.ProfileText[2][F::RefHeightUp], "");   // no reference height: stays empty
-    EXPECT_EQ(m.ProfileText[2][F::Drop], "0.02");
-    EXPECT_EQ(m.ProfileText[3][F::RefHeightUp], "12.28");
-    EXPECT_EQ(m.ProfileText[3][F::RefHeightDown], "12.28");
+    EXPECT_EQ(m.Rows[1].ProfileText[F::RefHeightDown], "12.5");
+    EXPECT_EQ(m.Rows[2].ProfileText[F::RefHeightUp], "");   // no reference height: stays empty
+    EXPECT_EQ(m.Rows[2].ProfileText[F::Drop], "0.02");
+    EXPECT_EQ(m.Rows[3].ProfileText[F::RefHeightUp], "12.28");
+    EXPECT_EQ(m.Rows[3].ProfileText[F::RefHeightDown], "12.28");
     route::RecalcProfile(m);
-    EXPECT_EQ(m.ProfileText[2][F::InvertUp], "12.4");
-    EXPECT_EQ(m.ProfileText[2][F::InvertDown], "12.38");
+    EXPECT_EQ(m.Rows[2].ProfileText[F::InvertUp], "12.4");
+    EXPECT_EQ(m.Rows[2].ProfileText[F::InvertDown], "12.38");
 }
 
 TEST(PlannedInverts, WalkFromDownstreamClimbsBackToTheTop)
@@ -74,18 +74,18 @@ TEST(PlannedInverts, WalkFromDownstreamClimbsBackToTheTop)
     EXPECT_FLOAT_EQ(w.up[2], 12.4f);
     EXPECT_FLOAT_EQ(w.down[1], 12.5f);
     route::WritePlannedInverts(m, in, w);
-    EXPECT_EQ(m.ProfileText[3][F::RefHeightUp], "12.28");
-    EXPECT_EQ(m.ProfileText[1][F::RefHeightUp], "12.5");
-    EXPECT_EQ(m.ProfileText[1][F::RefHeightDown], "12.5");
-    EXPECT_EQ(m.ProfileText[2][F::Drop], "0.02");
+    EXPECT_EQ(m.Rows[3].ProfileText[F::RefHeightUp], "12.28");
+    EXPECT_EQ(m.Rows[1].ProfileText[F::RefHeightUp], "12.5");
+    EXPECT_EQ(m.Rows[1].ProfileText[F::RefHeightDown], "12.5");
+    EXPECT_EQ(m.Rows[2].ProfileText[F::Drop], "0.02");
 }
 
 TEST(PlannedInverts, AGradientHoldsUntilTheNextReferencePoint)
 {
     route::Model m = threeManholes();
     // Row 2 becomes a reference point with its own gradient.
-    m.ProfileText[2][F::RefHeightUp] = "12.4";
-    m.ProfileText[2][F::RefHeightDown] = "12.38";
+    m.Rows[2].ProfileText[F::RefHeightUp] = "12.4";
+    m.Rows[2].ProfileText[F::RefHeightDown] = "12.38";
     route::RecalcProfile(m);
     route::PlannedInvertInputs in = typed(0, "12.5");
     in.gradient = {"", "5", "10", "-"};

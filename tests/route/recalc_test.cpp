@@ -27,14 +27,14 @@ route::Model makeRoute(std::initializer_list<Typed> rows)
     int i = 0;
     for (const Typed& r : rows) {
         ++i;
-        m.ProfileText[i][F::ManholeNo] = r.name;
-        m.ProfileText[i][F::PipeDia] = r.dia;
-        m.ProfileText[i][F::Drop] = r.drop;
-        m.ProfileText[i][F::Station] = r.station;
-        m.ProfileText[i][F::GroundHeight] = r.ground;
-        m.ProfileText[i][F::RefHeightUp] = r.refUp;
-        m.ProfileText[i][F::RefHeightDown] = r.refDown;
-        m.RowSandBedThick[i] = 100;
+        m.Rows[i].ProfileText[F::ManholeNo] = r.name;
+        m.Rows[i].ProfileText[F::PipeDia] = r.dia;
+        m.Rows[i].ProfileText[F::Drop] = r.drop;
+        m.Rows[i].ProfileText[F::Station] = r.station;
+        m.Rows[i].ProfileText[F::GroundHeight] = r.ground;
+        m.Rows[i].ProfileText[F::RefHeightUp] = r.refUp;
+        m.Rows[i].ProfileText[F::RefHeightDown] = r.refDown;
+        m.Rows[i].RowSandBedThick = 100;
     }
     m.ProfileRowCount = static_cast<route::Integer>(i);
     return m;
@@ -55,11 +55,11 @@ TEST(RecalcProfile, RowInsideASectionFollowsItsLineLessEarlierDrops)
     route::Model m = sectionExample();
     route::RecalcProfile(m);
     EXPECT_NEAR(m.SectionSlope[1], -0.005f, 1e-7);
-    EXPECT_FLOAT_EQ(m.ProfileValue[2][F::InvertUp], 11.9f);
-    EXPECT_FLOAT_EQ(m.ProfileValue[2][F::InvertDown], 11.88f);
-    EXPECT_EQ(m.ProfileText[2][F::InvertUp], "11.9");
-    EXPECT_EQ(m.ProfileText[2][F::InvertDown], "11.88");
-    EXPECT_EQ(m.ProfileText[2][F::Gradient], "5");
+    EXPECT_FLOAT_EQ(m.Rows[2].ProfileValue[F::InvertUp], 11.9f);
+    EXPECT_FLOAT_EQ(m.Rows[2].ProfileValue[F::InvertDown], 11.88f);
+    EXPECT_EQ(m.Rows[2].ProfileText[F::InvertUp], "11.9");
+    EXPECT_EQ(m.Rows[2].ProfileText[F::InvertDown], "11.88");
+    EXPECT_EQ(m.Rows[2].ProfileText[F::Gradient], "5");
     EXPECT_EQ(m.SectionGrade[1], 5.0f);
     EXPECT_EQ(m.RefPointCount, 2);
     EXPECT_EQ(m.StationRowCount, 3);
@@ -70,21 +70,21 @@ TEST(RecalcProfile, FirstAndLastReferencePoints)
     route::Model m = sectionExample();
     route::RecalcProfile(m);
     // First row: invert as typed, no cover upstream, its drop cleared.
-    EXPECT_FLOAT_EQ(m.ProfileValue[1][F::InvertUp], 12.0f);
-    EXPECT_EQ(m.ProfileValue[1][F::CoverUp], 0);
-    EXPECT_EQ(m.ProfileText[1][F::CoverUp], "");
-    EXPECT_EQ(m.ProfileText[1][F::Drop], "");
+    EXPECT_FLOAT_EQ(m.Rows[1].ProfileValue[F::InvertUp], 12.0f);
+    EXPECT_EQ(m.Rows[1].ProfileValue[F::CoverUp], 0);
+    EXPECT_EQ(m.Rows[1].ProfileText[F::CoverUp], "");
+    EXPECT_EQ(m.Rows[1].ProfileText[F::Drop], "");
     // Cover downstream: ground - invert - outer height of the 200 pipe.
     // Outer 0.216, wall (0.216 - 0.2) / 2 = 0.008, outer height 0.208.
-    EXPECT_FLOAT_EQ(m.PipeOuterHeight[1], 0.208f);
-    EXPECT_FLOAT_EQ(m.ProfileValue[1][F::CoverDown], 1.79f);
+    EXPECT_FLOAT_EQ(m.Rows[1].PipeOuterHeight, 0.208f);
+    EXPECT_FLOAT_EQ(m.Rows[1].ProfileValue[F::CoverDown], 1.79f);
     // Last row: no cover downstream and no gradient.
-    EXPECT_EQ(m.ProfileText[3][F::CoverDown], "");
-    EXPECT_EQ(m.ProfileText[3][F::Gradient], "");
-    EXPECT_EQ(m.ProfileValue[3][F::Gradient], 0);
+    EXPECT_EQ(m.Rows[3].ProfileText[F::CoverDown], "");
+    EXPECT_EQ(m.Rows[3].ProfileText[F::Gradient], "");
+    EXPECT_EQ(m.Rows[3].ProfileValue[F::Gradient], 0);
     // Stations, spans and ground of row 1 are always written.
-    EXPECT_EQ(m.ProfileText[1][F::Span], "0");
-    EXPECT_EQ(m.ProfileText[2][F::Span], "20");
+    EXPECT_EQ(m.Rows[1].ProfileText[F::Span], "0");
+    EXPECT_EQ(m.Rows[2].ProfileText[F::Span], "20");
 }
 
 TEST(RecalcProfile, ExcavationDepthAddsWallAndFoundation)
@@ -92,9 +92,9 @@ TEST(RecalcProfile, ExcavationDepthAddsWallAndFoundation)
     route::Model m = sectionExample();
     route::RecalcProfile(m);
     // 14 - 11.88 + 0.008 + 0.1 = 2.228 -> 2.23
-    EXPECT_EQ(m.DigDepthText[2][2], "  2.23");
+    EXPECT_EQ(m.Rows[2].DigDepthText[2], "  2.23");
     // Row 1 upstream: nothing upstream of it, 14 - 12 = 2.
-    EXPECT_EQ(m.DigDepthText[1][1], "  2.00");
+    EXPECT_EQ(m.Rows[1].DigDepthText[1], "  2.00");
 }
 
 TEST(RecalcProfile, ExtrapolatesBeforeTheFirstAndAfterTheLastReferencePoint)
@@ -109,25 +109,25 @@ TEST(RecalcProfile, ExtrapolatesBeforeTheFirstAndAfterTheLastReferencePoint)
     route::RecalcProfile(m);
     // Slope (11.8 - 12) / 40 = -0.005.
     // A: 0.005 * 10 + 12 + 0 = 12.05 down, + drop 0.01 up.
-    EXPECT_FLOAT_EQ(m.ProfileValue[1][F::InvertDown], 12.05f);
-    EXPECT_FLOAT_EQ(m.ProfileValue[1][F::InvertUp], 12.05f);  // drop of row 1 is cleared first
+    EXPECT_FLOAT_EQ(m.Rows[1].ProfileValue[F::InvertDown], 12.05f);
+    EXPECT_FLOAT_EQ(m.Rows[1].ProfileValue[F::InvertUp], 12.05f);  // drop of row 1 is cleared first
     // D: 10 * -0.005 + 11.8 - 0 = 11.75, down 11.72.
-    EXPECT_FLOAT_EQ(m.ProfileValue[4][F::InvertUp], 11.75f);
-    EXPECT_FLOAT_EQ(m.ProfileValue[4][F::InvertDown], 11.72f);
+    EXPECT_FLOAT_EQ(m.Rows[4].ProfileValue[F::InvertUp], 11.75f);
+    EXPECT_FLOAT_EQ(m.Rows[4].ProfileValue[F::InvertDown], 11.72f);
     // E: 20 * -0.005 + 11.8 - 0.03 = 11.67.
-    EXPECT_FLOAT_EQ(m.ProfileValue[5][F::InvertUp], 11.67f);
+    EXPECT_FLOAT_EQ(m.Rows[5].ProfileValue[F::InvertUp], 11.67f);
 }
 
 TEST(RecalcProfile, UnknownDiameterStopsAtThatRowWithoutRewritingTexts)
 {
     route::Model m = sectionExample();
-    m.ProfileText[2][F::PipeDia] = "175";
-    m.ProfileText[3][F::InvertUp] = "typed";
+    m.Rows[2].ProfileText[F::PipeDia] = "175";
+    m.Rows[3].ProfileText[F::InvertUp] = "typed";
     route::RecalcProfile(m);
     EXPECT_EQ(m.PipeSizeError, 1);
-    EXPECT_FLOAT_EQ(m.ProfileValue[1][F::InvertDown], 12.0f);
-    EXPECT_EQ(m.ProfileText[3][F::InvertUp], "typed");
-    EXPECT_EQ(m.ProfileText[2][F::InvertUp], "");
+    EXPECT_FLOAT_EQ(m.Rows[1].ProfileValue[F::InvertDown], 12.0f);
+    EXPECT_EQ(m.Rows[3].ProfileText[F::InvertUp], "typed");
+    EXPECT_EQ(m.Rows[2].ProfileText[F::InvertUp], "");
 }
 
 TEST(RecalcProfile, FewerThanTwoReferenceHeightsKeepsTypedInverts)
@@ -136,12 +136,12 @@ TEST(RecalcProfile, FewerThanTwoReferenceHeightsKeepsTypedInverts)
         {"A", "200", "", "0", "15", "12", "12"},
         {"B", "200", "", "10", "15", "", ""},
     });
-    m.ProfileText[2][F::InvertUp] = "11.5";
-    m.ProfileText[2][F::Gradient] = "3";
+    m.Rows[2].ProfileText[F::InvertUp] = "11.5";
+    m.Rows[2].ProfileText[F::Gradient] = "3";
     route::RecalcProfile(m);
-    EXPECT_EQ(m.ProfileText[2][F::InvertUp], "11.5");
-    EXPECT_EQ(m.ProfileText[2][F::Span], "10");
-    EXPECT_EQ(m.ProfileText[2][F::Gradient], "");  // last row has no gradient
+    EXPECT_EQ(m.Rows[2].ProfileText[F::InvertUp], "11.5");
+    EXPECT_EQ(m.Rows[2].ProfileText[F::Span], "10");
+    EXPECT_EQ(m.Rows[2].ProfileText[F::Gradient], "");  // last row has no gradient
     EXPECT_EQ(m.RefPointCount, 0);
 }
 
@@ -155,10 +155,10 @@ TEST(RecalcProfile, OneReferencePointWithAStationComputesNoInverts)
         {"C", "200", "", "", "15", "11", "11"},
     });
     m.RefPointCount = 7;
-    m.ProfileText[2][F::InvertUp] = "11.5";
+    m.Rows[2].ProfileText[F::InvertUp] = "11.5";
     route::RecalcProfile(m);
     EXPECT_EQ(m.RefPointCount, 7);
-    EXPECT_EQ(m.ProfileText[2][F::InvertUp], "11.5");
+    EXPECT_EQ(m.Rows[2].ProfileText[F::InvertUp], "11.5");
 }
 
 TEST(RecalcProfile, NoReferencePointWithAStationDoesNotIndexOutsideTheTables)
@@ -176,11 +176,11 @@ TEST(RecalcProfile, TwoDecimalHeights)
 {
     route::Model m = sectionExample();
     m.HeightDecimals = 2;
-    m.ProfileText[2][F::Drop] = "0.025";
+    m.Rows[2].ProfileText[F::Drop] = "0.025";
     route::RecalcProfile(m);
     for (int i = 1; i <= 3; ++i)
         for (int k = F::RefHeightUp; k <= F::InvertDown; ++k) {
-            const std::string& t = m.ProfileText[i][k];
+            const std::string& t = m.Rows[i].ProfileText[k];
             auto point = t.find('.');
             EXPECT_TRUE(point == std::string::npos || t.size() - point - 1 <= 2) << i << "," << k << " " << t;
         }
@@ -195,7 +195,7 @@ TEST(RecalcProfile, DropPrioritySettlesOnTheNextCall)
     });
     m.DropPriority = 1;
     route::RecalcProfile(m);
-    EXPECT_EQ(m.ProfileText[2][F::Drop], "0.08");
+    EXPECT_EQ(m.Rows[2].ProfileText[F::Drop], "0.08");
     // The inner point's downstream height used the typed drop this time.
     EXPECT_FLOAT_EQ(m.RefPointDown[2], 11.85f);
     route::RecalcProfile(m);
@@ -210,8 +210,8 @@ TEST(RecalcProfile, DropDecidesTheInnerDownstreamHeight)
         {"C", "200", "", "40", "15", "11.7", "11.7"},
     });
     route::RecalcProfile(m);
-    EXPECT_FLOAT_EQ(m.ProfileValue[2][F::RefHeightDown], 11.85f);
-    EXPECT_EQ(m.ProfileText[2][F::InvertDown], "11.85");
+    EXPECT_FLOAT_EQ(m.Rows[2].ProfileValue[F::RefHeightDown], 11.85f);
+    EXPECT_EQ(m.Rows[2].ProfileText[F::InvertDown], "11.85");
 }
 
 TEST(RecalcProfile, EqualStationsKeepTheOldSlope)
@@ -229,26 +229,26 @@ TEST(RecalcProfile, EqualStationsKeepTheOldSlope)
 TEST(RecalcProfile, StationlessRowIsNotAReferencePoint)
 {
     route::Model m = sectionExample();
-    m.ProfileText[4][F::ManholeNo] = "X";
-    m.ProfileText[4][F::PipeDia] = "200";
-    m.ProfileText[4][F::RefHeightUp] = "11";
+    m.Rows[4].ProfileText[F::ManholeNo] = "X";
+    m.Rows[4].ProfileText[F::PipeDia] = "200";
+    m.Rows[4].ProfileText[F::RefHeightUp] = "11";
     m.ProfileRowCount = 4;
     route::RecalcProfile(m);
     EXPECT_EQ(m.RefPointCount, 2);
     EXPECT_EQ(m.StationRowCount, 3);
     // Row 4 lies past the station rows: no inverts, but excavation depths.
-    EXPECT_FALSE(m.DigDepthText[4][1].empty());
+    EXPECT_FALSE(m.Rows[4].DigDepthText[1].empty());
 }
 
 TEST(RecalcProfile, Diameter350HasACentimetreWall)
 {
     route::Model m = sectionExample();
     for (int i = 1; i <= 3; ++i)
-        m.ProfileText[i][F::PipeDia] = "350";
+        m.Rows[i].ProfileText[F::PipeDia] = "350";
     route::RecalcProfile(m);
-    EXPECT_EQ(m.PipeOuterCode[1], 370);
-    EXPECT_FLOAT_EQ(m.PipeWallThick[1], 0.01f);
-    EXPECT_FLOAT_EQ(m.PipeOuterHeight[1], 0.36f);
+    EXPECT_EQ(m.Rows[1].PipeOuterCode, 370);
+    EXPECT_FLOAT_EQ(m.Rows[1].PipeWallThick, 0.01f);
+    EXPECT_FLOAT_EQ(m.Rows[1].PipeOuterHeight, 0.36f);
 }
 
 }  // namespace

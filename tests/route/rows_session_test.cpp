@@ -19,19 +19,19 @@ std::unique_ptr<route::Model> routeOf(int n)
     m->ProfileRowCount = static_cast<route::Integer>(n);
     for (int i = 1; i <= n; ++i) {
         const std::string tag = std::to_string(i);
-        m->ProfileText[i][F::ManholeNo] = "M" + tag;
-        m->ProfileText[i][F::PipeDia] = "200";
-        m->ProfileText[i][F::Station] = tag + "0";
-        m->ProfileValue[i][F::Station] = static_cast<float>(i * 10);
-        m->ManholeType[i] = "1号" + tag;
-        m->InnerHeight[i] = static_cast<float>(i);
-        m->BottomThick[i] = static_cast<float>(i) / 10;
-        m->TopThick[i] = static_cast<float>(i) / 100;
-        m->FoundationThick[i] = static_cast<float>(i) / 1000;
-        m->RowSandBedThick[i] = static_cast<float>(100 + i);
-        m->JunctionPipe[i][1] = "J" + tag;
-        m->JunctionPipe[i][8] = "K" + tag;
-        m->DigDepthText[i][1] = "D" + tag;
+        m->Rows[i].ProfileText[F::ManholeNo] = "M" + tag;
+        m->Rows[i].ProfileText[F::PipeDia] = "200";
+        m->Rows[i].ProfileText[F::Station] = tag + "0";
+        m->Rows[i].ProfileValue[F::Station] = static_cast<float>(i * 10);
+        m->Rows[i].ManholeType = "1号" + tag;
+        m->Rows[i].InnerHeight = static_cast<float>(i);
+        m->Rows[i].BottomThick = static_cast<float>(i) / 10;
+        m->Rows[i].TopThick = static_cast<float>(i) / 100;
+        m->Rows[i].FoundationThick = static_cast<float>(i) / 1000;
+        m->Rows[i].RowSandBedThick = static_cast<float>(100 + i);
+        m->Rows[i].JunctionPipe[1] = "J" + tag;
+        m->Rows[i].JunctionPipe[8] = "K" + tag;
+        m->Rows[i].DigDepthText[1] = "D" + tag;
         m->RawSheetText[0][i][F::PipeName] = "P" + tag;
     }
     return m;
@@ -41,25 +41,25 @@ std::unique_ptr<route::Model> routeOf(int n)
 void expectRowFrom(const route::Model& m, int row, int original)
 {
     const std::string tag = std::to_string(original);
-    EXPECT_EQ(m.ProfileText[row][F::ManholeNo], "M" + tag) << "row " << row;
-    EXPECT_EQ(m.ManholeType[row], "1号" + tag) << "row " << row;
-    EXPECT_FLOAT_EQ(m.InnerHeight[row], static_cast<float>(original)) << "row " << row;
-    EXPECT_FLOAT_EQ(m.FoundationThick[row], static_cast<float>(original) / 1000) << "row " << row;
-    EXPECT_FLOAT_EQ(m.RowSandBedThick[row], static_cast<float>(100 + original)) << "row " << row;
-    EXPECT_EQ(m.JunctionPipe[row][1], "J" + tag) << "row " << row;
-    EXPECT_EQ(m.JunctionPipe[row][8], "K" + tag) << "row " << row;
-    EXPECT_EQ(m.DigDepthText[row][1], "D" + tag) << "row " << row;
+    EXPECT_EQ(m.Rows[row].ProfileText[F::ManholeNo], "M" + tag) << "row " << row;
+    EXPECT_EQ(m.Rows[row].ManholeType, "1号" + tag) << "row " << row;
+    EXPECT_FLOAT_EQ(m.Rows[row].InnerHeight, static_cast<float>(original)) << "row " << row;
+    EXPECT_FLOAT_EQ(m.Rows[row].FoundationThick, static_cast<float>(original) / 1000) << "row " << row;
+    EXPECT_FLOAT_EQ(m.Rows[row].RowSandBedThick, static_cast<float>(100 + original)) << "row " << row;
+    EXPECT_EQ(m.Rows[row].JunctionPipe[1], "J" + tag) << "row " << row;
+    EXPECT_EQ(m.Rows[row].JunctionPipe[8], "K" + tag) << "row " << row;
+    EXPECT_EQ(m.Rows[row].DigDepthText[1], "D" + tag) << "row " << row;
     EXPECT_EQ(m.RawSheetText[0][row][F::PipeName], "P" + tag) << "row " << row;
 }
 
 void expectRowEmpty(const route::Model& m, int row)
 {
     for (int k = 1; k <= 14; ++k)
-        EXPECT_EQ(m.ProfileText[row][k], "") << "row " << row << " field " << k;
-    EXPECT_EQ(m.ManholeType[row], "");
-    EXPECT_EQ(m.InnerHeight[row], 0);
-    EXPECT_EQ(m.RowSandBedThick[row], 0);
-    EXPECT_EQ(m.JunctionPipe[row][1], "");
+        EXPECT_EQ(m.Rows[row].ProfileText[k], "") << "row " << row << " field " << k;
+    EXPECT_EQ(m.Rows[row].ManholeType, "");
+    EXPECT_EQ(m.Rows[row].InnerHeight, 0);
+    EXPECT_EQ(m.Rows[row].RowSandBedThick, 0);
+    EXPECT_EQ(m.Rows[row].JunctionPipe[1], "");
     EXPECT_EQ(m.RawSheetText[0][row][F::PipeName], "");
 }
 
@@ -108,7 +108,7 @@ TEST(RowEdits, RowsOutsideTheTableAreClampedNeverRowZero)
     auto m = routeOf(3);
     route::DeleteRowAt(*m, 0);  // the header row: the first row goes
     expectRowFrom(*m, 1, 2);
-    EXPECT_EQ(m->ProfileText[0][F::ManholeNo], "");
+    EXPECT_EQ(m->Rows[0].ProfileText[F::ManholeNo], "");
     route::InsertRowAt(*m, 9);  // beyond the end: appended
     EXPECT_EQ(m->ProfileRowCount, 3);
     expectRowEmpty(*m, 3);
@@ -118,7 +118,7 @@ TEST(RowEdits, CountNamedRowsStopsAtTheFirstEmptyNameAndAtFifty)
 {
     auto m = routeOf(50);
     EXPECT_EQ(route::CountNamedRows(*m), 50);
-    m->ProfileText[7][F::ManholeNo].clear();
+    m->Rows[7].ProfileText[F::ManholeNo].clear();
     EXPECT_EQ(route::CountNamedRows(*m), 6);
 }
 
@@ -194,9 +194,9 @@ TEST(UnsavedEdits, OnlyRouteChangesSinceTheLastSaveCount)
     m->BandText[1][1] = "x";
     EXPECT_FALSE(route::HasUnsavedEdits(*m));
 
-    m->JunctionPipe[2][3] = "300";
+    m->Rows[2].JunctionPipe[3] = "300";
     EXPECT_TRUE(route::HasUnsavedEdits(*m));
-    m->JunctionPipe[2][3] = "";
+    m->Rows[2].JunctionPipe[3] = "";
     EXPECT_FALSE(route::HasUnsavedEdits(*m));
 
     // The raw copy of the current case is the tables' own values, but its pipe
@@ -217,7 +217,9 @@ TEST(UnsavedEdits, OnlyRouteChangesSinceTheLastSaveCount)
     EXPECT_TRUE(route::HasUnsavedEdits(*m));
     route::MarkRouteSaved(*m);
     EXPECT_FALSE(route::HasUnsavedEdits(*m));
-    EXPECT_EQ(m->SavedRoute->SavedRoute, nullptr);  // no chain of old copies
+    // The saved copy holds the route and the raw copy of the sheet, not the
+    // session: no workbook is kept alive by it, and no chain of old copies.
+    EXPECT_EQ(m->SavedRoute->Route, m->route());
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ route::Model namedRows(std::initializer_list<const char*> names)
     int i = 0;
     for (const char* name : names) {
         ++i;
-        m.ProfileText[i][F::ManholeNo] = name;
-        m.ProfileText[i][F::PipeDia] = "250";
+        m.Rows[i].ProfileText[F::ManholeNo] = name;
+        m.Rows[i].ProfileText[F::PipeDia] = "250";
     }
     m.ProfileRowCount = static_cast<route::Integer>(i);
     return m;
@@ -38,16 +38,16 @@ TEST_P(PipeSettings, OuterSizesComeFromThePipeTable)
     route::ApplyPipeSettings(m, {GetParam().dia, "3", "120", "2"});
     EXPECT_FLOAT_EQ(m.PipeOuterDia, GetParam().outer);
     for (int i : {1, 2}) {
-        EXPECT_EQ(m.ProfileText[i][F::PipeDia], GetParam().dia);
-        EXPECT_EQ(m.ProfileText[i][F::Drop], "0.03");
-        EXPECT_EQ(m.PipeOuterCode[i], static_cast<route::Integer>(rt::Val(GetParam().dia)));
-        EXPECT_FLOAT_EQ(m.PipeOuterHeight[i], GetParam().height);
-        EXPECT_FLOAT_EQ(m.PipeWallThick[i], GetParam().wall);
+        EXPECT_EQ(m.Rows[i].ProfileText[F::PipeDia], GetParam().dia);
+        EXPECT_EQ(m.Rows[i].ProfileText[F::Drop], "0.03");
+        EXPECT_EQ(m.Rows[i].PipeOuterCode, static_cast<route::Integer>(rt::Val(GetParam().dia)));
+        EXPECT_FLOAT_EQ(m.Rows[i].PipeOuterHeight, GetParam().height);
+        EXPECT_FLOAT_EQ(m.Rows[i].PipeWallThick, GetParam().wall);
     }
-    EXPECT_EQ(m.ProfileText[3][F::PipeDia], "250");
-    EXPECT_EQ(m.PipeOuterCode[3], 0);
+    EXPECT_EQ(m.Rows[3].ProfileText[F::PipeDia], "250");
+    EXPECT_EQ(m.Rows[3].PipeOuterCode, 0);
     EXPECT_EQ(m.HeightDecimals, 2);
-    EXPECT_FLOAT_EQ(m.RowSandBedThick[3], 120);
+    EXPECT_FLOAT_EQ(m.Rows[3].RowSandBedThick, 120);
 }
 
 INSTANTIATE_TEST_SUITE_P(Diameters, PipeSettings,
@@ -63,7 +63,7 @@ TEST(PipeSettings, DecimalsOutOfSixteenBitsChangeNothing)
     EXPECT_FALSE(route::FitsInteger("40000"));
     EXPECT_TRUE(route::FitsInteger("32767.4"));
     EXPECT_THROW(route::ApplyPipeSettings(m, {"200", "2", "100", "40000"}), rt::OverflowError);
-    EXPECT_EQ(m.ProfileText[1][F::PipeDia], "250");
+    EXPECT_EQ(m.Rows[1].ProfileText[F::PipeDia], "250");
     EXPECT_EQ(m.HeightDecimals, 3);
 }
 

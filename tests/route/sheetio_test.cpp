@@ -60,7 +60,7 @@ void expectSideTablesEqual(const route::Model& got, const route::Model& want)
     EXPECT_EQ(got.OutflowPipe, want.OutflowPipe);
     for (int i = 1; i <= want.ProfileRowCount; ++i)
         for (int t = 1; t <= 8; ++t)
-            EXPECT_EQ(got.JunctionPipe[i][t], want.JunctionPipe[i][t]) << "junction " << i << "," << t;
+            EXPECT_EQ(got.Rows[i].JunctionPipe[t], want.Rows[i].JunctionPipe[t]) << "junction " << i << "," << t;
     ASSERT_EQ(got.SectionPointCount, want.SectionPointCount);
     for (int k = 1; k < want.SectionPointCount; ++k) {
         EXPECT_EQ(got.SectionPipeDia[k], want.SectionPipeDia[k]);
@@ -112,17 +112,17 @@ TEST_P(SampleRoundTrip, EverythingReadsBackEqual)
     route::RecalcProfile(want);
 
     ASSERT_EQ(got.ProfileRowCount, 10);
-    EXPECT_FALSE(got.ProfileText[4][1].empty());
+    EXPECT_FALSE(got.Rows[4].ProfileText[1].empty());
     for (int i = 1; i <= 10; ++i) {
-        EXPECT_EQ(got.ProfileText[i][1], want.ProfileText[i][1]);
+        EXPECT_EQ(got.Rows[i].ProfileText[1], want.Rows[i].ProfileText[1]);
         for (int k = 2; k <= 8; ++k)
-            EXPECT_EQ(rt::Val(got.ProfileText[i][k]), rt::Val(rt::GeneralText(want.ProfileValue[i][k])))
+            EXPECT_EQ(rt::Val(got.Rows[i].ProfileText[k]), rt::Val(rt::GeneralText(want.Rows[i].ProfileValue[k])))
                 << "row " << i << " field " << k;
-        EXPECT_EQ(got.ManholeType[i], want.ManholeType[i]);
-        EXPECT_EQ(got.InnerHeight[i], want.InnerHeight[i]);
-        EXPECT_EQ(got.BottomThick[i], want.BottomThick[i]);
-        EXPECT_EQ(got.TopThick[i], want.TopThick[i]);
-        EXPECT_EQ(got.FoundationThick[i], want.FoundationThick[i]);
+        EXPECT_EQ(got.Rows[i].ManholeType, want.Rows[i].ManholeType);
+        EXPECT_EQ(got.Rows[i].InnerHeight, want.Rows[i].InnerHeight);
+        EXPECT_EQ(got.Rows[i].BottomThick, want.Rows[i].BottomThick);
+        EXPECT_EQ(got.Rows[i].TopThick, want.Rows[i].TopThick);
+        EXPECT_EQ(got.Rows[i].FoundationThick, want.Rows[i].FoundationThick);
     }
     // The side tables as written (RecalcProfile had set the section grades).
     expectSideTablesEqual(got, want);
@@ -146,8 +146,8 @@ TEST_P(SampleRoundTrip, EverythingReadsBackEqual)
     EXPECT_EQ(got.PipeSizeError, 0);
     for (int i = 1; i <= 10; ++i)
         for (int k = 2; k <= 13; ++k)
-            EXPECT_EQ(got.ProfileValue[i][k], want.ProfileValue[i][k]) << "row " << i << " field " << k;
-    EXPECT_NE(got.ProfileValue[10][F::InvertUp], 0);
+            EXPECT_EQ(got.Rows[i].ProfileValue[k], want.Rows[i].ProfileValue[k]) << "row " << i << " field " << k;
+    EXPECT_NE(got.Rows[10].ProfileValue[F::InvertUp], 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDataSets, SampleRoundTrip, testing::Values(0, 1));
@@ -160,7 +160,7 @@ TEST(RouteSheets, OtherDataSetIsKeptWhenTheCurrentOneIsSaved)
     const auto before = m.RawSheetText[0];
     const int rowsBefore = m.RawRowCount[0];
     route::RecalcProfile(m);
-    m.ProfileText[3][F::GroundHeight] = "13.75";
+    m.Rows[3].ProfileText[F::GroundHeight] = "13.75";
     route::RecalcProfile(m);
     route::WriteProfileSheet(m, *book);
     auto again = reopen(*book);
@@ -183,7 +183,7 @@ TEST(RouteSheets, CellsTheProgramDoesNotModelSurviveASave)
     route::Model m = startModel(0);
     route::ReadWorkbook(m, *book);
     ASSERT_EQ(m.ProfileRowCount, 3);
-    EXPECT_EQ(m.ProfileText[2][F::Drop], "0.02");
+    EXPECT_EQ(m.Rows[2].ProfileText[F::Drop], "0.02");
     route::RecalcProfile(m);
     route::WriteProfileSheet(m, *book);
     auto again = reopen(*book);
@@ -203,7 +203,7 @@ TEST(RouteSheets, MissingSheetChangesNothing)
     m.ProfileRowCount = 7;
     EXPECT_THROW(route::ReadWorkbook(m, *book), wb::SheetNotFound);
     EXPECT_EQ(m.ProfileRowCount, 7);
-    m.ProfileText[1][1] = "No.9";
+    m.Rows[1].ProfileText[1] = "No.9";
     EXPECT_THROW(route::WriteProfileSheet(m, *book), wb::SheetNotFound);
     EXPECT_EQ(book->sheet("縦断ｼｰﾄ").text(5, 1), "No.1");
     EXPECT_THROW(route::ReadIpSheet(m, *book), wb::SheetNotFound);
@@ -227,7 +227,7 @@ TEST(RouteSheets, ChangeDataSetMissing)
     route::Model initial = startModel(0);
     EXPECT_FALSE(route::ReadWorkbook(initial, *book).noChangeData);
     EXPECT_EQ(initial.ProfileRowCount, 6);
-    EXPECT_EQ(initial.ProfileText[6][1], "No.6");
+    EXPECT_EQ(initial.Rows[6].ProfileText[1], "No.6");
 }
 
 // --------------------------------------------------------------- faults mended
@@ -240,9 +240,9 @@ TEST(RouteSheetFaults, InletsBoreholesAndBlocksKeepTheirCells)
         m.DataSet = static_cast<route::Integer>(set);
         m.ProfileRowCount = 20;
         for (int i = 1; i <= 20; ++i) {
-            m.ProfileText[i][1] = "M" + std::to_string(i);
+            m.Rows[i].ProfileText[1] = "M" + std::to_string(i);
             for (int t = 1; t <= 8; ++t)
-                m.JunctionPipe[i][t] = "J" + std::to_string(set) + "-" + std::to_string(i) + "-" + std::to_string(t);
+                m.Rows[i].JunctionPipe[t] = "J" + std::to_string(set) + "-" + std::to_string(i) + "-" + std::to_string(t);
         }
         m.SectionPointCount = 17;
         for (int k = 1; k <= 16; ++k) {
@@ -340,9 +340,9 @@ TEST(RouteSheetFaults, OlderLayoutIsStillReadAndMovedOnWrite)
     route::ReadWorkbook(m, *book);
     m.ProfileRowCount = 12;
     for (int i = 1; i <= 12; ++i) {
-        m.ProfileText[i][1] = "変" + std::to_string(i);
+        m.Rows[i].ProfileText[1] = "変" + std::to_string(i);
         for (int t = 1; t <= 8; ++t)
-            m.JunctionPipe[i][t] = "J" + std::to_string(i);
+            m.Rows[i].JunctionPipe[t] = "J" + std::to_string(i);
     }
     route::WriteProfileSheet(m, *book);
     check(*book, "after a write");
@@ -353,7 +353,7 @@ TEST(RouteSheetFaults, OlderLayoutIsStillReadAndMovedOnWrite)
     EXPECT_EQ(outer.text(48, 11), "J10");  // the block's cell belongs to the block now
     route::Model got = startModel(1);
     route::ReadWorkbook(got, *again);
-    EXPECT_EQ(got.JunctionPipe[10][1], "J10");
+    EXPECT_EQ(got.Rows[10].JunctionPipe[1], "J10");
 }
 
 // Rows with a blank manhole name are read, down to the last row with data.
@@ -375,9 +375,9 @@ TEST(RouteSheetFaults, RowsWithBlankNamesAndAnUnnamedRouteEnd)
         route::ReadWorkbook(m, *book);
         SCOPED_TRACE("data set " + std::to_string(set));
         ASSERT_EQ(m.ProfileRowCount, 4);
-        EXPECT_EQ(m.ProfileText[2][1], "");
-        EXPECT_EQ(m.ProfileText[2][F::Station], "12.5");
-        EXPECT_EQ(m.ProfileText[4][F::Station], "95.5");
+        EXPECT_EQ(m.Rows[2].ProfileText[1], "");
+        EXPECT_EQ(m.Rows[2].ProfileText[F::Station], "12.5");
+        EXPECT_EQ(m.Rows[4].ProfileText[F::Station], "95.5");
         EXPECT_EQ(m.RawRowCount[0], 4);
         EXPECT_EQ(m.RawRowCount[1], 4);
         EXPECT_EQ(m.RawSheetText[1 - set][4][F::GroundHeight], "11.2");
@@ -409,7 +409,7 @@ TEST_P(TooManyRows, AreRefusedWithoutChangingTheModel)
     p.setText(lastRow, base + 1, "No.last");
     route::Model m = startModel(0);
     m.ProfileRowCount = 3;
-    m.ProfileText[1][1] = "kept";
+    m.Rows[1].ProfileText[1] = "kept";
     m.RawRowCount[0] = 2;
     m.InflowPipe[0] = "kept";
     try {
@@ -420,7 +420,7 @@ TEST_P(TooManyRows, AreRefusedWithoutChangingTheModel)
         EXPECT_NE(std::string(e.what()).find(base == 0 ? "当初" : "変更"), std::string::npos) << e.what();
     }
     EXPECT_EQ(m.ProfileRowCount, 3);
-    EXPECT_EQ(m.ProfileText[1][1], "kept");
+    EXPECT_EQ(m.Rows[1].ProfileText[1], "kept");
     EXPECT_EQ(m.RawRowCount[0], 2);
     EXPECT_EQ(m.InflowPipe[0], "kept");
 }
@@ -437,7 +437,7 @@ TEST(RouteSheetFaults, FiftyRowsAreRead)
     route::Model m = startModel();
     route::ReadWorkbook(m, *book);
     EXPECT_EQ(m.ProfileRowCount, 50);
-    EXPECT_EQ(m.ProfileText[50][1], "No.50");
+    EXPECT_EQ(m.Rows[50].ProfileText[1], "No.50");
 }
 
 // The pipe names of the current data set stay on the sheet after a write
@@ -611,7 +611,7 @@ TEST(SampleWorkbook, OpensReadsBothCasesAndRecomputes)
         route::RecalcProfile(m);
         EXPECT_EQ(m.PipeSizeError, 0);
         for (int i = 1; i <= m.ProfileRowCount; ++i)
-            EXPECT_GT(m.ProfileValue[i][F::InvertDown], 5) << "row " << i;
+            EXPECT_GT(m.Rows[i].ProfileValue[F::InvertDown], 5) << "row " << i;
     }
 }
 

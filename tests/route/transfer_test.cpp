@@ -30,14 +30,14 @@ route::Model makeRoute(std::initializer_list<Typed> rows)
     int i = 0;
     for (const Typed& r : rows) {
         ++i;
-        m.ProfileText[i][F::ManholeNo] = r.name;
-        m.ProfileText[i][F::PipeDia] = r.dia;
-        m.ProfileText[i][F::Station] = r.station;
-        m.ProfileText[i][F::GroundHeight] = "15";
-        m.ProfileText[i][F::RefHeightUp] = r.refUp;
-        m.ProfileText[i][F::RefHeightDown] = r.refDown;
-        m.ManholeType[i] = r.type;
-        m.RowSandBedThick[i] = 100;
+        m.Rows[i].ProfileText[F::ManholeNo] = r.name;
+        m.Rows[i].ProfileText[F::PipeDia] = r.dia;
+        m.Rows[i].ProfileText[F::Station] = r.station;
+        m.Rows[i].ProfileText[F::GroundHeight] = "15";
+        m.Rows[i].ProfileText[F::RefHeightUp] = r.refUp;
+        m.Rows[i].ProfileText[F::RefHeightDown] = r.refDown;
+        m.Rows[i].ManholeType = r.type;
+        m.Rows[i].RowSandBedThick = 100;
     }
     m.ProfileRowCount = static_cast<route::Integer>(i);
     route::RecalcProfile(m);
@@ -45,8 +45,8 @@ route::Model makeRoute(std::initializer_list<Typed> rows)
     m.SectionRoute[2] = "B線";
     m.InflowPipe[0] = "12.8";
     m.OutflowPipe[0] = "10.9";
-    m.JunctionPipe[2][1] = "11.5";
-    m.JunctionPipe[2][5] = "11.6";
+    m.Rows[2].JunctionPipe[1] = "11.5";
+    m.Rows[2].JunctionPipe[5] = "11.6";
     return m;
 }
 
@@ -96,10 +96,10 @@ TEST(Transfer, FullTransferWritesOneRecordPerSpanAndPerManhole)
     EXPECT_DOUBLE_EQ(pipes.number(22, 22), 0.1);
     EXPECT_DOUBLE_EQ(pipes.number(22, 23), 0.216);
     EXPECT_DOUBLE_EQ(pipes.number(22, 24), 0.1);
-    EXPECT_EQ(pipes.text(22, 8), m.DigDepthText[1][2]);
-    EXPECT_EQ(pipes.text(22, 9), m.DigDepthText[2][1]);
-    EXPECT_EQ(pipes.text(22, 10), m.ProfileText[1][F::CoverDown]);
-    EXPECT_EQ(pipes.text(22, 11), m.ProfileText[2][F::CoverUp]);
+    EXPECT_EQ(pipes.text(22, 8), m.Rows[1].DigDepthText[2]);
+    EXPECT_EQ(pipes.text(22, 9), m.Rows[2].DigDepthText[1]);
+    EXPECT_EQ(pipes.text(22, 10), m.Rows[1].ProfileText[F::CoverDown]);
+    EXPECT_EQ(pipes.text(22, 11), m.Rows[2].ProfileText[F::CoverUp]);
     EXPECT_EQ(pipes.text(26, 4), "B線");
     EXPECT_EQ(pipes.text(26, 6), "小型人孔");
     EXPECT_EQ(pipes.text(28, 5), "小型人孔");
@@ -122,7 +122,7 @@ TEST(Transfer, FullTransferWritesOneRecordPerSpanAndPerManhole)
     EXPECT_EQ(holes.text(8, 8), "11.5");
     EXPECT_EQ(holes.text(8, 9), "11.6");
     EXPECT_EQ(holes.text(8, 5), "15");
-    EXPECT_EQ(holes.text(8, 6), m.ProfileText[2][F::InvertUp]);
+    EXPECT_EQ(holes.text(8, 6), m.Rows[2].ProfileText[F::InvertUp]);
     EXPECT_TRUE(holes.isEmpty(14, 4));
 }
 
@@ -133,7 +133,7 @@ TEST(Transfer, ChangedDataSetFillsTheAlternateRows)
     auto book = quantityBook();
     ASSERT_TRUE(route::WriteQuantitySheets(m, *book).done);
     m.DataSet = 1;
-    m.ProfileText[1][F::ManholeNo] = "No.1変";
+    m.Rows[1].ProfileText[F::ManholeNo] = "No.1変";
     ASSERT_TRUE(route::WriteQuantitySheets(m, *book).done);
     EXPECT_EQ(book->sheet(route::MainPipeSheet).text(22, 5), "No.1");
     EXPECT_EQ(book->sheet(route::MainPipeSheet).text(23, 5), "No.1変");
@@ -199,7 +199,7 @@ TEST(Transfer, RowsOutsideTheSectionsKeepEveryRecordInItsPlace)
     EXPECT_EQ(holes.text(8, 3), "A線");
     EXPECT_EQ(holes.text(10, 3), "A線");
     EXPECT_EQ(holes.text(12, 4), "No.3");
-    EXPECT_EQ(holes.text(12, 7), m.ProfileText[4][F::InvertDown]);   // not the outflow
+    EXPECT_EQ(holes.text(12, 7), m.Rows[4].ProfileText[F::InvertDown]);   // not the outflow
     EXPECT_EQ(holes.text(14, 4), "No.4");                          // not erased
     EXPECT_EQ(holes.text(14, 7), "10.9");                           // the outflow
     EXPECT_EQ(holes.text(14, 3), "A線");                            // SectionRoute(SectionPointCount - 1)
@@ -217,7 +217,7 @@ TEST(Transfer, PartialTransferStartsFromItsOwnRows)
     ASSERT_TRUE(route::WriteQuantitySheets(m, *book).done);
     const wb::Sheet& holes = book->sheet(route::ManholeSheet);
     EXPECT_EQ(holes.text(route::ManholeRecordRow(3, 0), 4), "No.2");
-    EXPECT_EQ(holes.text(route::ManholeRecordRow(3, 0), 6), m.ProfileText[2][F::InvertUp]);
+    EXPECT_EQ(holes.text(route::ManholeRecordRow(3, 0), 6), m.Rows[2].ProfileText[F::InvertUp]);
     EXPECT_EQ(holes.text(route::ManholeRecordRow(4, 0), 4), "No.3");
     EXPECT_FALSE(holes.isEmpty(route::ManholeRecordRow(4, 0), 7));
     EXPECT_NE(holes.text(route::ManholeRecordRow(4, 0), 7), "10.9");
