@@ -12,51 +12,13 @@
 #include "acadcmd/channel.h"
 #include "profiledraw/run.h"
 #include "route/model.h"
-#include "runtime/numtext.h"
+#include "support/routes.h"
 
 namespace {
 
-route::Model FiftyRows()
-{
-    using route::ProfileRow;
-    route::Model m;
-    route::ApplyStartValues(m);
-    m.ProfileRowCount = 50;
-    for (int i = 1; i <= 50; ++i) {
-        auto& row = m.Rows[static_cast<std::size_t>(i)].ProfileText;
-        const double down = 30.0 - 0.25 * (i - 1);
-        row[ProfileRow::ManholeNo] = i % 7 == 0 ? route::ChangePointName : "No." + std::to_string(i);
-        row[ProfileRow::PipeDia] = "250";
-        row[ProfileRow::Station] = rt::GeneralText(25.5 * (i - 1));
-        row[ProfileRow::GroundHeight] = rt::GeneralText(33.0 - 0.2 * (i - 1));
-        row[ProfileRow::InvertUp] = rt::GeneralText(i % 5 == 0 ? down + 0.7 : down + 0.02);
-        row[ProfileRow::InvertDown] = rt::GeneralText(down);
-        m.Rows[static_cast<std::size_t>(i)].BottomThick = 0.03f;
-        m.Rows[static_cast<std::size_t>(i)].TopThick = 0.04f;
-        m.Rows[static_cast<std::size_t>(i)].RowFoundation = 0.15f;
-        auto& j = m.Rows[static_cast<std::size_t>(i)].JunctionPipe;
-        j = {"", rt::GeneralText(down + 0.3), "5", "200", "支線" + std::to_string(i),
-             rt::GeneralText(down + 0.5), "3", "150", "枝"};
-    }
-    m.InflowPipe = {"30.4", "5", "250", "上流"};
-    m.OutflowPipe = {"17.4", "4", "300", "下流"};
-    m.BuriedPipeCount = 5;
-    m.BuriedBoxCount = 5;
-    for (int k = 1; k <= 5; ++k) {
-        m.BuriedPipe[static_cast<std::size_t>(k)] = {0, 100.0f * k, 28, 300};
-        m.BuriedPipeName[static_cast<std::size_t>(k)] = "ガス管";
-        m.BuriedBox[static_cast<std::size_t>(k)] = {0, 100.0f * k + 50, 27, 1.5f, 1};
-        m.BuriedBoxName[static_cast<std::size_t>(k)] = "共同溝";
-    }
-    m.RefPointCount = 10;
-    for (int k = 1; k <= 10; ++k)
-        m.RefStation[static_cast<std::size_t>(k)] = 125.0f * (k - 1);
-    return m;
-}
-
 void BM_ProfileDrawingRun(benchmark::State& state)
 {
-    const route::Model m = FiftyRows();
+    const route::Model m = routetest::FiftyRowDrawing();
     const profiledraw::ScreenValues screen{"10", "100", "500"};
     // Red, Yellow, Green, Cyan, Blue, White and the layer's colour.
     const profiledraw::ProfileColours colours{1, 2, 3, 4, 5, 6, 0};

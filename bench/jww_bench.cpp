@@ -9,14 +9,15 @@
 
 #include "jww/export.h"
 #include "profiledraw/band_values.h"
-#include "route_fixture.h"
+#include "support/routes.h"
+#include "support/run_inputs.h"
 
 namespace {
 
 void BM_JwwRecords50Rows(benchmark::State& state)
 {
-    route::Model m = jwwtest::LongRoute(50);
-    const jww::ExportInputs in = jwwtest::InputsFor(m, "0");
+    route::Model m = routetest::LongRoute(50);
+    const jww::ExportInputs in = routetest::RunInputsFor(m, "0");
     profiledraw::FormatBandValues(m);
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -35,8 +36,8 @@ void BM_JwwExportFile50Rows(benchmark::State& state)
 {
     std::string tmpl = (std::filesystem::temp_directory_path() / "jwwbenchXXXXXX").string();
     const std::filesystem::path dir = ::mkdtemp(tmpl.data());
-    route::Model m = jwwtest::LongRoute(50);
-    const jww::ExportInputs in = jwwtest::InputsFor(m, "0");
+    route::Model m = routetest::LongRoute(50);
+    const jww::ExportInputs in = routetest::RunInputsFor(m, "0");
     for (auto _ : state) {
         m.JwwPath = (dir / "route.txt").string();
         const jww::ExportResult r = jww::ExportProfileJww(m, in);

@@ -18,6 +18,7 @@
 #include "route/model.h"
 #include "sample_route.h"
 #include "workbook/workbook.h"
+#include "program/program.h"
 
 namespace {
 
@@ -33,10 +34,11 @@ fs::path fiftyRowWorkbook()
     return path;
 }
 
-void startProgram()
+// The program started afresh; its dialogs answered by `ui` when given.
+void startProgram(forms::UiService* ui = nullptr)
 {
-    forms::unloadAll();
-    route::model() = route::Model{};
+    kvt::program().reset();
+    kvt::program().setUi(ui);
     mainwindow::Main();
 }
 
@@ -55,7 +57,7 @@ void BM_OpenFiftyRowWorkbookToFilledGrid(benchmark::State& state)
     forms::ScopedScriptedUi scripted;
     for (auto _ : state) {
         state.PauseTiming();
-        startProgram();
+        startProgram(&scripted.ui);
         state.ResumeTiming();
         scripted.ui.files.push_back(file.string());
         forms::get<親画面>().menuItem(QStringLiteral("f1(1)"))->trigger();

@@ -19,6 +19,7 @@
 #include "program/actions.h"
 #include "route/model.h"
 #include "route/recalc.h"
+#include "program/program.h"
 
 namespace mainwindow {
 
@@ -29,7 +30,7 @@ using Place = kvt::Action::Place;
 // Shows the case dialog for a file action: the action waits for its 実行.
 void askCase(route::Integer action)
 {
-    route::model().PendingAction = action;
+    kvt::program().model().PendingAction = action;
     forms::show<当初変更画面>();
 }
 
@@ -76,7 +77,7 @@ void DefineMainWindowActions(kvt::ActionTable& table)
     button("行削除", "行削除", "選択したところの行を削除する。", DeleteProfileRows);
     button("縦断図", "縦断図", "縦断図を表示する。", [enableRows = enable("行追加")] {
         RecountProfileRows();
-        route::RecalcProfile(route::model());
+        route::RecalcProfile(kvt::program().model());
         ShowProfileGraph();
         enableRows();
     });
@@ -112,7 +113,7 @@ void DefineMainWindowActions(kvt::ActionTable& table)
 
     submenu("設定", "i");
     item("i", "各種設定", "各種設定", false, [] {
-        route::model().SettingsStartTab = 0;
+        kvt::program().model().SettingsStartTab = 0;
         forms::show<設定画面>();
     });
     item("i", "簡単管底高設定", "簡単設定", false, [] { forms::show<管底高設定画面>(); });

@@ -4,13 +4,14 @@
 
 // RefreshInputGrid, which the tools run after changing the table.
 #include "mainwindow/入出力画面.h"
+#include "program/program.h"
 
 namespace mainwindow {
 
-// route::ComputeInletGeometry on route::model(); shows its messages.
+// route::ComputeInletGeometry on kvt::program().model(); shows its messages.
 void ComputeInletGeometry();
 
-// route::InsertProfileCurvePoints on route::model(); shows its message.
+// route::InsertProfileCurvePoints on kvt::program().model(); shows its message.
 // True when the profile table was rewritten.
 bool InsertProfileCurvePoints();
 

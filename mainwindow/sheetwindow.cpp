@@ -18,6 +18,7 @@
 #include "mainwindow/mainframe.h"
 #include "route/model.h"
 #include "workbook/workbook.h"
+#include "program/program.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ public:
         if (!ok)
             return false;
         // The workbook now holds what no file holds.
-        route::model().Modified = true;
+        kvt::program().model().Modified = true;
         emit dataChanged(index, index);
         return true;
     }
@@ -270,7 +271,7 @@ namespace mainwindow {
 
 void ShowSheetWindow(bool behind)
 {
-    const auto& book = route::model().ExcelBook;
+    const auto& book = kvt::program().model().ExcelBook;
     if (!book)
         return;
     const bool fresh = !forms::isLoaded<SheetWindow>();
@@ -295,7 +296,7 @@ void HideSheetWindow() { forms::hide<SheetWindow>(); }
 void RefreshSheetWindow()
 {
     if (SheetWindow* window = forms::ifLoaded<SheetWindow>())
-        window->setWorkbook(route::model().ExcelBook);
+        window->setWorkbook(kvt::program().model().ExcelBook);
 }
 
 void CloseSheetWindow()

@@ -2,7 +2,7 @@
 // The sheet window: the workbook's own window, where the user looks at the
 // route's sheets and types into them. One tab per sheet, a grid of cells per
 // tab; what is typed goes straight into the open workbook, so that 読込 reads
-// it back into the route. It works on the workbook of route::model().
+// it back into the route. It works on the workbook of the program's route model.
 
 #include <memory>
 

@@ -1,31 +1,11 @@
 #include "mainwindow/startup.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QWidget>
-
 #include "mainwindow/workbook_actions.h"
 #include "mainwindow/mainframe.h"
 #include "program/program.h"
 #include "route/model.h"
 
 namespace mainwindow {
-
-namespace {
-
-std::function<void()>& exitHandler()
-{
-    static std::function<void()> handler = [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->hide();
-        QCoreApplication::exit(0);
-    };
-    return handler;
-}
-
-}  // namespace
-
-void setExitHandler(std::function<void()> handler) { exitHandler() = std::move(handler); }
 
 void InitToolbarButtons()
 {
@@ -45,7 +25,7 @@ void InitToolbarButtons()
 
 void Main()
 {
-    route::Model& m = route::model();
+    route::Model& m = kvt::program().model();
     m.HeightDecimals = 3;
     InitToolbarButtons();
     route::ApplyStartValues(m);
@@ -57,10 +37,10 @@ bool ExitProgram()
     // Edits that no file holds are lost only when the user says so.
     if (!ConfirmDiscardEdits())
         return false;
-    route::Model& m = route::model();
+    route::Model& m = kvt::program().model();
     if (m.OwnsExcel == -1)
         ReleaseWorkbook();
-    exitHandler()();
+    kvt::program().exit();
     return true;
 }
 

@@ -16,10 +16,7 @@ void InitToolbarButtons();
 // Ends the program: asks first when the route holds edits no file holds
 // (and stays when the user says no), releases the workbook when the program
 // opened it, then ends at once, discarding open forms without their unload
-// handlers. True when the program ends.
+// handlers (kvt::Program::exit). True when the program ends.
 bool ExitProgram();
-
-// What ExitProgram does to end the process; tests replace it.
-void setExitHandler(std::function<void()> handler);
 
 }  // namespace mainwindow

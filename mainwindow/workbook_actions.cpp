@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-route::Model& M() { return route::model(); }
+route::Model& M() { return kvt::program().model(); }
 
 void enableButtons(std::initializer_list<const char*> keys) { kvt::program().actions().enable(keys); }
 

@@ -12,6 +12,7 @@
 #include "mainwindow/目盛設定画面.h"
 #include "route/model.h"
 #include "runtime/numtext.h"
+#include "program/program.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void グラフ::render()
     const GraphWindow w = ProfileGraphWindow(g);
     picture_->setScale(w.left, w.top, w.right, w.bottom);
     picture_->cls();
-    for (const GraphLine& l : ProfileGraphLines(g, route::model())) {
+    for (const GraphLine& l : ProfileGraphLines(g, kvt::program().model())) {
         if (l.kind == GraphLine::Kind::Frame)
             picture_->box(l.x1, l.y1, l.x2, l.y2, qcolour(l.colour));
         else
@@ -154,7 +155,7 @@ void ShowProfileGraph()
     グラフ& form = forms::get<グラフ>();
     if (QLabel* label = form.control<QLabel>(QStringLiteral("itixy")))
         label->hide();
-    FillProfileGraph(profileGraph(), route::model());
+    FillProfileGraph(profileGraph(), kvt::program().model());
     DrawProfileGraph();
 }
 

@@ -15,6 +15,7 @@
 #include "route/model.h"
 #include "route/transfer.h"
 #include "runtime/numtext.h"
+#include "program/program.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ const char* const kRowOutOfRange =
 
 void データコンバート画面::実行_Click()
 {
-    route::Model& m = route::model();
+    route::Model& m = kvt::program().model();
     if (transfer_[0]->isChecked())
         m.TransferMode = 0;
     if (transfer_[1]->isChecked())

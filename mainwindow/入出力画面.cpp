@@ -34,7 +34,7 @@ constexpr const char* kHeaders[kColumns] = {
     "基準高下流", "管底高上流", "管底高下流", "土被り上流", "土被り下流", " 勾  配 (‰)",
 };
 
-route::Model& M() { return route::model(); }
+route::Model& M() { return kvt::program().model(); }
 
 std::string& profileText(int row, int field)
 {

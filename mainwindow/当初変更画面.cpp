@@ -11,6 +11,7 @@
 #include "mainwindow/guard.h"
 #include "mainwindow/workbook_actions.h"
 #include "route/model.h"
+#include "program/program.h"
 
 namespace mainwindow {
 
@@ -74,7 +75,7 @@ void SetDrawingSwitchesForCase(route::Model& m, int dataSet)
 
 void 当初変更画面::Load()
 {
-    const int current = route::model().DataSet == 1 ? 1 : 0;
+    const int current = kvt::program().model().DataSet == 1 ? 1 : 0;
     chosen_ = current;
     当初変更オプ[static_cast<std::size_t>(current)]->setChecked(true);
     mainwindow::mainFrame().centre(*this);
@@ -88,7 +89,7 @@ void 当初変更画面::当初変更オプ_Click(int index)
 
 void 当初変更画面::実行_Click()
 {
-    route::Model& m = route::model();
+    route::Model& m = kvt::program().model();
     const route::Integer oldCase = m.DataSet;
     // The switches as they were, to put back when reading the case fails.
     const route::DrawingSwitches oldSwitches = m.switches();

@@ -16,12 +16,13 @@
 #include "route/pipedata.h"
 #include "route/recalc.h"
 #include "workbook/workbook.h"
+#include "program/program.h"
 
 namespace {
 
 constexpr const char* kSheetName = "縦断ｼｰﾄ";
 
-route::Model& M() { return route::model(); }
+route::Model& M() { return kvt::program().model(); }
 
 int px(int twips) { return twips / 15; }
 

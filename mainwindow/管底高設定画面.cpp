@@ -16,6 +16,7 @@
 #include "route/recalc.h"
 #include "route/rows.h"
 #include "runtime/numtext.h"
+#include "program/program.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ int px(int twips) { return twips / 15; }
 
 void 管底高設定画面::Load()
 {
-    route::Model& m = route::model();
+    route::Model& m = kvt::program().model();
     // The rows are recounted by their names, whatever the file said.
     const int n = route::CountNamedRows(m);
     m.ProfileRowCount = static_cast<route::Integer>(n);
@@ -141,7 +142,7 @@ void 管底高設定画面::Load()
 
 void 管底高設定画面::グリッド_Click()
 {
-    route::Model& m = route::model();
+    route::Model& m = kvt::program().model();
     const int n = m.ProfileRowCount;
     // With fewer than two rows there is no span to give a gradient; the
     // header row is never edited.
@@ -187,7 +188,7 @@ route::PlannedInvertInputs 管底高設定画面::inputs() const
     route::PlannedInvertInputs in;
     in.direction = direction_;
     in.startHeight = startHeight_->text().toStdString();
-    const int n = route::model().ProfileRowCount;
+    const int n = kvt::program().model().ProfileRowCount;
     in.drop.assign(static_cast<size_t>(n) + 1, std::string());
     in.gradient.assign(static_cast<size_t>(n) + 1, std::string());
     for (int r = 1; r <= n; ++r) {
@@ -211,7 +212,7 @@ void 管底高設定画面::showWalk(const route::PlannedInverts& w)
 
 void 管底高設定画面::高さ設定_Click()
 {
-    route::Model& m = route::model();
+    route::Model& m = kvt::program().model();
     if (m.ProfileRowCount < 2)
         return;
     const route::PlannedInvertInputs in = inputs();
@@ -224,7 +225,7 @@ void 管底高設定画面::高さ設定_Click()
 
 void 管底高設定画面::クリヤ_Click()
 {
-    const int n = route::model().ProfileRowCount;
+    const int n = kvt::program().model().ProfileRowCount;
     for (int r = 1; r <= n; ++r)
         for (int c = 0; c <= 5; ++c)
             grid_->setTextMatrix(r, c, "");

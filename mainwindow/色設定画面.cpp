@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "route/model.h"
+#include "program/program.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ void 色設定画面::Load()
 {
     元タブ->setTabText(0, QStringLiteral("縦断図"));
     元タブ->addTab(QStringLiteral("平面"));
-    図->setCurrentIndex(std::clamp<int>(route::model().ColorStartTab, 0, 1));
+    図->setCurrentIndex(std::clamp<int>(kvt::program().model().ColorStartTab, 0, 1));
     タブ図面->setTabText(0, QStringLiteral("下水管"));
     for (const char* caption : {"地盤", "流入出管", "縦線", "補助線", "表", "文字"})
         タブ図面->addTab(QString::fromUtf8(caption));
@@ -128,7 +129,7 @@ void 色設定画面::Load()
     絵iro1->setCurrentIndex(0);
 }
 
-void 色設定画面::Activate() { 図->setCurrentIndex(std::clamp<int>(route::model().ColorStartTab, 0, 1)); }
+void 色設定画面::Activate() { 図->setCurrentIndex(std::clamp<int>(kvt::program().model().ColorStartTab, 0, 1)); }
 
 void 色設定画面::closeEvent(QCloseEvent* e)
 {

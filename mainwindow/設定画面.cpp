@@ -21,6 +21,7 @@
 #include "route/model.h"
 #include "route/recalc.h"
 #include "runtime/numtext.h"
+#include "program/program.h"
 
 struct 設定画面Layout {
     static void build(設定画面& f);
@@ -28,7 +29,7 @@ struct 設定画面Layout {
 
 namespace {
 
-route::Model& M() { return route::model(); }
+route::Model& M() { return kvt::program().model(); }
 
 int rows() { return std::clamp<int>(M().ProfileRowCount, 0, route::MaxProfileRows); }
 

@@ -1,6 +1,26 @@
 #include "program/program.h"
 
+#include <QApplication>
+#include <QWidget>
+
+#include "dde/server.h"
+#include "forms/form.h"
+#include "forms/services.h"
+
 namespace kvt {
+
+namespace {
+
+// The end of the program as the user sees it: every window gone, the event
+// loop left.
+void quitApplication()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->hide();
+    QCoreApplication::exit(0);
+}
+
+}  // namespace
 
 Program& program()
 {
@@ -8,6 +28,27 @@ Program& program()
     return theProgram;
 }
 
-void Program::reset() { actions_.resetEnabled(); }
+Program::Program() : exit_(quitApplication) {}
+
+void Program::exit() { exit_(); }
+
+void Program::setExitHandler(std::function<void()> handler) { exit_ = std::move(handler); }
+
+forms::UiService& Program::ui() const { return forms::uiService(); }
+
+void Program::setUi(forms::UiService* service) { forms::setUiService(service); }
+
+dde::Server* Program::ddeServer(std::string_view service) const { return dde::findServer(service); }
+
+void Program::reset()
+{
+    forms::unloadAll();
+    model_ = route::Model{};
+    actions_.resetEnabled();
+    acadControl_ = nullptr;
+    dde::unregisterAllServers();
+    forms::setUiService(nullptr);
+    exit_ = [] {};
+}
 
 }  // namespace kvt

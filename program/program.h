@@ -1,21 +1,66 @@
 #pragma once
-// The program-wide state of kvt107, in one place: everything that lives for
-// the whole run and that the screens share.
+// The program-wide state of kvt107, in one place: the route model, the main
+// window's actions, the installed AutoCAD control, what ends the program, and
+// the way to the forms layer's one instance per form, its message-box and
+// file-dialog services, and the DDE servers of the process. Everything that
+// lives for the whole run and that the screens share is reached from the one
+// Program object; engines never reach it, they take what they need as
+// arguments.
 
+#include <functional>
+#include <string_view>
+
+#include "program/acad_control.h"
 #include "program/actions.h"
+#include "route/model.h"
+
+namespace dde {
+class Server;
+}
+namespace forms {
+class UiService;
+}
 
 namespace kvt {
 
 class Program {
 public:
+    Program();
+
+    // The route model.
+    route::Model& model() { return model_; }
+
     // The actions of the main window, with their enabled states.
     ActionTable& actions() { return actions_; }
 
-    // Back to the state before the program starts (for tests).
+    // The installed AutoCAD control, or nullptr when none is installed.
+    AcadControl* acadControl() const { return acadControl_; }
+    void setAcadControl(AcadControl* control) { acadControl_ = control; }
+
+    // Ends the program at once (ExitProgram's last step); tests replace what
+    // it does.
+    void exit();
+    void setExitHandler(std::function<void()> handler);
+
+    // The forms layer's message boxes and file dialogs (forms/services.h);
+    // nullptr puts the real dialogs back.
+    forms::UiService& ui() const;
+    void setUi(forms::UiService* service);
+
+    // The DDE server of a service, or nullptr (dde/server.h).
+    dde::Server* ddeServer(std::string_view service) const;
+
+    // Back to the state before the program starts, for tests: every form
+    // unloaded, the model empty, the actions at their start states, no AutoCAD
+    // control, no DDE server, the real dialogs, and an end of the program
+    // that does nothing. Forms registered by name stay registered.
     void reset();
 
 private:
+    route::Model model_;
     ActionTable actions_;
+    AcadControl* acadControl_ = nullptr;
+    std::function<void()> exit_;
 };
 
 // The program's one instance.

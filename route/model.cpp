@@ -12,12 +12,6 @@ const PipeSize* FindPipeSize(double nominalDia)
     return nullptr;
 }
 
-Model& model()
-{
-    static Model theModel;
-    return theModel;
-}
-
 void InitDrawingDefaults(Model& m)
 {
     m.ScaleV = 100;

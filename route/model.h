@@ -35,10 +35,9 @@ struct Model : Session, DrawingSettings, RouteData, RawSheetCopy {
     // The profile field k of row i as a number / as text (fields 1..13).
     Single value(int row, int field) const { return Rows[row].ProfileValue[field]; }
     const std::string& text(int row, int field) const { return Rows[row].ProfileText[field]; }
-};
 
-// The program's one route model.
-Model& model();
+    bool operator==(const Model&) const = default;
+};
 
 // The drawing defaults: scales, text sizes, band layout and plan texts.
 void InitDrawingDefaults(Model& m);

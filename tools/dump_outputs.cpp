@@ -53,7 +53,7 @@ static void resetProgram()
     kvt::program().reset();
 #endif
     route::model() = route::Model{};
-    mainwindow::setExitHandler([] {});
+    mainwindow::setExitHandler([] {});  // older trees end the program through this
 }
 #endif
 

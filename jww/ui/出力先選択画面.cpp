@@ -11,12 +11,12 @@
 #include <filesystem>
 
 #include "forms/services.h"
-#include "jww/acad_control.h"
 #include "jww/jwwpath.h"
 #include "jww/messages.h"
 #include "mainwindow/mainframe.h"
 #include "profiledraw/ui/作図画面.h"
 #include "route/model.h"
+#include "program/program.h"
 
 namespace {
 
@@ -90,12 +90,12 @@ void 出力先選択画面::setNarrow()
 void 出力先選択画面::Command1_Click()
 {
     if (出力先オプション[0]->isChecked()) {
-        jww::AcadControl* control = jww::acadControl();
+        kvt::AcadControl* control = kvt::program().acadControl();
         if (!control) {
-            forms::MsgBox(jww::NoAcadMessage, forms::Buttons::Ok, forms::Icon::Exclamation);
+            forms::MsgBox(kvt::NoAcadMessage, forms::Buttons::Ok, forms::Icon::Exclamation);
             return;
         }
-        route::model().OutputTarget = 0;
+        kvt::program().model().OutputTarget = 0;
         if (control->GetExecutMax() != 0) {
             forms::show<作図画面>();
             mainwindow::mainFrame().minimise();
@@ -151,7 +151,7 @@ void 出力先選択画面::jww実行ボタン_Click()
     const std::string finalPath = jww::JwwFinalPath(typed);
     if (finalPath != confirmedPath_ && !mayReplace(finalPath)) return;
     confirmedPath_ = finalPath;
-    route::Model& m = route::model();
+    route::Model& m = kvt::program().model();
     m.JwwPath = finalPath;
     m.OutputTarget = 1;
     JWW枠->hide();

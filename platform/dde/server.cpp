@@ -34,6 +34,8 @@ void registerServer(std::string_view service, Server& server)
 
 void unregisterServer(std::string_view service) { registry().erase(folded(service)); }
 
+void unregisterAllServers() { registry().clear(); }
+
 Server* findServer(std::string_view service)
 {
     auto it = registry().find(folded(service));

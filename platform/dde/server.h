@@ -37,6 +37,8 @@ void registerServer(std::string_view service, Server& server);
 void unregisterServer(std::string_view service);
 // The server of `service`, or nullptr.
 Server* findServer(std::string_view service);
+// Withdraws every server (the program's state reset for a test).
+void unregisterAllServers();
 
 // Keeps a server registered for its own lifetime.
 class ScopedRegistration {

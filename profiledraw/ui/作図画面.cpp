@@ -27,6 +27,7 @@
 #include "profiledraw/drawing_run.h"
 #include "route/model.h"
 #include "runtime/numtext.h"
+#include "program/program.h"
 
 namespace {
 
@@ -227,7 +228,7 @@ const char* const kJwwBoreholeMessage = "現在のﾊﾞｰｼﾞｮﾝではJWW
 
 void 作図画面::Load()
 {
-    route::Model& m = route::model();
+    route::Model& m = kvt::program().model();
     {
         const QSignalBlocker quiet(タブ図面);
         while (タブ図面->count() > 0)
@@ -266,16 +267,16 @@ void 作図画面::OpenDdeLink(std::string_view service, std::string_view topic)
     } catch (const dde::Error&) {
         // Left closed: the next drawing run opens it and reports a failure.
     }
-    route::model().DdeLinked = channel_.isOpen() ? 1 : 0;
+    kvt::program().model().DdeLinked = channel_.isOpen() ? 1 : 0;
 }
 
 void 作図画面::DefaultDatumLevel()
 {
-    const profiledraw::DatumDefault d = profiledraw::DefaultDatumLevel(route::model());
+    const profiledraw::DatumDefault d = profiledraw::DefaultDatumLevel(kvt::program().model());
     MinInvertDown = d.MinInvertDown;
     MaxGroundHeight = d.MaxGroundHeight;
     DL->setText(q(d.dlText));
-    route::model().DatumLevel = d.DatumLevel;
+    kvt::program().model().DatumLevel = d.DatumLevel;
 }
 
 profiledraw::ScreenValues 作図画面::screenValues() const
@@ -287,7 +288,7 @@ void 作図画面::タブ図面_Click()
 {
     const int index = タブ図面->currentIndex() + 1;  // the selected tab, counted from 1
     pages_->setCurrentIndex(std::clamp(index - 1, 0, 2));
-    if (index >= 2 && route::model().OutputTarget == 1) {
+    if (index >= 2 && kvt::program().model().OutputTarget == 1) {
         forms::MsgBox(kJwwPagesMessage, forms::Buttons::Ok);
         pages_->setCurrentIndex(0);
     }
@@ -295,7 +296,7 @@ void 作図画面::タブ図面_Click()
 
 bool 作図画面::deliver(const acadcmd::PieceList& pieces)
 {
-    if (std::optional<profiledraw::Notice> problem = profiledraw::DeliverPieces(channel_, pieces, route::model())) {
+    if (std::optional<profiledraw::Notice> problem = profiledraw::DeliverPieces(channel_, pieces, kvt::program().model())) {
         tell({*problem});
         return false;
     }
@@ -305,7 +306,7 @@ bool 作図画面::deliver(const acadcmd::PieceList& pieces)
 void 作図画面::作図開始ボタン_Click()
 {
     try {
-        route::Model& m = route::model();
+        route::Model& m = kvt::program().model();
         const profiledraw::RunInputs in{screenValues(), MaxGroundHeight, TitleText, profileColours()};
         profiledraw::RunResult run;
         if (m.OutputTarget == 1) {
@@ -328,7 +329,7 @@ void 作図画面::作図開始ボタン_Click()
 
 void 作図画面::設定ボタン_Click()
 {
-    route::model().SettingsStartTab = 3;
+    kvt::program().model().SettingsStartTab = 3;
     forms::show<設定画面>();
 }
 
@@ -336,19 +337,19 @@ void 作図画面::Command5_Click() { forms::show<色設定画面>(); }
 
 void 作図画面::色設定_Click()
 {
-    route::model().ColorStartTab = タブ図面->currentIndex() == 0 ? 0 : 1;
+    kvt::program().model().ColorStartTab = タブ図面->currentIndex() == 0 ? 0 : 1;
     forms::show<色設定画面>();
 }
 
 void 作図画面::路線名_Click()
 {
-    route::model().SettingsStartTab = 2;
+    kvt::program().model().SettingsStartTab = 2;
     forms::show<設定画面>();
 }
 
 void 作図画面::柱状図_Click()
 {
-    route::Model& m = route::model();
+    route::Model& m = kvt::program().model();
     if (m.OutputTarget != 0) {
         forms::MsgBox(kJwwBoreholeMessage, forms::Buttons::Ok);
         return;

@@ -1,12 +1,13 @@
 // The output-target dialog driven through its controls, headless.
 #include "forms/services.h"
-#include "jww/acad_control.h"
 #include "jww/messages.h"
 #include "jww/ui/screens.h"
 #include "jww/ui/出力先選択画面.h"
 #include "mainwindow/親画面.h"
 #include "profiledraw/ui/作図画面.h"
+#include "program/acad_control.h"
 #include "route/model.h"
+#include "support/program_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FakeAcad : public jww::AcadControl {
+class FakeAcad : public kvt::AcadControl {
 public:
     int running = 0;
     int choiceShown = 0;
@@ -32,24 +33,21 @@ public:
     void ShowAcadChoice() override { ++choiceShown; }
 };
 
-class OutputTargetDialog : public ::testing::Test {
+class OutputTargetDialog : public ProgramTest {
 protected:
-    forms::ScopedScriptedUi ui;
     fs::path dir;
 
     void SetUp() override
     {
-        forms::unloadAll();
+        ProgramTest::SetUp();
         jww::ui::RegisterScreens();
-        route::model() = route::Model{};
-        route::ApplyStartValues(route::model());
+        route::ApplyStartValues(kvt::program().model());
         std::string tmpl = (fs::temp_directory_path() / "jwwdlgXXXXXX").string();
         dir = ::mkdtemp(tmpl.data());
     }
     void TearDown() override
     {
-        jww::setAcadControl(nullptr);
-        forms::unloadAll();
+        ProgramTest::TearDown();
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -75,27 +73,27 @@ TEST_F(OutputTargetDialog, OpensNarrowWithNoChoiceAndAnEmptyName)
 
 TEST_F(OutputTargetDialog, ConfirmingWithoutAChoiceAsksForOneAndChangesNothing)
 {
-    route::model().OutputTarget = 0;
+    kvt::program().model().OutputTarget = 0;
     click("Command1");
-    EXPECT_EQ(ui.ui.texts(), std::vector<std::string>{jww::ChooseTargetMessage});
-    EXPECT_EQ(route::model().OutputTarget, 0);
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{jww::ChooseTargetMessage});
+    EXPECT_EQ(kvt::program().model().OutputTarget, 0);
     EXPECT_FALSE(panelShown());
 }
 
 TEST_F(OutputTargetDialog, BackingOutOfTheFilePanelKeepsTheOutputTarget)
 {
-    route::model().OutputTarget = 0;
+    kvt::program().model().OutputTarget = 0;
     choose(1);
     click("Command1");
     EXPECT_TRUE(panelShown());
     EXPECT_EQ(dialog().width(), 出力先選択画面::WideWidth);
-    EXPECT_EQ(route::model().OutputTarget, 0);
+    EXPECT_EQ(kvt::program().model().OutputTarget, 0);
     click("jww戻るボタン");
     EXPECT_FALSE(panelShown());
     EXPECT_EQ(dialog().width(), 出力先選択画面::NarrowWidth);
     click("Command2");
     EXPECT_FALSE(forms::isLoaded<出力先選択画面>());
-    EXPECT_EQ(route::model().OutputTarget, 0);
+    EXPECT_EQ(kvt::program().model().OutputTarget, 0);
 }
 
 TEST_F(OutputTargetDialog, ATypedNameIsTakenWithItsEndingInAnyCase)
@@ -105,9 +103,9 @@ TEST_F(OutputTargetDialog, ATypedNameIsTakenWithItsEndingInAnyCase)
     const std::string typed = (dir / "route.TXT").string();
     box()->setText(QString::fromStdString(typed));
     click("jww実行ボタン");
-    EXPECT_TRUE(ui.ui.texts().empty());
-    EXPECT_EQ(route::model().JwwPath, typed);
-    EXPECT_EQ(route::model().OutputTarget, 1);
+    EXPECT_TRUE(ui.texts().empty());
+    EXPECT_EQ(kvt::program().model().JwwPath, typed);
+    EXPECT_EQ(kvt::program().model().OutputTarget, 1);
     EXPECT_TRUE(forms::get<作図画面>().isVisible());
     ASSERT_TRUE(forms::isLoaded<出力先選択画面>());
     EXPECT_FALSE(forms::get<出力先選択画面>().isVisible());
@@ -115,16 +113,16 @@ TEST_F(OutputTargetDialog, ATypedNameIsTakenWithItsEndingInAnyCase)
 
 TEST_F(OutputTargetDialog, AnEmptyNameIsRefused)
 {
-    route::model().JwwPath = "earlier.txt";
+    kvt::program().model().JwwPath = "earlier.txt";
     choose(1);
     click("Command1");
     for (const char* name : {"", "   "}) {
-        ui.ui.messages.clear();
+        ui.messages.clear();
         box()->setText(QString::fromUtf8(name));
         click("jww実行ボタン");
-        EXPECT_EQ(ui.ui.texts(), std::vector<std::string>{jww::EmptyNameMessage});
-        EXPECT_EQ(route::model().JwwPath, "earlier.txt");
-        EXPECT_EQ(route::model().OutputTarget, 0);
+        EXPECT_EQ(ui.texts(), std::vector<std::string>{jww::EmptyNameMessage});
+        EXPECT_EQ(kvt::program().model().JwwPath, "earlier.txt");
+        EXPECT_EQ(kvt::program().model().OutputTarget, 0);
         EXPECT_TRUE(panelShown());
     }
 }
@@ -136,26 +134,26 @@ TEST_F(OutputTargetDialog, TheFileDialogSavesAndAsksBeforeReplacingTheFinalName)
     click("Command1");
     // Cancelled: nothing changes.
     click("Command3");
-    ASSERT_EQ(ui.ui.fileRequests.size(), 1u);
-    EXPECT_EQ(ui.ui.fileRequests[0].kind, forms::FileDialogRequest::Kind::Save);
+    ASSERT_EQ(ui.fileRequests.size(), 1u);
+    EXPECT_EQ(ui.fileRequests[0].kind, forms::FileDialogRequest::Kind::Save);
     EXPECT_TRUE(box()->text().isEmpty());
     // "old" becomes "old.txt", which exists: the user is asked, and says no.
-    ui.ui.files.push_back((dir / "old").string());
-    ui.ui.answers.push_back(forms::Answer::No);
+    ui.files.push_back((dir / "old").string());
+    ui.answers.push_back(forms::Answer::No);
     click("Command3");
-    ASSERT_EQ(ui.ui.messages.size(), 1u);
-    EXPECT_EQ(ui.ui.messages[0].buttons, forms::Buttons::YesNo);
-    EXPECT_NE(ui.ui.messages[0].text.find((dir / "old.txt").string()), std::string::npos);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].buttons, forms::Buttons::YesNo);
+    EXPECT_NE(ui.messages[0].text.find((dir / "old.txt").string()), std::string::npos);
     EXPECT_TRUE(box()->text().isEmpty());
     // Yes: the box shows the final name, and 実行 does not ask again.
-    ui.ui.files.push_back((dir / "old").string());
-    ui.ui.answers.push_back(forms::Answer::Yes);
+    ui.files.push_back((dir / "old").string());
+    ui.answers.push_back(forms::Answer::Yes);
     click("Command3");
     EXPECT_EQ(box()->text().toStdString(), (dir / "old.txt").string());
     click("jww実行ボタン");
-    EXPECT_EQ(ui.ui.messages.size(), 2u);
-    EXPECT_EQ(route::model().JwwPath, (dir / "old.txt").string());
-    EXPECT_EQ(route::model().OutputTarget, 1);
+    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(kvt::program().model().JwwPath, (dir / "old.txt").string());
+    EXPECT_EQ(kvt::program().model().OutputTarget, 1);
 }
 
 TEST_F(OutputTargetDialog, ATypedNameOfAnExistingFileIsAskedAbout)
@@ -164,20 +162,20 @@ TEST_F(OutputTargetDialog, ATypedNameOfAnExistingFileIsAskedAbout)
     choose(1);
     click("Command1");
     box()->setText(QString::fromStdString((dir / "b").string()));
-    ui.ui.answers.push_back(forms::Answer::No);
+    ui.answers.push_back(forms::Answer::No);
     click("jww実行ボタン");
-    EXPECT_EQ(ui.ui.messages.size(), 1u);
-    EXPECT_EQ(route::model().OutputTarget, 0);
-    EXPECT_TRUE(route::model().JwwPath.empty());
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(kvt::program().model().OutputTarget, 0);
+    EXPECT_TRUE(kvt::program().model().JwwPath.empty());
 }
 
 TEST_F(OutputTargetDialog, WithoutTheAutoCadControlTheAutoCadChoiceChangesNothing)
 {
-    route::model().OutputTarget = 1;
+    kvt::program().model().OutputTarget = 1;
     choose(0);
     click("Command1");
-    EXPECT_EQ(ui.ui.texts(), std::vector<std::string>{jww::NoAcadMessage});
-    EXPECT_EQ(route::model().OutputTarget, 1);
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{kvt::NoAcadMessage});
+    EXPECT_EQ(kvt::program().model().OutputTarget, 1);
     EXPECT_TRUE(forms::isLoaded<出力先選択画面>());
 }
 
@@ -185,12 +183,12 @@ TEST_F(OutputTargetDialog, WithAnAutoCadRunningTheDrawingScreenOpensAndTheMainWi
 {
     FakeAcad acad;
     acad.running = 1;
-    jww::setAcadControl(&acad);
-    route::model().OutputTarget = 1;
+    kvt::program().setAcadControl(&acad);
+    kvt::program().model().OutputTarget = 1;
     forms::show<親画面>();
     choose(0);
     click("Command1");
-    EXPECT_EQ(route::model().OutputTarget, 0);
+    EXPECT_EQ(kvt::program().model().OutputTarget, 0);
     EXPECT_TRUE(forms::get<作図画面>().isVisible());
     EXPECT_TRUE(forms::get<親画面>().windowState() & Qt::WindowMinimized);
     EXPECT_EQ(acad.choiceShown, 0);
@@ -200,11 +198,11 @@ TEST_F(OutputTargetDialog, WithAnAutoCadRunningTheDrawingScreenOpensAndTheMainWi
 TEST_F(OutputTargetDialog, WithNoAutoCadRunningTheChoiceFormIsShown)
 {
     FakeAcad acad;
-    jww::setAcadControl(&acad);
-    route::model().OutputTarget = 1;
+    kvt::program().setAcadControl(&acad);
+    kvt::program().model().OutputTarget = 1;
     choose(0);
     click("Command1");
-    EXPECT_EQ(route::model().OutputTarget, 0);
+    EXPECT_EQ(kvt::program().model().OutputTarget, 0);
     EXPECT_EQ(acad.choiceShown, 1);
     EXPECT_FALSE(forms::isLoaded<作図画面>());
     EXPECT_FALSE(forms::isLoaded<出力先選択画面>());
@@ -224,7 +222,7 @@ TEST_F(OutputTargetDialog, TheMainWindowsDrawMenuOpensTheDialog)
 
 }  // namespace
 
-#include "route_fixture.h"
+#include "support/routes.h"
 #include "support/jww_parse.h"
 
 #include <sstream>
@@ -233,7 +231,7 @@ namespace {
 
 TEST_F(OutputTargetDialog, TheWholeRoadFromTheDialogToTheWrittenFile)
 {
-    route::model() = jwwtest::SmallRoute();
+    kvt::program().model() = routetest::SmallRoute();
     choose(1);
     click("Command1");
     box()->setText(QString::fromStdString((dir / "profile").string()));
@@ -241,7 +239,7 @@ TEST_F(OutputTargetDialog, TheWholeRoadFromTheDialogToTheWrittenFile)
     作図画面& screen = forms::get<作図画面>();
     ASSERT_TRUE(screen.isVisible());
     screen.作図開始ボタン->click();
-    EXPECT_EQ(ui.ui.texts().back(), jww::CompletedMessage);
+    EXPECT_EQ(ui.texts().back(), jww::CompletedMessage);
     std::ifstream in(dir / "profile.txt", std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();

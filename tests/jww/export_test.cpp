@@ -4,7 +4,8 @@
 #include "jww/export.h"
 #include "profiledraw/band_values.h"
 #include "route/format.h"
-#include "route_fixture.h"
+#include "support/routes.h"
+#include "support/run_inputs.h"
 #include "runtime/numtext.h"
 #include "support/jww_parse.h"
 
@@ -50,11 +51,11 @@ constexpr int PipePen = 8, GroundPen = 4, SidePipePen = 3, VerticalPen = 1, Lead
 
 class JwwProfile : public ::testing::Test {
 protected:
-    route::Model m = jwwtest::SmallRoute();
+    route::Model m = routetest::SmallRoute();
     jww::ExportInputs in;
     void SetUp() override
     {
-        in = jwwtest::InputsFor(m);
+        in = routetest::RunInputsFor(m);
         in.colours = distinctPens();
     }
     std::vector<Record> records() { return write(m, in); }
@@ -303,10 +304,10 @@ TEST_P(JwwSwitches, AFamilyAppearsOnlyUnderItsSwitchAndCase)
 {
     const auto& [c, dataSet] = GetParam();
     for (int on = 0; on <= 1; ++on) {
-        route::Model m = jwwtest::SmallRoute();
+        route::Model m = routetest::SmallRoute();
         m.DataSet = static_cast<route::Integer>(dataSet);
         if (c.toggle) m.*c.toggle = static_cast<route::Integer>(on);
-        jww::ExportInputs in = jwwtest::InputsFor(m);
+        jww::ExportInputs in = routetest::RunInputsFor(m);
         in.colours = distinctPens();
         const auto f = families(write(m, in));
         const bool expected = (on == 1 || !c.toggle) && (dataSet == 0 || !c.initialOnly);
@@ -366,12 +367,12 @@ class JwwDrops : public ::testing::TestWithParam<DropCase> {};
 TEST_P(JwwDrops, LeaderAndNoteAgree)
 {
     const DropCase& c = GetParam();
-    route::Model m = jwwtest::SmallRoute();
+    route::Model m = routetest::SmallRoute();
     const int row = c.lastRow ? 4 : 2;
     m.Rows[static_cast<std::size_t>(row)].ProfileText[F::InvertUp] = c.up;
     m.Rows[static_cast<std::size_t>(row)].ProfileText[F::InvertDown] = c.lastRow ? c.up : "12";
     m.OutflowPipe[0] = c.outflow ? "12" : "";
-    const auto rs = write(m, jwwtest::InputsFor(m));
+    const auto rs = write(m, routetest::RunInputsFor(m));
     const float x = static_cast<float>(rt::Val(m.text(row, F::Station)) * 1000);
     const auto second = where(rs, [&](const Record& r) {
         return r.kind == Kind::Line && r.numbers[0] == x + 15 * S && r.numbers[2] == x + 90 * S;
@@ -394,10 +395,10 @@ INSTANTIATE_TEST_SUITE_P(Drops, JwwDrops,
 
 TEST(JwwSidePipes, APipeWhoseInvertHoldsOnlyBlanksIsAbsent)
 {
-    route::Model m = jwwtest::SmallRoute();
+    route::Model m = routetest::SmallRoute();
     m.InflowPipe[0] = "   ";
     m.Rows[2].JunctionPipe[1] = "  ";
-    const auto rs = write(m, jwwtest::InputsFor(m));
+    const auto rs = write(m, routetest::RunInputsFor(m));
     for (const Record& r : rs) {
         if (r.kind == Kind::Line) {
             EXPECT_NE(r.numbers[2], -10000) << r.raw;
@@ -412,10 +413,10 @@ TEST(JwwSidePipes, APipeWhoseInvertHoldsOnlyBlanksIsAbsent)
 
 TEST(JwwProfileCases, ChangedCaseWithEverySwitchOffHoldsOnlyTheBandWritersRecords)
 {
-    route::Model m = jwwtest::SmallRoute();
+    route::Model m = routetest::SmallRoute();
     route::SetAllDrawingSwitches(m, 0);
     m.DataSet = 1;
-    const auto rs = write(m, jwwtest::InputsFor(m));
+    const auto rs = write(m, routetest::RunInputsFor(m));
     // pens of groups 5 and 6, then the texts that are always written
     ASSERT_GE(rs.size(), 2u);
     EXPECT_EQ(rs[0].kind, Kind::Pen);

@@ -6,7 +6,8 @@
 #include "jww/writer.h"
 #include "profiledraw/band_values.h"
 #include "profiledraw/rules.h"
-#include "route_fixture.h"
+#include "support/routes.h"
+#include "support/run_inputs.h"
 #include "support/jww_parse.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ void writeFile(const fs::path& p, const std::string& bytes)
 class JwwExportFile : public ::testing::Test {
 protected:
     fs::path dir;
-    route::Model m = jwwtest::SmallRoute();
+    route::Model m = routetest::SmallRoute();
     // What the last export told the user, in order.
     std::vector<profiledraw::Notice> told;
 
@@ -58,7 +59,7 @@ protected:
     }
     jww::ExportResult run(const std::string& sv = "100", const std::string& sh = "500")
     {
-        jww::ExportResult r = jww::ExportProfileJww(m, jwwtest::InputsFor(m, "10", sv, sh));
+        jww::ExportResult r = jww::ExportProfileJww(m, routetest::RunInputsFor(m, "10", sv, sh));
         told = r.told;
         return r;
     }
@@ -174,7 +175,7 @@ TEST_P(JwwExportRefuses, BeforeAnyFileIsOpened)
 {
     const Refusal& c = GetParam();
     const std::string dl = std::string(c.name) == "ElevationScaleOutOfRange" ? "-40000" : "10";
-    const jww::ExportInputs in = jwwtest::InputsFor(m, dl, c.sv, c.sh);
+    const jww::ExportInputs in = routetest::RunInputsFor(m, dl, c.sv, c.sh);
     m.ProfileRowCount = static_cast<route::Integer>(c.rows);
     m.JwwPath = c.path.empty() ? "" : (dir / c.path).string();
     m.ScaleH = 1234;
@@ -299,11 +300,11 @@ private:
 
 TEST(JwwWriteFailure, AStreamThatFailsMidwayStopsTheExportWithAnError)
 {
-    route::Model m = jwwtest::SmallRoute();
+    route::Model m = routetest::SmallRoute();
     profiledraw::FormatBandValues(m);
     FailingBuffer buffer(500);
     std::ostream out(&buffer);
-    EXPECT_THROW(jww::WriteProfileJww(m, jwwtest::InputsFor(m), out), jww::JwwWriteError);
+    EXPECT_THROW(jww::WriteProfileJww(m, routetest::RunInputsFor(m), out), jww::JwwWriteError);
 }
 
 }  // namespace

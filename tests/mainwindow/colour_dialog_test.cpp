@@ -10,20 +10,20 @@
 #include "mainwindow/form_driver.h"
 #include "mainwindow/色設定画面.h"
 #include "route/model.h"
+#include "program/program.h"
+#include "support/program_fixture.h"
 
 namespace {
 
 using testdrive::find;
 
-class ColourDialog : public ::testing::Test {
+class ColourDialog : public ProgramTest {
 protected:
     void SetUp() override
     {
-        forms::unloadAll();
-        route::model() = route::Model{};
-        route::ApplyStartValues(route::model());
+        ProgramTest::SetUp();
+        route::ApplyStartValues(kvt::program().model());
     }
-    void TearDown() override { forms::unloadAll(); }
 };
 
 TEST_F(ColourDialog, LoadsWithItsTabsAndNoMark)
@@ -48,7 +48,7 @@ TEST_F(ColourDialog, LoadsWithItsTabsAndNoMark)
 
 TEST_F(ColourDialog, StartPageComesForwardWhileTheTabBarKeepsItsSelection)
 {
-    route::model().ColorStartTab = 1;
+    kvt::program().model().ColorStartTab = 1;
     色設定画面& f = forms::show<色設定画面>();
     auto* main = find<QTabBar>(f, "元タブ");
     EXPECT_EQ(f.frontPage(), 1);
@@ -60,7 +60,7 @@ TEST_F(ColourDialog, StartPageComesForwardWhileTheTabBarKeepsItsSelection)
     testdrive::clickTab(find<QTabBar>(f, "タブ"), 2);
     EXPECT_EQ(f.frontPlanGroup(), 2);
 
-    route::model().ColorStartTab = 1;
+    kvt::program().model().ColorStartTab = 1;
     forms::hide<色設定画面>();
     forms::show<色設定画面>();
     EXPECT_EQ(f.frontPage(), 1);

@@ -1,6 +1,6 @@
 #pragma once
-// A started program, headless: the model at its start values, the main window
-// shown, message boxes and file dialogs answered by a script.
+// A started program, headless: the program's state reset (ProgramTest), the
+// model at its start values, the main window shown.
 
 #include <gtest/gtest.h>
 
@@ -18,26 +18,19 @@
 #include "mainwindow/親画面.h"
 #include "route/model.h"
 #include "route/recalc.h"
+#include "support/program_fixture.h"
+#include "support/route_builder.h"
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        forms::unloadAll();
-        route::model() = route::Model{};
-        mainwindow::setExitHandler([this] { ++exits; });
+        ProgramTest::SetUp();
         mainwindow::Main();
-    }
-
-    void TearDown() override
-    {
-        forms::unloadAll();
-        mainwindow::setExitHandler([] {});
     }
 
 public:
     static 親画面& main() { return forms::get<親画面>(); }
-    static route::Model& model() { return route::model(); }
 
     // The user's press of a toolbar button / choice of a menu item; a
     // disabled one does nothing, as for the user.
@@ -67,24 +60,20 @@ public:
     // shown in the grid after a new workbook.
     static void fillRoute(int n)
     {
-        route::Model& m = model();
-        m.ProfileRowCount = static_cast<route::Integer>(n);
-        for (int i = 1; i <= n; ++i) {
-            auto& row = m.Rows[static_cast<std::size_t>(i)].ProfileText;
-            row[1] = "M" + std::to_string(i);
-            row[2] = "200";
-            row[3] = "0";
-            row[4] = std::to_string((i - 1) * 10);
-            row[6] = "10";
-        }
-        m.Rows[1].ProfileText[8] = "8.5";
-        m.Rows[static_cast<std::size_t>(n)].ProfileText[7] = "8";
-        route::RecalcProfile(m);
+        using F = route::ProfileRow;
+        model() = routetest::RouteBuilder(model())
+                      .count(0)
+                      .rows(n,
+                            [](int i, route::ProfileRowRecord& r) {
+                                r.ProfileText[F::ManholeNo] = "M" + std::to_string(i);
+                                r.ProfileText[F::PipeDia] = "200";
+                                r.ProfileText[F::Drop] = "0";
+                                r.ProfileText[F::Station] = std::to_string((i - 1) * 10);
+                                r.ProfileText[F::GroundHeight] = "10";
+                            })
+                      .text(1, F::RefHeightDown, "8.5")
+                      .text(n, F::RefHeightUp, "8")
+                      .computed();
         mainwindow::RefreshInputGrid();
     }
-
-protected:
-    forms::ScopedScriptedUi scripted;
-    forms::ScriptedUi& ui = scripted.ui;
-    int exits = 0;
 };

@@ -14,33 +14,29 @@
 #include "mainwindow/設定画面.h"
 #include "route/model.h"
 #include "workbook/workbook.h"
+#include "program/program.h"
+#include "support/program_fixture.h"
+#include "support/route_builder.h"
 
 namespace {
 
 using F = route::ProfileRow;
 using testdrive::find;
 
-route::Model& M() { return route::model(); }
+route::Model& M() { return kvt::program().model(); }
 
-class PipeDataTable : public ::testing::Test {
+class PipeDataTable : public ProgramTest {
 protected:
     void SetUp() override
     {
-        forms::unloadAll();
-        M() = route::Model{};
-        route::ApplyStartValues(M());
-        const char* names[] = {"No.1", "変化点", "No.2"};
-        for (int i = 1; i <= 3; ++i) {
-            M().Rows[i].ProfileText[F::ManholeNo] = names[i - 1];
-            M().Rows[i].ProfileText[F::PipeDia] = "200";
-            M().Rows[i].ProfileText[F::Station] = std::to_string((i - 1) * 20);
-            M().Rows[i].ProfileText[F::GroundHeight] = "14";
-        }
-        M().Rows[1].ProfileText[F::RefHeightDown] = "12";
-        M().Rows[3].ProfileText[F::RefHeightUp] = "11.8";
-        M().ProfileRowCount = 3;
+        ProgramTest::SetUp();
+        M() = routetest::RouteBuilder()
+                  .rows({F::ManholeNo, F::PipeDia, F::Station, F::GroundHeight, F::RefHeightUp, F::RefHeightDown},
+                        {{"No.1", "200", "0", "14", "", "12"},
+                         {"変化点", "200", "20", "14"},
+                         {"No.2", "200", "40", "14", "11.8"}})
+                  .model();
     }
-    void TearDown() override { forms::unloadAll(); }
 
     // A workbook whose route sheet holds fields 15..19 of both cases: the
     // 当初 block in columns 15..19, the 変更 block 20 columns further.
@@ -65,7 +61,6 @@ protected:
 
     管データ設定画面& table() { return forms::get<管データ設定画面>(); }
 
-    forms::ScopedScriptedUi ui;
 };
 
 TEST_F(PipeDataTable, LoadsWithHeadersAndManholeNames)
@@ -95,7 +90,7 @@ TEST_P(PipeDataCases, ReadReadsFieldsFifteenToNineteenOfTheCurrentCase)
     openFixtureBook();
     forms::show<管データ設定画面>();
     find<QAction>(table(), "読む")->trigger();
-    EXPECT_TRUE(ui.ui.messages.empty());
+    EXPECT_TRUE(ui.messages.empty());
     auto* g = find<forms::FlexGrid>(table(), "グリッド");
     EXPECT_EQ(g->TextMatrix(1, 1), GetParam().name);
     EXPECT_EQ(g->TextMatrix(2, 3), "abc");
@@ -130,14 +125,14 @@ TEST_F(PipeDataTable, RefusesCleanlyWithoutAWorkbookOrWithoutTheSheet)
     forms::show<管データ設定画面>();
     auto* g = find<forms::FlexGrid>(table(), "グリッド");
     find<QPushButton>(table(), "読込")->click();
-    ASSERT_EQ(ui.ui.messages.size(), 1u);
-    EXPECT_NE(ui.ui.messages[0].text.find("ブックが開かれていない"), std::string::npos);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("ブックが開かれていない"), std::string::npos);
 
     auto book = wb::Workbook::New();
     M().ExcelBook = M().ExcelSheets = book;
     find<QAction>(table(), "読む")->trigger();
-    ASSERT_EQ(ui.ui.messages.size(), 2u);
-    EXPECT_NE(ui.ui.messages[1].text.find("縦断ｼｰﾄ"), std::string::npos);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_NE(ui.messages[1].text.find("縦断ｼｰﾄ"), std::string::npos);
     EXPECT_FLOAT_EQ(M().Rows[1].InnerHeight, 0.5f);
     EXPECT_EQ(g->TextMatrix(1, 2), "");
     EXPECT_EQ(M().Rows[1].ProfileText[F::InvertDown], "");

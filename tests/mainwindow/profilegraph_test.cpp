@@ -4,6 +4,9 @@
 #include "mainwindow/目盛設定画面.h"
 #include "forms/services.h"
 #include "route/model.h"
+#include "program/program.h"
+#include "support/program_fixture.h"
+#include "support/route_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +29,17 @@ void smallRoute(route::Model& m)
     const char* names[] = {"No.1", "変化点", "No.2"};
     const float station[] = {0, 20, 40}, ground[] = {15, 16, 14};
     const float up[] = {12, 11.85f, 11.7f}, down[] = {12, 11.8f, 11.7f};
-    for (int i = 1; i <= 3; ++i) {
-        m.Rows[i].ProfileText[F::ManholeNo] = names[i - 1];
-        m.Rows[i].ProfileValue[F::Station] = station[i - 1];
-        m.Rows[i].ProfileValue[F::GroundHeight] = ground[i - 1];
-        m.Rows[i].ProfileValue[F::InvertUp] = up[i - 1];
-        m.Rows[i].ProfileValue[F::InvertDown] = down[i - 1];
-    }
-    m.ProfileRowCount = 3;
+    m = routetest::RouteBuilder(std::move(m))
+            .count(0)
+            .rows(3,
+                  [&](int i, route::ProfileRowRecord& r) {
+                      r.ProfileText[F::ManholeNo] = names[i - 1];
+                      r.ProfileValue[F::Station] = station[i - 1];
+                      r.ProfileValue[F::GroundHeight] = ground[i - 1];
+                      r.ProfileValue[F::InvertUp] = up[i - 1];
+                      r.ProfileValue[F::InvertDown] = down[i - 1];
+                  })
+            .model();
     m.StationRowCount = 3;
 }
 
@@ -187,17 +193,15 @@ TEST(ProfileGraph, CoordinateCaptionRoundsThePressPointToTheCentimetre)
     EXPECT_EQ(CoordinateCaption(-1.5f, 0), "X = -1.5 Y = 0");   // Int(-149.49) = -150
 }
 
-class GraphWindowTest : public testing::Test {
+class GraphWindowTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        forms::unloadAll();
-        route::model() = route::Model{};
-        route::ApplyStartValues(route::model());
+        ProgramTest::SetUp();
+        route::ApplyStartValues(kvt::program().model());
         profileGraph() = ProfileGraphState{};
-        smallRoute(route::model());
+        smallRoute(kvt::program().model());
     }
-    void TearDown() override { forms::unloadAll(); }
 
     グラフ& graph() { return forms::get<グラフ>(); }
     QString axis(const char* name) { return graph().control<QLineEdit>(name)->text(); }
@@ -211,7 +215,6 @@ protected:
         QApplication::sendEvent(p, &e);
     }
 
-    forms::ScopedScriptedUi ui;
 };
 
 TEST_F(GraphWindowTest, ShowsTheWholeRouteWithItsAxisTexts)

@@ -23,55 +23,46 @@
 #include "mainwindow/設定画面.h"
 #include "route/model.h"
 #include "route/recalc.h"
+#include "program/program.h"
+#include "support/program_fixture.h"
+#include "support/route_builder.h"
 
 namespace {
 
 using F = route::ProfileRow;
 using testdrive::find;
 
-route::Model& M() { return route::model(); }
+route::Model& M() { return kvt::program().model(); }
 
 // A route of five rows: three manholes, a change point and an unnamed curve
 // point, with two reference heights so that the profile computes.
 void loadRoute()
 {
-    const struct {
-        const char* name;
-        const char* station;
-        const char* refUp;
-        const char* refDown;
-    } rows[] = {
-        {"No.1", "0", "12", "12"},
-        {"No.2", "20", "", ""},
-        {"変化点", "30", "", ""},
-        {"", "35", "", ""},
-        {"No.3", "40", "11.8", "11.7"},
-    };
-    int i = 0;
-    for (const auto& r : rows) {
-        ++i;
-        M().Rows[i].ProfileText[F::ManholeNo] = r.name;
-        M().Rows[i].ProfileText[F::PipeDia] = "250";
-        M().Rows[i].ProfileText[F::Drop] = "0.05";
-        M().Rows[i].ProfileText[F::Station] = r.station;
-        M().Rows[i].ProfileText[F::GroundHeight] = "14";
-        M().Rows[i].ProfileText[F::RefHeightUp] = r.refUp;
-        M().Rows[i].ProfileText[F::RefHeightDown] = r.refDown;
-    }
-    M().ProfileRowCount = static_cast<route::Integer>(i);
-    route::RecalcProfile(M());
+    M() = routetest::RouteBuilder()
+              .rows({F::ManholeNo, F::Station, F::RefHeightUp, F::RefHeightDown},
+                    {{"No.1", "0", "12", "12"},
+                     {"No.2", "20", "", ""},
+                     {"変化点", "30", "", ""},
+                     {"", "35", "", ""},
+                     {"No.3", "40", "11.8", "11.7"}})
+              .with([](route::Model& m) {
+                  for (int i = 1; i <= m.ProfileRowCount; ++i) {
+                      m.Rows[i].ProfileText[F::PipeDia] = "250";
+                      m.Rows[i].ProfileText[F::Drop] = "0.05";
+                      m.Rows[i].ProfileText[F::GroundHeight] = "14";
+                  }
+              })
+              .computed();
 }
 
-class SettingsDialog : public ::testing::Test {
+class SettingsDialog : public ProgramTest {
 protected:
     void SetUp() override
     {
-        forms::unloadAll();
-        M() = route::Model{};
+        ProgramTest::SetUp();
         route::ApplyStartValues(M());
         loadRoute();
     }
-    void TearDown() override { forms::unloadAll(); }
 
     設定画面& open() { return forms::show<設定画面>(); }
 
@@ -83,7 +74,6 @@ protected:
 
     forms::FlexGrid* grid(const QString& name) { return find<forms::FlexGrid>(dialog(), name); }
 
-    forms::ScopedScriptedUi ui;
 };
 
 // --- Pages -----------------------------------------------------------------
@@ -208,8 +198,8 @@ TEST_F(SettingsDialog, SizeOutOfSixteenBitsIsRefusedAndNothingIsStored)
     testdrive::retype(box("項目幅(0)"), "9");
     testdrive::retype(box("文字サイズ(1)"), "40000");
     press("セットボタン");
-    ASSERT_EQ(ui.ui.messages.size(), 1u);
-    EXPECT_NE(ui.ui.messages[0].text.find("数字の大きさ"), std::string::npos);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("数字の大きさ"), std::string::npos);
     EXPECT_EQ(M().NumberTextSize, 3);
     EXPECT_FLOAT_EQ(M().BandRowHeight[0], 2);
 }

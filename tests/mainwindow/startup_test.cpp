@@ -1,6 +1,7 @@
 #include "mainwindow/startup.h"
 #include "mainwindow/親画面.h"
 #include "route/model.h"
+#include "support/program_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,10 @@
 
 namespace {
 
-TEST(Startup, MainShowsTheMainWindowWithOnlyNewOpenAndExitEnabled)
+class Startup : public ProgramTest {};
+
+TEST_F(Startup, MainShowsTheMainWindowWithOnlyNewOpenAndExitEnabled)
 {
-    route::model() = route::Model{};
     mainwindow::Main();
     親画面& main = forms::get<親画面>();
     EXPECT_TRUE(main.isVisible());
@@ -27,20 +29,18 @@ TEST(Startup, MainShowsTheMainWindowWithOnlyNewOpenAndExitEnabled)
     EXPECT_FALSE(main.menuItem("lt")->isEnabled());
     EXPECT_TRUE(main.menuItem("V")->isEnabled());
 
-    const route::Model& m = route::model();
+    const route::Model& m = kvt::program().model();
     EXPECT_EQ(m.DrawStationFrame, 1);
     EXPECT_EQ(m.DataSet, 0);
     EXPECT_EQ(m.OutputTarget, 0);
 }
 
-TEST(Startup, ExitProgramReleasesAnOpenedWorkbookAndEnds)
+TEST_F(Startup, ExitProgramReleasesAnOpenedWorkbookAndEnds)
 {
-    int exits = 0;
-    mainwindow::setExitHandler([&] { ++exits; });
-    route::model().OwnsExcel = -1;
+    kvt::program().model().OwnsExcel = -1;
     mainwindow::ExitProgram();
     EXPECT_EQ(exits, 1);
-    EXPECT_EQ(route::model().ExcelBook, nullptr);
+    EXPECT_EQ(kvt::program().model().ExcelBook, nullptr);
 }
 
 }  // namespace

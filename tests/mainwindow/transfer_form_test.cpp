@@ -3,6 +3,9 @@
 #include "route/model.h"
 #include "route/transfer.h"
 #include "workbook/workbook.h"
+#include "program/program.h"
+#include "support/program_fixture.h"
+#include "support/route_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,31 +17,20 @@ namespace {
 
 using F = route::ProfileRow;
 
-class TransferForm : public testing::Test {
+class TransferForm : public ProgramTest {
 protected:
     void SetUp() override
     {
-        forms::unloadAll();
-        route::model() = route::Model{};
-        route::ApplyStartValues(route::model());
-        route::Model& m = route::model();
-        const char* names[] = {"No.1", "No.2", "No.3"};
-        for (int i = 1; i <= 3; ++i) {
-            m.Rows[i].ProfileText[F::ManholeNo] = names[i - 1];
-            m.Rows[i].ProfileText[F::Station] = std::to_string(i * 20);
-        }
-        m.ProfileRowCount = 3;
+        ProgramTest::SetUp();
+        route::Model& m = model();
+        m = routetest::RouteBuilder()
+                .rows({F::ManholeNo, F::Station}, {{"No.1", "20"}, {"No.2", "40"}, {"No.3", "60"}})
+                .model();
         book = wb::Workbook::New();
         book->add().rename(route::MainPipeSheet);
         book->add().rename(route::ManholeSheet);
         m.ExcelBook = book;
     }
-    void TearDown() override
-    {
-        forms::unloadAll();
-        route::model() = route::Model{};
-    }
-
     データコンバート画面& form() { return forms::show<データコンバート画面>(); }
     void type(const char* name, int k, const char* text)
     {
@@ -59,7 +51,6 @@ protected:
     void run() { form().control<QPushButton>("実行")->click(); }
 
     std::shared_ptr<wb::Workbook> book;
-    forms::ScopedScriptedUi ui;
 };
 
 TEST_F(TransferForm, TransfersBothSheetsReportsAndHides)
@@ -69,10 +60,10 @@ TEST_F(TransferForm, TransfersBothSheetsReportsAndHides)
     tick("消すチェック", 1);
     fillBoth("3");
     run();
-    ASSERT_EQ(ui.ui.texts(), std::vector<std::string>{"データのコンバートが完了しました。"});
-    EXPECT_EQ(route::model().TransferMode, 2);
-    EXPECT_EQ(route::model().TransferErase[1], 1);
-    EXPECT_EQ(route::model().TransferErase[0], 0);
+    ASSERT_EQ(ui.texts(), std::vector<std::string>{"データのコンバートが完了しました。"});
+    EXPECT_EQ(kvt::program().model().TransferMode, 2);
+    EXPECT_EQ(kvt::program().model().TransferErase[1], 1);
+    EXPECT_EQ(kvt::program().model().TransferErase[0], 0);
     EXPECT_EQ(book->sheet(route::MainPipeSheet).text(22, 5), "No.1");
     EXPECT_EQ(book->sheet(route::ManholeSheet).text(10, 4), "No.3");
     EXPECT_FALSE(forms::get<データコンバート画面>().isVisible());
@@ -84,7 +75,7 @@ TEST_F(TransferForm, AnEndRowBeyondTheProfileStopsWhateverIsTicked)
     fillBoth("3");
     type("終了行", 1, "4");   // the unticked sheet's box is checked too
     run();
-    ASSERT_EQ(ui.ui.texts(),
+    ASSERT_EQ(ui.texts(),
               std::vector<std::string>{"コンバートをするデーター数が違います。終了行の確認をしてください。"});
     EXPECT_TRUE(form().isVisible());
     EXPECT_TRUE(book->sheet(route::MainPipeSheet).isEmpty(22, 5));
@@ -96,20 +87,20 @@ TEST_F(TransferForm, RowsOutsideSixteenBitsAreRefusedAndNotStored)
     fillBoth("3");
     type("挿入行番号", 0, "40000");
     run();
-    ASSERT_EQ(ui.ui.messages.size(), 1u);
-    EXPECT_NE(ui.ui.texts()[0].find("32767"), std::string::npos);
-    EXPECT_EQ(route::model().TransferInsertRow[0], 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("32767"), std::string::npos);
+    EXPECT_EQ(kvt::program().model().TransferInsertRow[0], 0);
     EXPECT_TRUE(book->sheet(route::MainPipeSheet).isEmpty(22, 5));
 }
 
 TEST_F(TransferForm, MissingSheetIsToldAndTheFormStays)
 {
-    route::model().ExcelBook = wb::Workbook::New();
+    kvt::program().model().ExcelBook = wb::Workbook::New();
     tick("転送チェック", 1);
     fillBoth("3");
     run();
-    ASSERT_EQ(ui.ui.messages.size(), 1u);
-    EXPECT_NE(ui.ui.texts()[0].find("人孔データ"), std::string::npos);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("人孔データ"), std::string::npos);
     EXPECT_TRUE(form().isVisible());
 }
 
@@ -117,7 +108,7 @@ TEST_F(TransferForm, NeitherTickedKeepsTheLastMode)
 {
     fillBoth("3");
     run();
-    EXPECT_EQ(route::model().TransferMode, 0);   // 本管データ only, at the first transfer
+    EXPECT_EQ(kvt::program().model().TransferMode, 0);   // 本管データ only, at the first transfer
     EXPECT_EQ(book->sheet(route::MainPipeSheet).text(22, 5), "No.1");
     EXPECT_TRUE(book->sheet(route::ManholeSheet).isEmpty(6, 4));
 }

@@ -21,32 +21,36 @@
 #include "profiledraw/rules.h"
 #include "profiledraw/ui/作図画面.h"
 #include "route_fixture.h"
+#include "program/program.h"
+#include "support/program_fixture.h"
 
 using acadcheck::Kind;
 
 namespace {
 
-class DrawScreen : public ::testing::Test {
+class DrawScreen : public ProgramTest {
 protected:
     void SetUp() override
     {
-        forms::unloadAll();
-        route::model() = fixture::Route(4);
+        ProgramTest::SetUp();
+        kvt::program().model() = fixture::Route(4);
     }
-    void TearDown() override { forms::unloadAll(); }
 
     作図画面& screen() { return forms::show<作図画面>(); }
     static QString text(QLineEdit* e) { return e->text(); }
 
     acadcheck::Checker received() const { return acadcheck::Check(recorder.texts()); }
 
-    forms::ScopedScriptedUi ui;
     dde::Recorder recorder{"System"};
 };
 
 class WithAutoCad : public DrawScreen {
 protected:
-    dde::ScopedRegistration serving{"AutoCAD LT.DDE", recorder};
+    void SetUp() override
+    {
+        DrawScreen::SetUp();
+        serve("AutoCAD LT.DDE", recorder);
+    }
 };
 
 }  // namespace
@@ -56,7 +60,7 @@ TEST_F(WithAutoCad, FirstDisplayOpensTheLinkAndShowsTheDefaults)
     作図画面& s = screen();
     EXPECT_TRUE(s.channel().isOpen());
     EXPECT_EQ(s.channel().link().linkTopic(), "AutoCAD LT.DDE|System");
-    EXPECT_EQ(route::model().DdeLinked, 1);
+    EXPECT_EQ(kvt::program().model().DdeLinked, 1);
     EXPECT_EQ(text(s.DL), "0");  // lowest downstream invert 11.8 - 2 -> 0
     EXPECT_EQ(text(s.SV), "100");
     EXPECT_EQ(text(s.SH), "500");
@@ -80,9 +84,9 @@ TEST_F(WithAutoCad, TheDrawButtonSendsTheWholeProfileAndLeavesTheCommandPromptIn
     EXPECT_TRUE(c.faults().empty()) << c.report();
     EXPECT_TRUE(c.atCommandPrompt()) << c.report();
     EXPECT_FALSE(c.entities(Kind::Line).empty());
-    EXPECT_TRUE(ui.ui.messages.empty());
-    EXPECT_EQ(route::model().DatumLevel, 10.0f);
-    EXPECT_EQ(route::model().DatumLevelCopy, 10.0f);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(kvt::program().model().DatumLevel, 10.0f);
+    EXPECT_EQ(kvt::program().model().DatumLevelCopy, 10.0f);
     EXPECT_EQ(s.ProfilePoints.x(4), 60000.0f);
 }
 
@@ -100,12 +104,12 @@ TEST_F(WithAutoCad, EntitiesTakeTheMarkedColoursOfTheColourDialog)
     for (const auto& e : c.entities())
         if (e.piece > 7 && e.kind == Kind::Line && e.colour != "Red")
             EXPECT_EQ(e.colour, "Bylayer") << "no mark gives Bylayer";
-    EXPECT_EQ(route::model().LastColorName, c.colour());
+    EXPECT_EQ(kvt::program().model().LastColorName, c.colour());
 }
 
 TEST_F(WithAutoCad, TheChangedCaseMarksItsElementsRedAtLoad)
 {
-    route::model().DataSet = 1;
+    kvt::program().model().DataSet = 1;
     screen();
     auto& colours = forms::get<色設定画面>();
     for (int g : {0, 1, 2, 3, 6})
@@ -132,15 +136,15 @@ TEST_F(WithAutoCad, ScalesOfZeroAreRefusedBeforeAnythingIsSent)
         s.作図開始ボタン->click();
     }
     EXPECT_TRUE(recorder.transactions().empty());
-    EXPECT_EQ(ui.ui.texts(), (std::vector<std::string>(2, profiledraw::ScaleMessage)));
+    EXPECT_EQ(ui.texts(), (std::vector<std::string>(2, profiledraw::ScaleMessage)));
 }
 
 TEST_F(WithAutoCad, AnEmptyProfileIsRefused)
 {
-    route::model().ProfileRowCount = 0;
+    kvt::program().model().ProfileRowCount = 0;
     screen().作図開始ボタン->click();
     EXPECT_TRUE(recorder.transactions().empty());
-    EXPECT_EQ(ui.ui.texts(), std::vector<std::string>{profiledraw::EmptyProfileMessage});
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{profiledraw::EmptyProfileMessage});
 }
 
 TEST_F(WithAutoCad, ATextCp932CannotHoldStopsDeliveryBeforeAnythingIsSent)
@@ -150,8 +154,8 @@ TEST_F(WithAutoCad, ATextCp932CannotHoldStopsDeliveryBeforeAnythingIsSent)
     pieces.text("0,0", "1500", "0", "😀");
     EXPECT_FALSE(screen().deliver(pieces));
     EXPECT_TRUE(recorder.transactions().empty());
-    ASSERT_EQ(ui.ui.messages.size(), 1u);
-    EXPECT_NE(ui.ui.messages[0].text.find("😀"), std::string::npos);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("😀"), std::string::npos);
 }
 
 TEST_F(WithAutoCad, ATransactionThatFailsPartWayIsReported)
@@ -159,7 +163,7 @@ TEST_F(WithAutoCad, ATransactionThatFailsPartWayIsReported)
     recorder.failFrom(3);
     screen().作図開始ボタン->click();
     EXPECT_EQ(recorder.transactions().size(), 3u);
-    EXPECT_EQ(ui.ui.texts(), std::vector<std::string>{acadcmd::AcadDdeChannel::SendFailedMessage});
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{acadcmd::AcadDdeChannel::SendFailedMessage});
 }
 
 TEST_F(DrawScreen, WithNoAutoCadTheRunTellsTheUserAndDrawsOnceItRuns)
@@ -167,24 +171,24 @@ TEST_F(DrawScreen, WithNoAutoCadTheRunTellsTheUserAndDrawsOnceItRuns)
     作図画面& s = screen();
     EXPECT_FALSE(s.channel().isOpen());
     s.作図開始ボタン->click();
-    EXPECT_EQ(ui.ui.texts(), std::vector<std::string>{acadcmd::AcadDdeChannel::LinkFailedMessage});
-    EXPECT_EQ(route::model().DdeLinked, 0);
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{acadcmd::AcadDdeChannel::LinkFailedMessage});
+    EXPECT_EQ(kvt::program().model().DdeLinked, 0);
 
     dde::ScopedRegistration serving("AutoCAD LT.DDE", recorder);
     s.作図開始ボタン->click();
     EXPECT_TRUE(s.channel().isOpen());
     EXPECT_FALSE(recorder.transactions().empty());
-    EXPECT_EQ(ui.ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages.size(), 1u);
 }
 
 TEST_F(DrawScreen, AFirstLoadForJwwOpensNoLinkButALaterAutoCadRunOpensIt)
 {
     // Replaces the old behaviour where such a run never opened the link.
     dde::ScopedRegistration serving("AutoCAD LT.DDE", recorder);
-    route::model().OutputTarget = 1;
+    kvt::program().model().OutputTarget = 1;
     作図画面& s = screen();
     EXPECT_FALSE(s.channel().isOpen());
-    route::model().OutputTarget = 0;
+    kvt::program().model().OutputTarget = 0;
     s.作図開始ボタン->click();
     EXPECT_TRUE(s.channel().isOpen());
     EXPECT_TRUE(received().atCommandPrompt());
@@ -196,13 +200,13 @@ TEST_F(DrawScreen, TheJwwTargetWritesTheFileAndSendsNothingToAutoCad)
     dde::ScopedRegistration serving("AutoCAD LT.DDE", recorder);
     const std::string path = ::testing::TempDir() + "drawscreen_profile";
     std::remove((path + ".txt").c_str());
-    route::model().OutputTarget = 1;
-    route::model().JwwPath = path;
+    kvt::program().model().OutputTarget = 1;
+    kvt::program().model().JwwPath = path;
     screen().作図開始ボタン->click();
     EXPECT_TRUE(recorder.transactions().empty());
     EXPECT_TRUE(std::ifstream(path + ".txt").good());
-    ASSERT_FALSE(ui.ui.messages.empty());
-    EXPECT_EQ(ui.ui.messages.back().text, "JWW座標書き出しが完了しました。");
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.back().text, "JWW座標書き出しが完了しました。");
 }
 
 TEST_F(DrawScreen, ClosingTheWindowAndOpeningItAgainGivesAWorkingLink)
@@ -218,15 +222,15 @@ TEST_F(DrawScreen, ClosingTheWindowAndOpeningItAgainGivesAWorkingLink)
 
 TEST_F(DrawScreen, JwwTargetRefusesThePlanPagesAndKeepsTheProfilePageInFront)
 {
-    route::model().OutputTarget = 1;
+    kvt::program().model().OutputTarget = 1;
     作図画面& s = screen();
     s.タブ図面->setCurrentIndex(1);
-    EXPECT_EQ(ui.ui.texts(), std::vector<std::string>{"現在のﾊﾞｰｼﾞｮﾝではJWWへの出力は縦断図のみです。"});
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{"現在のﾊﾞｰｼﾞｮﾝではJWWへの出力は縦断図のみです。"});
     EXPECT_EQ(s.タブ図面->currentIndex(), 1) << "the tab bar keeps the chosen tab";
     EXPECT_TRUE(s.絵[0]->isVisible());
     EXPECT_FALSE(s.絵[1]->isVisible());
     s.柱状図->trigger();
-    EXPECT_EQ(ui.ui.texts().back(), "現在のﾊﾞｰｼﾞｮﾝではJWWへの柱状図の出力は出来ません。");
+    EXPECT_EQ(ui.texts().back(), "現在のﾊﾞｰｼﾞｮﾝではJWWへの柱状図の出力は出来ません。");
 }
 
 TEST_F(DrawScreen, AutoCadTargetShowsEveryPage)
@@ -234,7 +238,7 @@ TEST_F(DrawScreen, AutoCadTargetShowsEveryPage)
     作図画面& s = screen();
     s.タブ図面->setCurrentIndex(2);
     EXPECT_TRUE(s.絵[2]->isVisible());
-    EXPECT_TRUE(ui.ui.messages.empty());
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(DrawScreen, TheColourMenuOpensThePageOfTheSelectedTab)
@@ -242,21 +246,21 @@ TEST_F(DrawScreen, TheColourMenuOpensThePageOfTheSelectedTab)
     作図画面& s = screen();
     s.タブ図面->setCurrentIndex(2);
     s.色設定->trigger();
-    EXPECT_EQ(route::model().ColorStartTab, 1);
+    EXPECT_EQ(kvt::program().model().ColorStartTab, 1);
     EXPECT_TRUE(forms::get<色設定画面>().isVisible());
     s.タブ図面->setCurrentIndex(0);
     s.色設定->trigger();
-    EXPECT_EQ(route::model().ColorStartTab, 0);
+    EXPECT_EQ(kvt::program().model().ColorStartTab, 0);
 }
 
 TEST_F(DrawScreen, SettingsOpenOnTheirDrawingOrNamePage)
 {
     作図画面& s = screen();
     s.設定ボタン->click();
-    EXPECT_EQ(route::model().SettingsStartTab, 3);
+    EXPECT_EQ(kvt::program().model().SettingsStartTab, 3);
     EXPECT_TRUE(forms::get<設定画面>().isVisible());
     s.路線名->trigger();
-    EXPECT_EQ(route::model().SettingsStartTab, 2);
+    EXPECT_EQ(kvt::program().model().SettingsStartTab, 2);
 }
 
 TEST_F(DrawScreen, TheBoreholeMenuTakesTheScreensValues)
@@ -266,9 +270,9 @@ TEST_F(DrawScreen, TheBoreholeMenuTakesTheScreensValues)
     s.SV->setText("200");
     s.SH->setText("1000");
     s.柱状図->trigger();
-    EXPECT_EQ(route::model().DatumLevelCopy, 7.5f);
-    EXPECT_EQ(route::model().ScaleV, 200.0f);
-    EXPECT_EQ(route::model().ScaleH, 1000.0f);
+    EXPECT_EQ(kvt::program().model().DatumLevelCopy, 7.5f);
+    EXPECT_EQ(kvt::program().model().ScaleV, 200.0f);
+    EXPECT_EQ(kvt::program().model().ScaleH, 1000.0f);
 }
 
 TEST_F(DrawScreen, ReturnHidesTheScreenAndKeepsIt)

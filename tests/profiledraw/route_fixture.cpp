@@ -1,6 +1,7 @@
 #include "route_fixture.h"
 
 #include "runtime/numtext.h"
+#include "support/route_builder.h"
 
 namespace fixture {
 
@@ -13,23 +14,23 @@ void SetText(route::Model& m, int row, int field, const std::string& text)
 
 route::Model Route(int rows)
 {
-    route::Model m;
-    route::ApplyStartValues(m);
-    m.ProfileRowCount = static_cast<route::Integer>(rows);
-    for (int i = 1; i <= rows; ++i) {
-        const double down = 12.0 - 0.1 * (i - 1);
-        const double up = down + 0.05;
-        SetText(m, i, ProfileRow::ManholeNo, "No." + std::to_string(i));
-        SetText(m, i, ProfileRow::PipeDia, "200");
-        SetText(m, i, ProfileRow::Station, rt::GeneralText(100.0 + 20 * (i - 1)));
-        SetText(m, i, ProfileRow::GroundHeight, rt::GeneralText(15.2 + 0.1 * (i - 1)));
-        SetText(m, i, ProfileRow::InvertUp, i == 1 ? rt::GeneralText(down) : rt::GeneralText(up));
-        SetText(m, i, ProfileRow::InvertDown, rt::GeneralText(down));
-        m.Rows[static_cast<std::size_t>(i)].BottomThick = 0.02f;
-        m.Rows[static_cast<std::size_t>(i)].TopThick = 0.03f;
-        m.Rows[static_cast<std::size_t>(i)].RowFoundation = 0.1f;
-    }
-    return m;
+    return routetest::RouteBuilder()
+        .rows(rows,
+              [](int i, route::ProfileRowRecord& r) {
+                  const double down = 12.0 - 0.1 * (i - 1);
+                  const double up = down + 0.05;
+                  auto& t = r.ProfileText;
+                  t[ProfileRow::ManholeNo] = "No." + std::to_string(i);
+                  t[ProfileRow::PipeDia] = "200";
+                  t[ProfileRow::Station] = rt::GeneralText(100.0 + 20 * (i - 1));
+                  t[ProfileRow::GroundHeight] = rt::GeneralText(15.2 + 0.1 * (i - 1));
+                  t[ProfileRow::InvertUp] = i == 1 ? rt::GeneralText(down) : rt::GeneralText(up);
+                  t[ProfileRow::InvertDown] = rt::GeneralText(down);
+                  r.BottomThick = 0.02f;
+                  r.TopThick = 0.03f;
+                  r.RowFoundation = 0.1f;
+              })
+        .model();
 }
 
 profiledraw::ScreenValues Screen(const std::string& dl, const std::string& sv, const std::string& sh)

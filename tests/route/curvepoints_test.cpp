@@ -1,6 +1,7 @@
 #include "route/curvepoints.h"
 #include "route/model.h"
 #include "route/recalc.h"
+#include "support/route_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,31 +13,13 @@ namespace {
 
 using F = route::ProfileRow;
 
-struct Typed {
-    const char* name;
-    const char* dia;
-    const char* station;
-    const char* ground;
-    const char* refUp = "";
-    const char* refDown = "";
-};
-
-route::Model makeRoute(std::initializer_list<Typed> rows)
+// Rows typed as name, diameter, station, ground and, where given, the
+// reference heights.
+route::Model makeRoute(std::initializer_list<routetest::RouteBuilder::Texts> rows)
 {
-    route::Model m;
-    route::ApplyStartValues(m);
-    int i = 0;
-    for (const Typed& r : rows) {
-        ++i;
-        m.Rows[i].ProfileText[F::ManholeNo] = r.name;
-        m.Rows[i].ProfileText[F::PipeDia] = r.dia;
-        m.Rows[i].ProfileText[F::Station] = r.station;
-        m.Rows[i].ProfileText[F::GroundHeight] = r.ground;
-        m.Rows[i].ProfileText[F::RefHeightUp] = r.refUp;
-        m.Rows[i].ProfileText[F::RefHeightDown] = r.refDown;
-    }
-    m.ProfileRowCount = static_cast<route::Integer>(i);
-    return m;
+    return routetest::RouteBuilder()
+        .rows({F::ManholeNo, F::PipeDia, F::Station, F::GroundHeight, F::RefHeightUp, F::RefHeightDown}, rows)
+        .model();
 }
 
 // One curve: beginning and end in millimetres; the route ends at endMm.
@@ -109,14 +92,14 @@ TEST(InsertProfileCurvePoints, DoesNothingWithoutAnAlignmentEndPoint)
 
 TEST(InsertProfileCurvePoints, RefusesAndChangesNothingWhenTheRowsWouldExceedFifty)
 {
-    route::Model m;
-    route::ApplyStartValues(m);
-    for (int i = 1; i <= 48; ++i) {
-        m.Rows[i].ProfileText[F::ManholeNo] = "No." + std::to_string(i);
-        m.Rows[i].ProfileText[F::PipeDia] = "200";
-        m.Rows[i].ProfileText[F::Station] = std::to_string(i * 10);
-    }
-    m.ProfileRowCount = 48;
+    route::Model m = routetest::RouteBuilder()
+                         .rows(48,
+                               [](int i, route::ProfileRowRecord& r) {
+                                   r.ProfileText[F::ManholeNo] = "No." + std::to_string(i);
+                                   r.ProfileText[F::PipeDia] = "200";
+                                   r.ProfileText[F::Station] = std::to_string(i * 10);
+                               })
+                         .model();
     setAlignment(m, {{100000, 104000}}, 480000);   // 3 curve rows + start row: 52
     const route::Model before = m;
     const route::CurvePointsResult r = route::InsertProfileCurvePoints(m);

@@ -1,5 +1,6 @@
 #include "route/inlets.h"
 #include "route/model.h"
+#include "support/route_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +16,18 @@ using F = route::ProfileRow;
 // gradient 5 per mille on both spans.
 route::Model profileWithInlets()
 {
-    route::Model m;
-    route::ApplyStartValues(m);
     const float stations[] = {0, 20, 40};
     const float inverts[] = {12, 11.9f, 11.8f};
-    for (int i = 1; i <= 3; ++i) {
-        m.Rows[i].ProfileText[F::ManholeNo] = "No." + std::to_string(i);
-        m.Rows[i].ProfileText[F::Station] = std::to_string(static_cast<int>(stations[i - 1]));
-        m.Rows[i].ProfileValue[F::Station] = stations[i - 1];
-        m.Rows[i].ProfileValue[F::InvertDown] = inverts[i - 1];
-        m.Rows[i].ProfileValue[F::Gradient] = i < 3 ? 5 : 0;
-    }
-    m.ProfileRowCount = 3;
+    route::Model m = routetest::RouteBuilder()
+                         .rows(3,
+                               [&](int i, route::ProfileRowRecord& r) {
+                                   r.ProfileText[F::ManholeNo] = "No." + std::to_string(i);
+                                   r.ProfileText[F::Station] = std::to_string(static_cast<int>(stations[i - 1]));
+                                   r.ProfileValue[F::Station] = stations[i - 1];
+                                   r.ProfileValue[F::InvertDown] = inverts[i - 1];
+                                   r.ProfileValue[F::Gradient] = i < 3 ? 5 : 0;
+                               })
+                         .model();
     // Plan row 2 starts at station 10, at alignment point 1 = (100 m, 200 m).
     m.PlanRowCount = 2;
     m.PlanText[1][4] = "0";

@@ -1,5 +1,6 @@
 #include "route/plannedinverts.h"
 #include "route/recalc.h"
+#include "support/route_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,23 +11,12 @@ using F = route::ProfileRow;
 // No.1 and No.3 are reference points 40 m apart; No.2 between them drops 0.02.
 route::Model threeManholes()
 {
-    route::Model m;
-    route::ApplyStartValues(m);
-    const char* rows[3][6] = {{"No.1", "200", "", "0", "12.5", "12.5"},
-                              {"No.2", "200", "0.02", "20", "", ""},
-                              {"No.3", "200", "", "40", "12", "12"}};
-    for (int i = 1; i <= 3; ++i) {
-        m.Rows[i].ProfileText[F::ManholeNo] = rows[i - 1][0];
-        m.Rows[i].ProfileText[F::PipeDia] = rows[i - 1][1];
-        m.Rows[i].ProfileText[F::Drop] = rows[i - 1][2];
-        m.Rows[i].ProfileText[F::Station] = rows[i - 1][3];
-        m.Rows[i].ProfileText[F::GroundHeight] = "15";
-        m.Rows[i].ProfileText[F::RefHeightUp] = rows[i - 1][4];
-        m.Rows[i].ProfileText[F::RefHeightDown] = rows[i - 1][5];
-    }
-    m.ProfileRowCount = 3;
-    route::RecalcProfile(m);
-    return m;
+    return routetest::RouteBuilder()
+        .rows({F::ManholeNo, F::PipeDia, F::Drop, F::Station, F::GroundHeight, F::RefHeightUp, F::RefHeightDown},
+              {{"No.1", "200", "", "0", "15", "12.5", "12.5"},
+               {"No.2", "200", "0.02", "20", "15", "", ""},
+               {"No.3", "200", "", "40", "15", "12", "12"}})
+        .computed();
 }
 
 route::PlannedInvertInputs typed(int direction, const char* start)

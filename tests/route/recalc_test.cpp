@@ -1,5 +1,6 @@
 #include "route/recalc.h"
 #include "route/model.h"
+#include "support/route_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,35 +10,14 @@ namespace {
 
 using F = route::ProfileRow;
 
-// One typed row: name, diameter, drop, station, ground, reference heights.
-struct Typed {
-    const char* name;
-    const char* dia;
-    const char* drop;
-    const char* station;
-    const char* ground;
-    const char* refUp;
-    const char* refDown;
-};
-
-route::Model makeRoute(std::initializer_list<Typed> rows)
+// Rows typed as name, diameter, drop, station, ground and reference heights,
+// each with a sand bed of 100 mm.
+route::Model makeRoute(std::initializer_list<routetest::RouteBuilder::Texts> rows)
 {
-    route::Model m;
-    route::ApplyStartValues(m);
-    int i = 0;
-    for (const Typed& r : rows) {
-        ++i;
-        m.Rows[i].ProfileText[F::ManholeNo] = r.name;
-        m.Rows[i].ProfileText[F::PipeDia] = r.dia;
-        m.Rows[i].ProfileText[F::Drop] = r.drop;
-        m.Rows[i].ProfileText[F::Station] = r.station;
-        m.Rows[i].ProfileText[F::GroundHeight] = r.ground;
-        m.Rows[i].ProfileText[F::RefHeightUp] = r.refUp;
-        m.Rows[i].ProfileText[F::RefHeightDown] = r.refDown;
-        m.Rows[i].RowSandBedThick = 100;
-    }
-    m.ProfileRowCount = static_cast<route::Integer>(i);
-    return m;
+    return routetest::RouteBuilder()
+        .rows({F::ManholeNo, F::PipeDia, F::Drop, F::Station, F::GroundHeight, F::RefHeightUp, F::RefHeightDown}, rows)
+        .sandBed(100)
+        .model();
 }
 
 // Two reference points at 10 m and 50 m with a row between them.

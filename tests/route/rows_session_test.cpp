@@ -1,6 +1,7 @@
 #include "route/model.h"
 #include "route/rows.h"
 #include "route/session.h"
+#include "support/route_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,27 +15,30 @@ using F = route::ProfileRow;
 // A route of n rows whose every per-row value names its row ("M3", 3.0f, ...).
 std::unique_ptr<route::Model> routeOf(int n)
 {
-    auto m = std::make_unique<route::Model>();
-    route::ApplyStartValues(*m);
-    m->ProfileRowCount = static_cast<route::Integer>(n);
-    for (int i = 1; i <= n; ++i) {
-        const std::string tag = std::to_string(i);
-        m->Rows[i].ProfileText[F::ManholeNo] = "M" + tag;
-        m->Rows[i].ProfileText[F::PipeDia] = "200";
-        m->Rows[i].ProfileText[F::Station] = tag + "0";
-        m->Rows[i].ProfileValue[F::Station] = static_cast<float>(i * 10);
-        m->Rows[i].ManholeType = "1号" + tag;
-        m->Rows[i].InnerHeight = static_cast<float>(i);
-        m->Rows[i].BottomThick = static_cast<float>(i) / 10;
-        m->Rows[i].TopThick = static_cast<float>(i) / 100;
-        m->Rows[i].FoundationThick = static_cast<float>(i) / 1000;
-        m->Rows[i].RowSandBedThick = static_cast<float>(100 + i);
-        m->Rows[i].JunctionPipe[1] = "J" + tag;
-        m->Rows[i].JunctionPipe[8] = "K" + tag;
-        m->Rows[i].DigDepthText[1] = "D" + tag;
-        m->RawSheetText[0][i][F::PipeName] = "P" + tag;
-    }
-    return m;
+    return std::make_unique<route::Model>(
+        routetest::RouteBuilder()
+            .rows(n,
+                  [](int i, route::ProfileRowRecord& r) {
+                      const std::string tag = std::to_string(i);
+                      r.ProfileText[F::ManholeNo] = "M" + tag;
+                      r.ProfileText[F::PipeDia] = "200";
+                      r.ProfileText[F::Station] = tag + "0";
+                      r.ProfileValue[F::Station] = static_cast<float>(i * 10);
+                      r.ManholeType = "1号" + tag;
+                      r.InnerHeight = static_cast<float>(i);
+                      r.BottomThick = static_cast<float>(i) / 10;
+                      r.TopThick = static_cast<float>(i) / 100;
+                      r.FoundationThick = static_cast<float>(i) / 1000;
+                      r.RowSandBedThick = static_cast<float>(100 + i);
+                      r.JunctionPipe[1] = "J" + tag;
+                      r.JunctionPipe[8] = "K" + tag;
+                      r.DigDepthText[1] = "D" + tag;
+                  })
+            .with([n](route::Model& m) {
+                for (int i = 1; i <= n; ++i)
+                    m.RawSheetText[0][i][F::PipeName] = "P" + std::to_string(i);
+            })
+            .model());
 }
 
 // Row `row` holds every value of original row `original`.

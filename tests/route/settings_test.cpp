@@ -3,23 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "runtime/numtext.h"
+#include "support/route_builder.h"
 
 namespace {
 
 using F = route::ProfileRow;
 
+// Rows of 250 mm pipe with these names.
 route::Model namedRows(std::initializer_list<const char*> names)
 {
-    route::Model m;
-    route::ApplyStartValues(m);
-    int i = 0;
-    for (const char* name : names) {
-        ++i;
-        m.Rows[i].ProfileText[F::ManholeNo] = name;
-        m.Rows[i].ProfileText[F::PipeDia] = "250";
-    }
-    m.ProfileRowCount = static_cast<route::Integer>(i);
-    return m;
+    routetest::RouteBuilder b;
+    for (const char* name : names)
+        b.rows({F::ManholeNo, F::PipeDia}, {{name, "250"}});
+    return b.model();
 }
 
 struct PipeCase {

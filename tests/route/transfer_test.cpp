@@ -1,6 +1,7 @@
 #include "route/transfer.h"
 #include "route/model.h"
 #include "route/recalc.h"
+#include "support/route_builder.h"
 #include "workbook/workbook.h"
 
 #include <gtest/gtest.h>
@@ -12,42 +13,29 @@ namespace {
 
 using F = route::ProfileRow;
 
-struct Typed {
-    const char* name;
-    const char* dia;
-    const char* station;
-    const char* refUp;
-    const char* refDown;
-    const char* type;
-};
-
-// Five rows, 変化点 in the middle; reference points at 0, 40 and 100, so
-// section 1 runs 0..40 (route "A線") and section 2 40..100 ("B線").
-route::Model makeRoute(std::initializer_list<Typed> rows)
+// Rows typed as name, diameter, station, reference heights and manhole type,
+// every ground at 15 m with a sand bed of 100 mm; reference points at 0, 40
+// and 100, so section 1 runs 0..40 (route "A線") and section 2 40..100
+// ("B線").
+route::Model makeRoute(std::initializer_list<routetest::RouteBuilder::Texts> rows)
 {
-    route::Model m;
-    route::ApplyStartValues(m);
-    int i = 0;
-    for (const Typed& r : rows) {
-        ++i;
-        m.Rows[i].ProfileText[F::ManholeNo] = r.name;
-        m.Rows[i].ProfileText[F::PipeDia] = r.dia;
-        m.Rows[i].ProfileText[F::Station] = r.station;
-        m.Rows[i].ProfileText[F::GroundHeight] = "15";
-        m.Rows[i].ProfileText[F::RefHeightUp] = r.refUp;
-        m.Rows[i].ProfileText[F::RefHeightDown] = r.refDown;
-        m.Rows[i].ManholeType = r.type;
-        m.Rows[i].RowSandBedThick = 100;
-    }
-    m.ProfileRowCount = static_cast<route::Integer>(i);
-    route::RecalcProfile(m);
-    m.SectionRoute[1] = "A線";
-    m.SectionRoute[2] = "B線";
-    m.InflowPipe[0] = "12.8";
-    m.OutflowPipe[0] = "10.9";
-    m.Rows[2].JunctionPipe[1] = "11.5";
-    m.Rows[2].JunctionPipe[5] = "11.6";
-    return m;
+    routetest::RouteBuilder b;
+    b.rows({F::ManholeNo, F::PipeDia, F::Station, F::RefHeightUp, F::RefHeightDown, F::ManholeType}, rows);
+    return b.with([](route::Model& m) {
+                for (int i = 1; i <= m.ProfileRowCount; ++i)
+                    m.Rows[i].ProfileText[F::GroundHeight] = "15";
+            })
+        .sandBed(100)
+        .with([](route::Model& m) {
+            route::RecalcProfile(m);
+            m.SectionRoute[1] = "A線";
+            m.SectionRoute[2] = "B線";
+            m.InflowPipe[0] = "12.8";
+            m.OutflowPipe[0] = "10.9";
+            m.Rows[2].JunctionPipe[1] = "11.5";
+            m.Rows[2].JunctionPipe[5] = "11.6";
+        })
+        .model();
 }
 
 route::Model fiveRows()

@@ -1,0 +1,71 @@
+#include "support/route_builder.h"
+
+#include <stdexcept>
+
+#include "route/recalc.h"
+
+namespace routetest {
+
+RouteBuilder::RouteBuilder() { route::ApplyStartValues(m_); }
+
+RouteBuilder::RouteBuilder(route::Model base) : m_(std::move(base)) {}
+
+RouteBuilder& RouteBuilder::rows(std::initializer_list<int> fields, std::initializer_list<Texts> rows)
+{
+    for (const Texts& texts : rows) {
+        if (texts.size() > fields.size())
+            throw std::invalid_argument("more texts than fields in a row");
+        const int i = m_.ProfileRowCount + 1;
+        auto field = fields.begin();
+        for (const std::string& t : texts) {
+            const int k = *field++;
+            (k == route::ProfileRow::ManholeType ? m_.Rows[i].ManholeType : m_.Rows[i].ProfileText[k]) = t;
+        }
+        m_.ProfileRowCount = static_cast<route::Integer>(i);
+    }
+    return *this;
+}
+
+RouteBuilder& RouteBuilder::rows(int count, const RowFill& fill)
+{
+    for (int n = 0; n < count; ++n) {
+        const int i = m_.ProfileRowCount + 1;
+        fill(i, m_.Rows[i]);
+        m_.ProfileRowCount = static_cast<route::Integer>(i);
+    }
+    return *this;
+}
+
+RouteBuilder& RouteBuilder::count(int count)
+{
+    m_.ProfileRowCount = static_cast<route::Integer>(count);
+    return *this;
+}
+
+RouteBuilder& RouteBuilder::text(int row, int field, std::string text)
+{
+    m_.Rows[row].ProfileText[field] = std::move(text);
+    return *this;
+}
+
+RouteBuilder& RouteBuilder::sandBed(route::Single mm)
+{
+    for (int i = 1; i <= m_.ProfileRowCount; ++i)
+        m_.Rows[i].RowSandBedThick = mm;
+    return *this;
+}
+
+RouteBuilder& RouteBuilder::with(const std::function<void(route::Model&)>& change)
+{
+    change(m_);
+    return *this;
+}
+
+route::Model RouteBuilder::computed() const
+{
+    route::Model m = m_;
+    route::RecalcProfile(m);
+    return m;
+}
+
+}  // namespace routetest
