@@ -51,7 +51,7 @@ def closure(n):
 engines = ["kvt_runtime", "kvt_workbook", "kvt_fileio", "kvt_dde", "kvt_route", "kvt_acadcmd", "kvt_profiledraw", "kvt_jww"]
 engine_tests = ["runtime_test", "workbook_test", "fileio_test", "dde_test", "acadcmd_test", "route_test", "route_tools_test",
                 "route_rows_test", "route_sheets_test", "band_test", "profiledraw_test", "band_table_test",
-                "jww_writer_test", "jww_export_test", "jww_faults_test"]
+                "jww_writer_test", "jww_export_test", "jww_export_file_test"]
 screens = re.compile(r"^(Qt6::|kvt_forms$|kvt_program$|kvt_mainwindow$|kvt_.*_ui$|kvt_screens$|kvt_test_qtmain$)")
 for t in engines + engine_tests:
     if t not in graph:

@@ -101,9 +101,11 @@ TEST_F(WithAutoCad, EntitiesTakeTheMarkedColoursOfTheColourDialog)
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[0].colour, "White") << "黒 is sent as White";
     EXPECT_EQ(lines[1].colour, "Red");
-    for (const auto& e : c.entities())
-        if (e.piece > 7 && e.kind == Kind::Line && e.colour != "Red")
+    for (const auto& e : c.entities()) {
+        if (e.piece > 7 && e.kind == Kind::Line && e.colour != "Red") {
             EXPECT_EQ(e.colour, "Bylayer") << "no mark gives Bylayer";
+        }
+    }
     EXPECT_EQ(kvt::program().model().LastColorName, c.colour());
 }
 
@@ -183,7 +185,8 @@ TEST_F(DrawScreen, WithNoAutoCadTheRunTellsTheUserAndDrawsOnceItRuns)
 
 TEST_F(DrawScreen, AFirstLoadForJwwOpensNoLinkButALaterAutoCadRunOpensIt)
 {
-    // Replaces the old behaviour where such a run never opened the link.
+    // The link the screen did not open for the JWW file is opened by the
+    // first run into AutoCAD LT.
     dde::ScopedRegistration serving("AutoCAD LT.DDE", recorder);
     kvt::program().model().OutputTarget = 1;
     作図画面& s = screen();

@@ -230,10 +230,10 @@ TEST(RouteSheets, ChangeDataSetMissing)
     EXPECT_EQ(initial.Rows[6].ProfileText[1], "No.6");
 }
 
-// --------------------------------------------------------------- faults mended
+// ------------------------------------------------- cells, rows and side tables
 
-// Inlets and borehole inputs no longer share cells with the blocks.
-TEST(RouteSheetFaults, InletsBoreholesAndBlocksKeepTheirCells)
+// Inlets and borehole inputs have cells of their own, apart from the blocks.
+TEST(RouteSheets, InletsBoreholesAndBlocksKeepTheirCells)
 {
     auto book = routeBook();
     auto fill = [](route::Model& m, int set) {
@@ -315,7 +315,7 @@ std::shared_ptr<wb::Workbook> olderLayoutBook()
     return book;
 }
 
-TEST(RouteSheetFaults, OlderLayoutIsStillReadAndMovedOnWrite)
+TEST(RouteSheets, AnOlderLayoutIsReadAndMovedOnWrite)
 {
     auto book = olderLayoutBook();
     auto check = [](wb::Workbook& b, const char* when) {
@@ -357,7 +357,7 @@ TEST(RouteSheetFaults, OlderLayoutIsStillReadAndMovedOnWrite)
 }
 
 // Rows with a blank manhole name are read, down to the last row with data.
-TEST(RouteSheetFaults, RowsWithBlankNamesAndAnUnnamedRouteEnd)
+TEST(RouteSheets, RowsWithBlankNamesAndAnUnnamedRouteEnd)
 {
     auto book = routeBook();
     wb::Sheet& p = book->sheet("縦断ｼｰﾄ");
@@ -384,7 +384,7 @@ TEST(RouteSheetFaults, RowsWithBlankNamesAndAnUnnamedRouteEnd)
     }
 }
 
-TEST(RouteSheetFaults, RowsOfZerosFromAnEmptyTableDoNotCount)
+TEST(RouteSheets, RowsOfZerosFromAnEmptyTableDoNotCount)
 {
     auto book = routeBook();
     route::Model m = startModel();
@@ -428,7 +428,7 @@ TEST_P(TooManyRows, AreRefusedWithoutChangingTheModel)
 INSTANTIATE_TEST_SUITE_P(Blocks, TooManyRows,
                          testing::Values(std::pair{0, 55}, std::pair{20, 55}, std::pair{0, 120}));
 
-TEST(RouteSheetFaults, FiftyRowsAreRead)
+TEST(RouteSheets, FiftyRowsAreRead)
 {
     auto book = routeBook();
     wb::Sheet& p = book->sheet("縦断ｼｰﾄ");
@@ -442,7 +442,7 @@ TEST(RouteSheetFaults, FiftyRowsAreRead)
 
 // The pipe names of the current data set stay on the sheet after a write
 // (only rows of the route keep theirs).
-TEST(RouteSheetFaults, PipeNamesOfTheCurrentDataSetAreKept)
+TEST(RouteSheets, PipeNamesOfTheCurrentDataSetAreKept)
 {
     for (int set : {0, 1}) {
         SCOPED_TRACE("data set " + std::to_string(set));
@@ -464,7 +464,7 @@ TEST(RouteSheetFaults, PipeNamesOfTheCurrentDataSetAreKept)
     }
 }
 
-TEST(RouteSheetFaults, SideTablesAreReadUpToTheFirstEmptyCell)
+TEST(RouteSheets, SideTablesAreReadUpToTheFirstEmptyCell)
 {
     auto book = routeBook();
     wb::Sheet& o = book->sheet("区間外管");
@@ -487,7 +487,7 @@ TEST(RouteSheetFaults, SideTablesAreReadUpToTheFirstEmptyCell)
     EXPECT_EQ(m.BuriedBoxCount, 0);
 }
 
-TEST(RouteSheetFaults, WritingClearsEveryStaleSectionButNeverTheLabels)
+TEST(RouteSheets, WritingClearsEveryStaleSectionButNeverTheLabels)
 {
     for (int set : {0, 1}) {
         SCOPED_TRACE("data set " + std::to_string(set));
@@ -520,7 +520,7 @@ TEST(RouteSheetFaults, WritingClearsEveryStaleSectionButNeverTheLabels)
 }
 
 // Inlet geometry needs the recomputed profile: reading computes none of it.
-TEST(RouteSheetFaults, ReadingInletsComputesNoGeometry)
+TEST(RouteSheets, ReadingInletsComputesNoGeometry)
 {
     auto book = routeBook();
     route::Model m = startModel();
