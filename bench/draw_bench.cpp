@@ -44,19 +44,20 @@ BENCHMARK(BM_ProfileDrawingRun)->Unit(benchmark::kMillisecond);
 // as a script (to memory).
 void BM_ProfileDrawingRunIntoStandIn(benchmark::State& state)
 {
-    const route::Model m = FiftyRows();
+    const route::Model m = routetest::FiftyRowDrawing();
     const profiledraw::ScreenValues screen{"10", "100", "500"};
-    const profiledraw::ProfileColours colours{"Red", "Yellow", "Green", "Cyan", "Blue", "White", "Bylayer"};
+    // Red, Yellow, Green, Cyan, Blue, White and the layer's colour.
+    const profiledraw::ProfileColours colours{1, 2, 3, 4, 5, 6, 0};
     dde::Recorder recorder("System");
-    dde::ScopedRegistration serving(profiledraw::AcadDdeChannel::Service, recorder);
-    profiledraw::AcadDdeChannel channel;
+    dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, recorder);
+    acadcmd::AcadDdeChannel channel;
     channel.OpenDdeLink();
     std::size_t entities = 0, bytes = 0;
     for (auto _ : state) {
         recorder.clear();
         const profiledraw::DrawContext ctx = profiledraw::MakeDrawContext(m, screen, colours, 33.0f);
         const profiledraw::ProfileDrawing run = profiledraw::BuildProfileDrawing(ctx);
-        channel.deliver(profiledraw::EncodePieces(run.pieces));
+        channel.deliver(acadcmd::EncodePieces(run.pieces));
         acad::CommandLine line;
         line.receiveAll(recorder.texts());
         std::ostringstream dxf, script;

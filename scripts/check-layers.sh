@@ -48,10 +48,12 @@ def closure(n):
             if d not in seen: seen.add(d); todo.append(d)
     return seen
 
-engines = ["kvt_runtime", "kvt_workbook", "kvt_fileio", "kvt_dde", "kvt_route", "kvt_acadcmd", "kvt_profiledraw", "kvt_jww"]
+engines = ["kvt_runtime", "kvt_workbook", "kvt_fileio", "kvt_dde", "kvt_win", "kvt_com", "kvt_route", "kvt_acadcmd",
+           "kvt_profiledraw", "kvt_jww", "kvt_acad"]
 engine_tests = ["runtime_test", "workbook_test", "fileio_test", "dde_test", "acadcmd_test", "route_test", "route_tools_test",
                 "route_rows_test", "route_sheets_test", "band_test", "profiledraw_test", "band_table_test",
-                "jww_writer_test", "jww_export_test", "jww_export_file_test"]
+                "jww_writer_test", "jww_export_test", "jww_export_file_test", "win_test", "com_test",
+                "standin_commandline_test", "standin_dxf_test"]
 screens = re.compile(r"^(Qt6::|kvt_forms$|kvt_program$|kvt_mainwindow$|kvt_.*_ui$|kvt_screens$|kvt_test_qtmain$)")
 for t in engines + engine_tests:
     if t not in graph:
@@ -60,7 +62,8 @@ for t in engines + engine_tests:
     if bad: problems.append(f"{t} links {', '.join(bad)}")
 
 # --- The sources ------------------------------------------------------------
-engine_dirs = ["platform/runtime", "platform/workbook", "platform/fileio", "platform/dde", "route", "acadcmd", "profiledraw", "jww"]
+engine_dirs = ["platform/runtime", "platform/workbook", "platform/fileio", "platform/dde", "platform/win", "platform/com",
+               "route", "acadcmd", "profiledraw", "jww", "standin/acad"]
 source_dirs = ["platform", "program", "route", "acadcmd", "mainwindow", "profiledraw", "jww", "plan", "control",
                "standin", "app"]
 include = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]', re.M)
@@ -76,6 +79,7 @@ def header_folder(inc):
     parts = inc.split("/")
     if len(parts) < 2: return None
     if parts[0] in ("runtime", "workbook", "fileio", "dde", "forms", "win", "com"): return "platform/" + parts[0]
+    if parts[0] == "acad": return "standin"
     if len(parts) > 2 and parts[1] == "ui": return parts[0] + "/ui"
     return parts[0]
 

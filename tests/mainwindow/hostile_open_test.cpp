@@ -58,7 +58,7 @@ TEST_P(RefusedWorkbook, IsToldAndTheOpenRouteStays)
     EXPECT_EQ(text.rfind("ファイルを開けませんでした。", 0), 0u) << text;
     EXPECT_NE(text.find(GetParam().says), std::string::npos) << text;
     EXPECT_EQ(model().ExcelBook, book);
-    EXPECT_TRUE(route::SameRouteInputs(model(), before));
+    EXPECT_TRUE(route::SameRoute(model(), before));
     EXPECT_EQ(model().WorkbookPath, hostile("route.xlsx").string());
     EXPECT_FALSE(forms::get<待表示>().isVisible());
     EXPECT_LT(seconds, 10);

@@ -22,7 +22,7 @@ using route::ProfileRow;
 
 namespace {
 
-constexpr int Red = 1, Yellow = 2, White = 7, Magenta = 6;
+constexpr int Red = 1, Yellow = 2, White = 7, ByLayer = 256;
 
 struct Segment {
     double x1, y1, x2, y2;
@@ -191,7 +191,7 @@ TEST_F(SampleProfileDxf, JapaneseTextsReadBackUnchanged)
     std::vector<std::string> read;
     for (const auto& t : file_->of("TEXT")) {
         read.push_back(t.text);
-        EXPECT_EQ(t.colour, Magenta) << t.text;
+        EXPECT_EQ(t.colour, ByLayer) << t.text;
     }
     for (const char* title : profiledraw::BandRowTitles)
         EXPECT_NE(std::find(read.begin(), read.end(), title), read.end()) << title;

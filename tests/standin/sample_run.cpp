@@ -2,7 +2,7 @@
 
 #include "dde/server.h"
 #include "profiledraw/band_values.h"
-#include "profiledraw/channel.h"
+#include "acadcmd/channel.h"
 #include "profiledraw/coords.h"
 #include "profiledraw/run.h"
 #include "route/recalc.h"
@@ -22,14 +22,14 @@ std::unique_ptr<Run> Record()
     profiledraw::FormatBandValues(m);
     const profiledraw::DrawContext ctx =
         profiledraw::MakeDrawContext(m, run->screen, Colours, datum.MaxGroundHeight);
-    run->points = ctx.points;
+    run->points = ctx.points();
     const profiledraw::ProfileDrawing drawing = profiledraw::BuildProfileDrawing(ctx);
 
-    dde::Recorder recorder(profiledraw::AcadDdeChannel::Topic);
-    dde::ScopedRegistration serving(profiledraw::AcadDdeChannel::Service, recorder);
-    profiledraw::AcadDdeChannel channel;
+    dde::Recorder recorder(acadcmd::AcadDdeChannel::Topic);
+    dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, recorder);
+    acadcmd::AcadDdeChannel channel;
     channel.OpenDdeLink();
-    channel.deliver(profiledraw::EncodePieces(drawing.pieces));
+    channel.deliver(acadcmd::EncodePieces(drawing.pieces));
     run->transactions = recorder.texts();
     return run;
 }

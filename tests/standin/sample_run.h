@@ -20,8 +20,8 @@ struct Run {
 };
 
 // Every element in a colour of its own: 0 下水管 Red, 1 地盤 Yellow,
-// 2 流入出管 Green, 3 縦線 Cyan, 4 補助線 Blue, 5 表 White, 6 文字 Magenta.
-inline const profiledraw::ProfileColours Colours{"Red", "Yellow", "Green", "Cyan", "Blue", "White", "Magenta"};
+// 2 流入出管 Green, 3 縦線 Cyan, 4 補助線 Blue, 5 表 White, 6 文字 the layer's.
+inline const profiledraw::ProfileColours Colours{1, 2, 3, 4, 5, 6, 0};
 
 std::unique_ptr<Run> Record();
 
