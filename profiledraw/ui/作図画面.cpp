@@ -296,11 +296,11 @@ void 作図画面::タブ図面_Click()
 
 bool 作図画面::deliver(const acadcmd::PieceList& pieces)
 {
-    if (std::optional<profiledraw::Notice> problem = profiledraw::DeliverPieces(channel_, pieces, kvt::program().model())) {
+    const std::optional<profiledraw::Notice> problem =
+        profiledraw::DeliverPieces(channel_, pieces, kvt::program().model());
+    if (problem)
         tell({*problem});
-        return false;
-    }
-    return true;
+    return !problem;
 }
 
 void 作図画面::作図開始ボタン_Click()
