@@ -297,6 +297,8 @@ bool ProductIsCanExec(AcadProductIndex index)
 bool ProductLaunch(AcadProductIndex index, std::string_view commandLine, std::string_view workingFolder,
                    int showState, win::ProcessInformation* processInfo)
 {
+    if (processInfo)
+        *processInfo = {};
     std::string path = ProductExePath(index);
     if (path.empty())
         return false;
@@ -322,8 +324,8 @@ bool ProductLaunch(AcadProductIndex index, std::string_view commandLine, std::st
     bool ok = win::CreateProcess(line, win::CREATE_DEFAULT_ERROR_MODE | win::CREATE_NEW_PROCESS_GROUP |
                                            win::NORMAL_PRIORITY_CLASS,
                                  folder, startup, &info);
-    if (processInfo)
-        *processInfo = ok ? info : win::ProcessInformation{};
+    if (processInfo && ok)
+        *processInfo = info;
     return ok;
 }
 

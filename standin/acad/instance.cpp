@@ -1,0 +1,272 @@
+#include "acad/instance.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "runtime/cp932.h"
+#include "win/window.h"
+
+namespace acad {
+
+using namespace win;
+
+namespace {
+
+// A menu item: its text in both languages (a TAB before the shortcut), or a
+// submenu of items, or a separator (both texts empty).
+struct MenuItem {
+    const char* english;
+    const char* japanese;
+    UINT id = 0;
+    bool grayed = false;
+    std::vector<MenuItem> submenu = {};
+};
+
+const std::vector<MenuItem>& MenuBar()
+{
+    static const std::vector<MenuItem> bar = {
+        {"&File", "ファイル(&F)", 0, false,
+         {
+             {"&New...\tCtrl+N", "新規作成(&N)...\tCtrl+N", 101},
+             {"&Open...\tCtrl+O", "開く(&O)...\tCtrl+O", 102},
+             {"&Save\tCtrl+S", "上書き保存(&S)\tCtrl+S", 103},
+             {"&Recent Files", "最近使ったファイル(&R)", 0, false, {{"1 Drawing1.dwg", "1 Drawing1.dwg", 110}}},
+             {"", "", 0},
+             {"E&xit", "終了(&X)", 104},
+         }},
+        {"&Edit", "編集(&E)", 0, false,
+         {
+             {"&Undo\tCtrl+Z", "元に戻す(&U)\tCtrl+Z", 201, true},
+             {"&Copy\tCtrl+C", "コピー(&C)\tCtrl+C", 202},
+         }},
+        {"&Tools", "ツール(&T)", 0, false, {{"Optio&ns...", "オプション(&N)...", 301}}},
+    };
+    return bar;
+}
+
+const char* textIn(const MenuItem& item, Language l) { return l == Language::Japanese ? item.japanese : item.english; }
+
+void appendItems(Hmenu menu, const std::vector<MenuItem>& items, Language language)
+{
+    for (const MenuItem& item : items) {
+        std::string text = rt::ToCp932(textIn(item, language));
+        if (!item.submenu.empty()) {
+            Hmenu sub = CreatePopupMenu();
+            appendItems(sub, item.submenu, language);
+            AppendMenu(menu, MF_POPUP, sub, text);
+        } else if (text.empty()) {
+            AppendMenu(menu, MF_SEPARATOR, 0, "");
+        } else {
+            AppendMenu(menu, MF_STRING | (item.grayed ? MF_GRAYED : 0), item.id, text);
+        }
+    }
+}
+
+const MenuItem* findItem(const std::vector<MenuItem>& items, UINT id)
+{
+    for (const MenuItem& item : items) {
+        if (item.id == id && id != 0)
+            return &item;
+        if (const MenuItem* found = findItem(item.submenu, id))
+            return found;
+    }
+    return nullptr;
+}
+
+LResult copyText(const std::string& text, WParam max, LParam buffer)
+{
+    auto* out = reinterpret_cast<char*>(buffer);
+    if (!out || max == 0)
+        return 0;
+    std::size_t n = std::min<std::size_t>(text.size(), max - 1);
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+    return static_cast<LResult>(n);
+}
+
+// A window answering WM_GETTEXT with a text of the instance rather than its
+// caption.
+WndProc textWindow(std::shared_ptr<Instance> instance, std::string (Instance::*text)() const)
+{
+    return [instance, text](Hwnd h, UINT m, WParam w, LParam l) -> LResult {
+        if (m == WM_GETTEXTLENGTH)
+            return static_cast<LResult>(((*instance).*text)().size());
+        if (m == WM_GETTEXT)
+            return copyText(((*instance).*text)(), w, l);
+        if (m == WM_SETTEXT)
+            return 0;
+        return DefWindowProc(h, m, w, l);
+    };
+}
+
+Hwnd child(Hwnd parent, const char* className, const char* caption, Rect rect, WndProc proc = {})
+{
+    WindowParams p;
+    p.className = className;
+    p.caption = caption;
+    p.parent = parent;
+    p.rect = rect;
+    p.proc = std::move(proc);
+    return CreateWindow(p);
+}
+
+}  // namespace
+
+class AcadProgram : public Program {
+public:
+    AcadProgram(std::shared_ptr<Instance> instance, std::function<void(std::shared_ptr<Instance>)> started)
+        : instance_(std::move(instance)), started_(std::move(started))
+    {
+    }
+    ~AcadProgram() override { instance_->context_ = nullptr; }
+
+    void start(ProcessContext& self) override
+    {
+        instance_->pid_ = self.id();
+        instance_->thread_ = self.mainThread();
+        instance_->context_ = &self;
+        instance_->launchCommandLine_ = self.commandLine();
+        instance_->launchFolder_ = self.currentDirectory();
+        instance_->launchShow_ = self.showWindow();
+        if (started_)
+            started_(instance_);
+        DWORD delay = instance_->switches.startDelay;
+        if (delay == 0) {
+            createWindows(self);
+            return;
+        }
+        self.busyFor(delay);
+        ProcessContext* me = &self;
+        self.after(delay, [this, me] { createWindows(*me); });
+    }
+
+private:
+    void createWindows(ProcessContext& self)
+    {
+        Instance& in = *instance_;
+        const ReleaseFacts& facts = FactsOf(in.release_);
+        const Language language = in.commandLine_.language();
+
+        Hmenu bar = CreateMenu();
+        appendItems(bar, MenuBar(), language);
+
+        WindowParams frame;
+        frame.className = facts.frameOrView42 ? "Afx:400000:b:10011:6:1d05" : "Afx:b:10011:6:1d05";
+        frame.caption = std::string(facts.caption) + " - [Drawing1.dwg]";
+        frame.rect = {0, 0, 1024, 768};
+        frame.clientMargins = {4, 42, 4, 24};
+        frame.menu = bar;
+        frame.proc = [this](Hwnd h, UINT m, WParam w, LParam l) { return frameProc(h, m, w, l); };
+        Hwnd main = CreateWindow(frame);
+        in.windows_.mainFrame = main;
+
+        // The command frame comes first among the main frame's children: the
+        // instance is recognised by it.
+        Instance::Windows& ws = in.windows_;
+        ws.commandFrame = child(main, facts.frameOrView42 ? "AfxFrameOrView42" : "AfxFrameOrView", "",
+                                {0, 580, 1016, 680});
+        ws.commandView = child(ws.commandFrame, "AfxWnd42", "Marin", {0, 0, 1016, 100});
+        ws.history = child(ws.commandView, "Edit", "MountTam", {0, 0, 1016, 80},
+                           textWindow(instance_, &Instance::historyBytes));
+        ws.commandLine = child(ws.commandView, "Edit", "Headlands", {0, 80, 1016, 100},
+                               textWindow(instance_, &Instance::commandLineBytes));
+        ws.mdiClient = child(main, "MDIClient", "", {0, 0, 1016, 580});
+        ws.drawing = child(ws.mdiClient, "Afx:400000:b:10011:0:0", "Drawing1.dwg", {0, 0, 800, 500});
+        child(ws.drawing, "AfxFrameOrView42", "", {0, 0, 792, 470});
+        if (facts.mdi)
+            ws.controlBar = child(main, "AfxControlBar42", "", {0, 680, 1016, 702});
+
+        int show = self.showWindow();
+        if (show == SW_SHOWMAXIMIZED || show == SW_SHOWMINNOACTIVE || show == SW_SHOWMINIMIZED)
+            ShowWindow(main, show);
+        if (in.switches.hang)
+            self.busyFor(INFINITE);
+    }
+
+    LResult frameProc(Hwnd h, UINT m, WParam w, LParam l)
+    {
+        Instance& in = *instance_;
+        if (in.windows_.mainFrame)  // from its creation on
+            in.frameMessages_.push_back({m, w, l});
+        switch (m) {
+        case WM_COPYDATA:
+            return copyData(reinterpret_cast<const CopyDataStruct*>(l));
+        case WM_COMMAND:
+            if (const MenuItem* item = findItem(MenuBar(), LowWord(w)))
+                in.menuChoices_.emplace_back(textIn(*item, in.commandLine_.language()));
+            return 0;
+        default:
+            return DefWindowProc(h, m, w, l);
+        }
+    }
+
+    LResult copyData(const CopyDataStruct* block)
+    {
+        Instance& in = *instance_;
+        Instance::CopyData got;
+        if (block) {
+            got.tag = block->dwData;
+            got.size = block->cbData;
+            if (block->lpData && block->cbData)
+                got.bytes.assign(static_cast<const char*>(block->lpData), block->cbData);
+        }
+        if (block && block->dwData == 1 && !in.switches.refuseCommands) {
+            // The text ends at its zero byte (or with the block).
+            std::string text = got.bytes.substr(0, got.bytes.find('\0'));
+            try {
+                in.commandLine_.receive(rt::FromCp932(text));
+                got.taken = true;
+            } catch (const rt::EncodingError&) {
+                got.taken = false;
+            }
+        }
+        in.received_.push_back(got);
+        ++in.copyDataCount_;
+        if (in.switches.exitAfterCommands >= 0 && in.copyDataCount_ >= in.switches.exitAfterCommands && in.context_) {
+            ProcessContext* me = in.context_;
+            me->after(0, [me] { me->exit(0); });
+        }
+        return got.taken ? 1 : 0;
+    }
+
+    std::shared_ptr<Instance> instance_;
+    std::function<void(std::shared_ptr<Instance>)> started_;
+};
+
+Instance::Instance(Release release, Language language, Switches s)
+    : switches(s), release_(release), commandLine_(language)
+{
+}
+
+bool Instance::running() const
+{
+    if (pid_ == 0)
+        return false;
+    Handle process = OpenProcess(PROCESS_QUERY_INFORMATION, false, pid_);
+    if (!process)
+        return false;
+    DWORD code = 0;
+    bool alive = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return alive;
+}
+
+std::string Instance::commandLineBytes() const { return rt::ToCp932Lossy(commandLine_.commandLineText()); }
+
+std::string Instance::historyBytes() const { return rt::ToCp932Lossy(commandLine_.historyText()); }
+
+void Instance::hang()
+{
+    switches.hang = true;
+    if (context_)
+        context_->busyFor(INFINITE);
+}
+
+std::unique_ptr<Program> MakeAcadProgram(Release release, Language language, Switches switches,
+                                         std::function<void(std::shared_ptr<Instance>)> started)
+{
+    return std::make_unique<AcadProgram>(std::make_shared<Instance>(release, language, switches), std::move(started));
+}
+
+}  // namespace acad

@@ -1,0 +1,246 @@
+// The stand-in as a program of the simulated desktop: what an installation
+// writes onto the machine, the windows of a launched instance, command text
+// taken by WM_COPYDATA, and the switches that make it misbehave.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "acad/install.h"
+#include "acad/instance.h"
+#include "runtime/cp932.h"
+#include "win/files.h"
+#include "win/ini.h"
+#include "win/process.h"
+#include "win/registry.h"
+#include "win/sim.h"
+#include "win/window.h"
+
+using namespace win;
+
+namespace {
+
+std::string className(Hwnd w)
+{
+    char buffer[256] = {};
+    GetClassName(w, buffer, sizeof buffer);
+    return buffer;
+}
+
+std::string caption(Hwnd w)
+{
+    char buffer[256] = {};
+    GetWindowText(w, buffer, sizeof buffer);
+    return buffer;
+}
+
+// What the window answers to WM_GETTEXT (not its stored caption).
+std::string text(Hwnd w)
+{
+    auto length = SendMessage(w, WM_GETTEXTLENGTH, 0, 0);
+    std::string out(static_cast<std::size_t>(length) + 1, '\0');
+    SendMessage(w, WM_GETTEXT, out.size(), reinterpret_cast<LParam>(out.data()));
+    out.resize(static_cast<std::size_t>(length));
+    return out;
+}
+
+std::shared_ptr<acad::Instance> launch(const std::shared_ptr<acad::Installation>& installed, std::string args = {})
+{
+    ProcessInformation info;
+    std::string line = "\"" + installed->exePath() + "\"" + (args.empty() ? "" : " " + args);
+    EXPECT_TRUE(CreateProcess(line, 0, "", StartupInfo{}, &info));
+    sim::RunPrograms();
+    CloseHandle(info.process);
+    CloseHandle(info.thread);
+    return installed->lastInstance();
+}
+
+bool copyData(Hwnd frame, std::string_view bytes, std::uintptr_t tag = 1)
+{
+    std::string block(bytes);
+    block += '\0';
+    CopyDataStruct cds{tag, static_cast<DWORD>(block.size()), block.data()};
+    return SendMessage(frame, WM_COPYDATA, frame, reinterpret_cast<LParam>(&cds)) != 0;
+}
+
+class StandIn : public ::testing::TestWithParam<acad::Release> {
+protected:
+    sim::TemporaryMachine machine;
+};
+
+std::string releaseName(const ::testing::TestParamInfo<acad::Release>& info)
+{
+    return std::string(acad::FactsOf(info.param).name).substr(8);  // "LT98", "R14", "2000i"
+}
+
+}  // namespace
+
+TEST_P(StandIn, InstallationWritesTheExecutableAndTheKeysOfItsRelease)
+{
+    const acad::ReleaseFacts& facts = acad::FactsOf(GetParam());
+    auto installed = acad::Installation::Install(GetParam());
+    std::optional<ExecutableVersions> versions;
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(installed->exePath(), &bytes));
+    versions = ParseExecutable(bytes);
+    ASSERT_TRUE(versions);
+    EXPECT_EQ(versions->product.major, facts.version.major);
+    EXPECT_EQ(versions->product.build, facts.version.build);
+
+    std::string value;
+    if (facts.ini) {
+        EXPECT_TRUE(RegGetString(HKEY_CLASSES_ROOT, std::string(facts.shellKey) + "\\shell\\open\\command", "", &value));
+        EXPECT_EQ(value, "\"" + installed->exePath() + "\"");
+        char language[32] = {};
+        GetPrivateProfileString("General", "Language", "", language, sizeof language, installed->iniFile());
+        EXPECT_STREQ(language, "English");
+        return;
+    }
+    EXPECT_TRUE(RegGetString(HKEY_LOCAL_MACHINE, facts.releaseKey, "CurVer", &value));
+    EXPECT_EQ(value, facts.curVer);
+    EXPECT_TRUE(RegGetString(HKEY_LOCAL_MACHINE, installed->curVerKey(), facts.locationName, &value));
+    EXPECT_EQ(value, installed->folder());
+    EXPECT_TRUE(RegGetString(HKEY_CURRENT_USER, installed->curVerKey() + "\\Profiles", "", &value));
+    EXPECT_EQ(value, "<<Unnamed Profile>>");
+    DWORD sdi = 9;
+    EXPECT_EQ(RegGetDword(HKEY_CURRENT_USER, installed->profileKey(value) + "\\Drawing Window", "SDIMode", &sdi),
+              facts.mdi);
+    if (facts.mdi) {
+        EXPECT_EQ(sdi, 0u);
+    }
+}
+
+TEST_P(StandIn, LaunchedInstanceHasTheWindowsAutoCadIsKnownBy)
+{
+    const acad::ReleaseFacts& facts = acad::FactsOf(GetParam());
+    auto installed = acad::Installation::Install(GetParam());
+    auto instance = launch(installed);
+    ASSERT_TRUE(instance);
+    const auto& w = instance->windows();
+    ASSERT_TRUE(IsWindow(w.mainFrame));
+    EXPECT_EQ(className(w.mainFrame).substr(0, 4), "Afx:");
+    EXPECT_EQ(caption(w.mainFrame).substr(0, 10) == "AutoCAD LT", facts.lt);
+    EXPECT_NE(GetMenu(w.mainFrame), 0u);
+    EXPECT_EQ(GetWindow(w.mainFrame, GW_CHILD), w.commandFrame) << "the command frame comes first";
+    EXPECT_EQ(className(w.commandFrame), facts.frameOrView42 ? "AfxFrameOrView42" : "AfxFrameOrView");
+    EXPECT_EQ(GetWindow(w.commandFrame, GW_CHILD), w.commandView);
+    EXPECT_EQ(caption(w.commandView), "Marin");
+    EXPECT_EQ(caption(w.commandLine), "Headlands");
+    EXPECT_EQ(caption(w.history), "MountTam");
+    EXPECT_EQ(GetParent(w.commandLine), w.commandView);
+    EXPECT_EQ(GetParent(w.history), w.commandView);
+    EXPECT_EQ(className(w.mdiClient), "MDIClient");
+    EXPECT_EQ(GetParent(w.mdiClient), w.mainFrame);
+    EXPECT_EQ(GetParent(w.drawing), w.mdiClient);
+    EXPECT_NE(GetWindow(w.drawing, GW_CHILD), 0u);
+    EXPECT_EQ(w.controlBar != 0, facts.mdi);
+    if (w.controlBar) {
+        EXPECT_EQ(className(w.controlBar), "AfxControlBar42");
+    }
+    EXPECT_EQ(text(w.commandLine), "Command: ");
+    EXPECT_EQ(GetWindowThreadProcessId(w.mainFrame, nullptr), instance->thread());
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, StandIn, ::testing::ValuesIn(acad::AllReleases), releaseName);
+
+namespace {
+
+class Instance : public ::testing::Test {
+protected:
+    std::shared_ptr<acad::Instance> start(acad::Language language = acad::Language::English)
+    {
+        acad::InstallOptions options;
+        options.language = language;
+        installed = acad::Installation::Install(acad::Release::LT2000i, options);
+        installed->switches = switches;
+        instance = launch(installed);
+        frame = instance ? instance->windows().mainFrame : 0;
+        return instance;
+    }
+    sim::TemporaryMachine machine;
+    acad::Switches switches;
+    std::shared_ptr<acad::Installation> installed;
+    std::shared_ptr<acad::Instance> instance;
+    Hwnd frame = 0;
+};
+
+}  // namespace
+
+TEST_F(Instance, TypesCommandTextIntoItsCommandLine)
+{
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(copyData(frame, "LINE\r0,0\r10,5\r\r"));
+    ASSERT_EQ(instance->commandLine().drawing().entities().size(), 1u);
+    EXPECT_TRUE(instance->commandLine().idle());
+    EXPECT_NE(text(instance->windows().history).find("LINE"), std::string::npos);
+
+    EXPECT_TRUE(copyData(frame, "CIRCLE"));
+    EXPECT_EQ(text(instance->windows().commandLine), "Command: CIRCLE") << "typed, no Enter yet";
+    EXPECT_TRUE(copyData(frame, "\003\003"));
+    EXPECT_EQ(text(instance->windows().commandLine), "Command: ");
+    EXPECT_NE(text(instance->windows().history).find("*Cancel*"), std::string::npos);
+}
+
+TEST_F(Instance, JapaneseInstanceShowsItsPromptsInCodePage932)
+{
+    ASSERT_TRUE(start(acad::Language::Japanese));
+    EXPECT_EQ(text(instance->windows().commandLine), rt::ToCp932("ｺﾏﾝﾄﾞ: "));
+    char item[64] = {};
+    GetMenuString(GetMenu(frame), 0, item, sizeof item, MF_BYPOSITION);
+    EXPECT_EQ(std::string(item), rt::ToCp932("ファイル(&F)"));
+}
+
+TEST_F(Instance, KeepsEveryBlockAsItArrived)
+{
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(copyData(frame, "LINE\r", 7)) << "another tag is not command text";
+    ASSERT_EQ(instance->received().size(), 1u);
+    EXPECT_EQ(instance->received()[0].tag, 7u);
+    EXPECT_EQ(instance->received()[0].size, 6u);
+    EXPECT_FALSE(instance->received()[0].taken);
+    EXPECT_TRUE(instance->commandLine().idle());
+
+    EXPECT_FALSE(copyData(frame, "\x81")) << "not code page 932";
+    EXPECT_TRUE(copyData(frame, std::string("AB\0CD\r", 6))) << "the text ends at its zero";
+    EXPECT_EQ(text(instance->windows().commandLine), "Command: AB");
+}
+
+TEST_F(Instance, RefusesWhenSwitched)
+{
+    switches.refuseCommands = true;
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(copyData(frame, "LINE\r"));
+    EXPECT_TRUE(instance->commandLine().idle());
+    instance->switches.refuseCommands = false;
+    EXPECT_TRUE(copyData(frame, "LINE\r"));
+}
+
+TEST_F(Instance, ExitsAfterTheCountedBlocks)
+{
+    switches.exitAfterCommands = 2;
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(copyData(frame, "LINE\r"));
+    sim::RunPrograms();
+    EXPECT_TRUE(instance->running());
+    EXPECT_TRUE(copyData(frame, "0,0\r"));
+    sim::RunPrograms();
+    EXPECT_FALSE(instance->running());
+    EXPECT_FALSE(IsWindow(frame));
+}
+
+TEST_F(Instance, HangsAndStartsLateWhenSwitched)
+{
+    switches.startDelay = 3000;
+    ASSERT_TRUE(start());
+    EXPECT_EQ(instance->windows().mainFrame, 0u) << "no windows yet";
+    ProcessId pid = instance->processId();
+    Handle process = OpenProcess(SYNCHRONIZE, false, pid);
+    EXPECT_EQ(WaitForInputIdle(process, INFINITE), WAIT_OBJECT_0);
+    EXPECT_GE(sim::Now(), 3000u);
+    EXPECT_TRUE(IsWindow(instance->windows().mainFrame));
+
+    instance->hang();
+    EXPECT_EQ(WaitForInputIdle(process, 1000), WAIT_TIMEOUT);
+    CloseHandle(process);
+}
