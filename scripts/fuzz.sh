@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for a
 # while: fuzz.sh [target...] [--seconds N]   (targets: xlsx xls registry ini
-# exe_version acad; default all, 300 seconds each). Exits non-zero when a
-# target reports a crash, a leak, a time-out or memory past the limit. Not part
-# of the tests.
+# exe_version acad control_menu control_catalogue acad_copydata; default all,
+# 300 seconds each). Exits non-zero when a target reports a crash, a leak, a
+# time-out or memory past the limit. Not part of the tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=300
@@ -14,7 +14,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(xlsx xls registry ini exe_version acad)
+[ ${#targets[@]} -gt 0 ] || targets=(xlsx xls registry ini exe_version acad control_menu control_catalogue acad_copydata)
 
 "$root/scripts/setup.sh" fuzz
 build="$root/build-fuzz"
@@ -32,6 +32,9 @@ declare -A seeds=(
   [ini]="$root/fuzz/corpus/ini"
   [exe_version]="$root/fuzz/corpus/exe_version"
   [acad]="$root/fuzz/corpus/acad"
+  [control_menu]="$root/fuzz/corpus/control_menu"
+  [control_catalogue]="$root/fuzz/corpus/control_catalogue"
+  [acad_copydata]="$root/fuzz/corpus/acad_copydata"
 )
 # A child that runs out of memory gets no memory rather than an abort.
 export ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1
