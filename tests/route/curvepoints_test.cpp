@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -76,6 +77,68 @@ TEST(InsertProfileCurvePoints, RowsWithinHalfAMetreMergeAndNamedRowsWin)
     route::InsertProfileCurvePoints(m);
     EXPECT_EQ(column(m, F::ManholeNo), (Names{"No.1", "No.2", "", "No.3", "No.5"}));
     EXPECT_EQ(column(m, F::Station), (Names{"0", "10", "20.2", "30.3", "50.4"}));
+}
+
+struct HalfMetreCase {
+    const char* name;
+    const char* manholeStation;  // No.2, between No.1 at 0 m and No.3 at 40 m
+    float curveStartMm;          // the curve ends at 30 m
+    Names stations;
+    Names names;
+};
+
+void PrintTo(const HalfMetreCase& c, std::ostream* os) { *os << c.name; }
+
+class HalfMetreApart : public testing::TestWithParam<HalfMetreCase> {};
+
+// Rows merge when they lie no more than half a metre apart: exactly 0.50 m
+// merges, 0.51 m does not. The stations are compared as the numbers their
+// texts spell, so 12.85 - 12.35 is exactly 0.5.
+TEST_P(HalfMetreApart, MergeUpToAndIncludingHalfAMetre)
+{
+    const HalfMetreCase& c = GetParam();
+    route::Model m = makeRoute({{"No.1", "200", "0", "15"}, {"No.2", "200", c.manholeStation, "14"},
+                                {"No.3", "200", "40", "13"}});
+    setAlignment(m, {{c.curveStartMm, 30000}}, 40000);
+    route::InsertProfileCurvePoints(m);
+    EXPECT_EQ(column(m, F::Station), c.stations);
+    EXPECT_EQ(column(m, F::ManholeNo), c.names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HalfMetreApart,
+    testing::Values(
+        // The middle of the curve: Int((12.85 + 30) / 2 x 10 + 0.501) / 10 = 21.4.
+        HalfMetreCase{"CurveStartExactlyHalfAMetreAfterAManholeIsDropped", "12.35", 12850,
+                      {"0", "12.35", "21.4", "30", "40"}, {"No.1", "No.2", "", "", "No.3"}},
+        HalfMetreCase{"CurveStartFiftyOneCentimetresAfterAManholeStays", "12.35", 12860,
+                      {"0", "12.35", "12.86", "21.4", "30", "40"}, {"No.1", "No.2", "", "", "", "No.3"}},
+        HalfMetreCase{"ManholeExactlyHalfAMetreAfterTheCurveStartReplacesIt", "12.85", 12350,
+                      {"0", "12.85", "21.2", "30", "40"}, {"No.1", "No.2", "", "", "No.3"}}),
+    [](const testing::TestParamInfo<HalfMetreCase>& info) { return std::string(info.param.name); });
+
+// Two named rows at one station: the one later in the sorted table replaces
+// the other. The sort is a selection sort: bringing the added start row
+// (station 0, appended last) forward swaps it with X, which lands behind Y,
+// so X, typed first, is the one kept.
+TEST(InsertProfileCurvePoints, OfTwoNamedRowsAtOneStationTheOneTheSortPutsLastIsKept)
+{
+    for (const char* first : {"0", "5"}) {
+        SCOPED_TRACE(std::string("No.1 at ") + first);
+        route::Model m = makeRoute({{"No.1", "200", first, "15"},
+                                    {"X", "200", "20", "14"},
+                                    {"Y", "250", "20", "14"},
+                                    {"No.3", "200", "40", "13"}});
+        setAlignment(m, {}, 40000);
+        route::InsertProfileCurvePoints(m);
+        const Names stations = column(m, F::Station);
+        const Names names = column(m, F::ManholeNo);
+        ASSERT_EQ(stations.back(), "40");
+        EXPECT_EQ(names[names.size() - 2], "X");
+        EXPECT_EQ(stations[stations.size() - 2], "20");
+        EXPECT_EQ(m.Rows[m.ProfileRowCount - 1].ProfileText[F::PipeDia], "200");
+        EXPECT_EQ(std::count(names.begin(), names.end(), "Y"), 0);
+    }
 }
 
 TEST(InsertProfileCurvePoints, DoesNothingWithoutAnAlignmentEndPoint)

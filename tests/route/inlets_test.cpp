@@ -115,6 +115,72 @@ INSTANTIATE_TEST_SUITE_P(
                     StationCase{"OnTheSecondSpan", "30", 3, 33, 11.9f - 13 * 0.005f}),
     [](const testing::TestParamInfo<StationCase>& info) { return std::string(info.param.name); });
 
+// A computed profile with a drop: A (12 at 0 m) and C (11.8 at 40 m) are the
+// reference points, B at 20 m drops 0.05. The slope (11.8 + 0.05 - 12) / 40
+// is -0.00375 (as a Single just under), so every gradient is 3.8 per mille;
+// B arrives at 12 - 20 x 0.00375 = 11.925 and leaves at 11.875.
+route::Model computedProfileWithADrop()
+{
+    route::Model m = routetest::RouteBuilder()
+                         .rows({F::ManholeNo, F::PipeDia, F::Drop, F::Station, F::GroundHeight, F::RefHeightUp,
+                                F::RefHeightDown},
+                               {{"A", "200", "", "0", "15", "12", "12"},
+                                {"B", "200", "0.05", "20", "15"},
+                                {"C", "200", "", "40", "15", "11.8", "11.8"}})
+                         .sandBed(100)
+                         .computed();
+    // Plan row 2 starts at alignment point 1 = (100 m, 200 m).
+    m.PlanRowCount = 2;
+    m.PlanText[1][4] = "0";
+    m.IpX[1] = 100000;
+    m.IpY[1] = 200000;
+    return m;
+}
+
+struct MainInvertCase {
+    const char* name;
+    const char* planStation;  // the inlet joins at the plan row's start
+    float station;
+    float expectedInvert;     // NaN: keeps its previous value
+};
+
+void PrintTo(const MainInvertCase& c, std::ostream* os) { *os << c.name; }
+
+class InletOnAComputedProfile : public testing::TestWithParam<MainInvertCase> {};
+
+TEST_P(InletOnAComputedProfile, TakesTheDownstreamInvertAndShownGradientOfItsSpan)
+{
+    const MainInvertCase& c = GetParam();
+    route::Model m = computedProfileWithADrop();
+    ASSERT_EQ(m.text(2, F::InvertDown), "11.875");
+    ASSERT_EQ(m.text(1, F::Gradient), "3.8");
+    addInlet(m, 1, 0, 0);
+    m.PlanText[2][4] = c.planStation;
+    m.InletMainInvert[1] = -99;
+    route::ComputeInletGeometry(m);
+    EXPECT_FLOAT_EQ(m.InletStation[1], c.station);
+    if (std::isnan(c.expectedInvert))
+        EXPECT_FLOAT_EQ(m.InletMainInvert[1], -99);
+    else
+        EXPECT_FLOAT_EQ(m.InletMainInvert[1], c.expectedInvert);
+    EXPECT_FLOAT_EQ(m.InletPipeZ[1][5], m.InletMainInvert[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stations, InletOnAComputedProfile,
+    testing::Values(
+        MainInvertCase{"OnTheFirstManhole", "0", 0, 12},
+        // Cut to 19.99; 12 - 19.99 x 3.8 / 1000: still on A's span, above B's drop.
+        MainInvertCase{"JustBeforeAManhole", "19.995", 19.99f, 11.924038f},
+        // B's own downstream invert, unchanged: not A's span carried on
+        // (11.924), nor the invert B is reached at (11.925).
+        MainInvertCase{"OnAManholeTakesItsDownstreamInvert", "20", 20, 11.875f},
+        // 11.875 - 10 x 3.8 / 1000 with the gradient as shown, not the slope
+        // (which would give 11.8375).
+        MainInvertCase{"BetweenManholesFollowsTheShownGradient", "30", 30, 11.837f},
+        MainInvertCase{"OnTheLastManholeKeepsItsInvert", "40", 40, NAN}),
+    [](const testing::TestParamInfo<MainInvertCase>& info) { return std::string(info.param.name); });
+
 TEST(ComputeInletGeometry, SectionOutsideThePlanKeepsTheStation)
 {
     route::Model m = profileWithInlets();
