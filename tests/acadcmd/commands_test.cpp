@@ -123,3 +123,47 @@ TEST(TextPieces, ControlCharactersBecomeBlanks)
     EXPECT_EQ(CleanTextPiece("管\xC2\x85路"), "管 路");
     EXPECT_EQ(CleanTextPiece("縦　断　図"), "縦　断　図");
 }
+
+// Characters that CP932 holds and Shift_JIS does not, in names users type.
+struct Cp932Case {
+    const char* name;
+    const char* text;        // UTF-8
+    const char* cp932;       // the bytes AutoCAD LT must receive
+};
+
+void PrintTo(const Cp932Case& c, std::ostream* os) { *os << c.name; }
+
+class Cp932Names : public testing::TestWithParam<Cp932Case> {};
+
+// The bytes come from the CP932 code page table: ① 87 40, ～ (full-width
+// tilde) 81 60, － (full-width hyphen-minus) 81 7C, ∥ 81 61, ㎜ 87 6F.
+TEST_P(Cp932Names, ReachTheCommandStreamIntact)
+{
+    const Cp932Case& c = GetParam();
+    dde::Recorder recorder;
+    dde::ScopedRegistration reg("AutoCAD LT.DDE", recorder);
+    AcadDdeChannel channel;
+    channel.OpenDdeLink();
+
+    PieceList out;
+    out.textBlockStart();
+    out.text(Pt(0.0f, 0.0f), Num(2.5f), "0", c.text);
+    const std::vector<std::string> encoded = EncodePieces(out);
+    ASSERT_EQ(channel.deliver(encoded), encoded.size());
+    channel.send(std::string(c.text) + "\r");
+
+    const auto& sent = recorder.transactions();
+    ASSERT_EQ(sent.size(), out.size() + 1);
+    EXPECT_EQ(sent[5].bytes, std::string(c.cp932) + "\r");
+    EXPECT_EQ(sent.back().bytes, std::string(c.cp932) + "\r");
+    EXPECT_EQ(recorder.texts()[5], std::string(c.text) + "\r");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, Cp932Names,
+    testing::Values(Cp932Case{"CircledDigit", "No.①", "No.\x87\x40"},
+                    Cp932Case{"FullWidthTilde", "Ａ～Ｂ線", "\x82\x60\x81\x60\x82\x61\x90\xfc"},
+                    Cp932Case{"FullWidthHyphenMinus", "人孔－３", "\x90\x6c\x8d\x45\x81\x7c\x82\x52"},
+                    Cp932Case{"ParallelTo", "管∥2", "\x8a\xc7\x81\x61" "2"},
+                    Cp932Case{"SquareMillimetre", "φ200㎜", "\x83\xd3" "200\x87\x6f"}),
+    [](const testing::TestParamInfo<Cp932Case>& info) { return std::string(info.param.name); });

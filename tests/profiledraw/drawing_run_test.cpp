@@ -162,6 +162,48 @@ TEST(AcadOutput, DeliversTheWholeProfileAndKeepsTheLinkStateInTheModel)
     EXPECT_FALSE(drawn.entities(acadcheck::Kind::Line).empty());
 }
 
+// Manhole and route names with characters that CP932 holds and Shift_JIS
+// does not arrive in AutoCAD LT's texts as they were typed.
+TEST(AcadOutput, NamesWithCharactersOnlyCp932HoldsAreDrawnIntact)
+{
+    route::Model m = fixture::Route(4);
+    const std::string names[] = {"No.①", "人孔－２", "∥3", "φ200㎜"};
+    for (int i = 1; i <= 4; ++i)
+        fixture::SetText(m, i, route::ProfileRow::ManholeNo, names[i - 1]);
+    m.RefPointCount = 2;
+    m.RefStation[1] = 100;
+    m.RefStation[2] = 160;
+    m.SectionRoute[1] = "Ａ～Ｂ線";
+    dde::Recorder recorder("System");
+    dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, recorder);
+    acadcmd::AcadDdeChannel channel;
+    AcadOutput out(channel);
+    const RunResult r = RunProfileDrawing(m, inputs(), out);
+    ASSERT_TRUE(r.done);
+    EXPECT_TRUE(r.told.empty());
+
+    const acadcheck::Checker drawn = acadcheck::Check(recorder.texts());
+    EXPECT_TRUE(drawn.faults().empty()) << drawn.report();
+    const std::vector<acadcheck::Entity> texts = drawn.entities(acadcheck::Kind::Text);
+    auto drawnStartingWith = [&](const std::string& start) {
+        for (const acadcheck::Entity& t : texts)
+            if (t.text.rfind(start, 0) == 0)
+                return true;
+        return false;
+    };
+    for (const std::string& name : names)
+        EXPECT_TRUE(drawnStartingWith(name + " ")) << name;
+    EXPECT_TRUE(drawnStartingWith("Ａ～Ｂ線"));
+    // On the wire: ① as 87 40 and the full-width tilde as 81 60.
+    bool circled = false, tilde = false;
+    for (const dde::Recorder::Transaction& t : recorder.transactions()) {
+        circled = circled || t.bytes.find("No.\x87\x40 ") != std::string::npos;
+        tilde = tilde || t.bytes.find("\x81\x60") != std::string::npos;
+    }
+    EXPECT_TRUE(circled);
+    EXPECT_TRUE(tilde);
+}
+
 TEST(AcadOutput, WithNoServerNothingIsSentAndTheUserIsTold)
 {
     route::Model m = fixture::Route(4);
