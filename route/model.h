@@ -1,8 +1,9 @@
 #pragma once
 // The route model: every program-wide value of the route planner, with the
 // names, types, bounds and start values the program is built around, kept in
-// records (route/records.h): the session, the drawing settings, the route and
-// the raw copy of the sheet. A member is reached through the model as it is
+// records (route/records.h): the session, the drawing settings, the route, the
+// raw copy of the sheet, and the plan table and alignment values the plan
+// drawings work on. A member is reached through the model as it is
 // named (m.DataSet, m.ScaleH, m.InletCount); a per-row table through its row
 // (m.Rows[i].ProfileText[k]).
 //
@@ -20,7 +21,7 @@
 
 namespace route {
 
-struct Model : Session, DrawingSettings, RouteData, RawSheetCopy {
+struct Model : Session, DrawingSettings, RouteData, RawSheetCopy, PlanTable, AlignmentValues {
     Session& session() { return *this; }
     const Session& session() const { return *this; }
     DrawingSettings& drawing() { return *this; }
@@ -31,6 +32,10 @@ struct Model : Session, DrawingSettings, RouteData, RawSheetCopy {
     const RouteData& route() const { return *this; }
     RawSheetCopy& raw() { return *this; }
     const RawSheetCopy& raw() const { return *this; }
+    PlanTable& plan() { return *this; }
+    const PlanTable& plan() const { return *this; }
+    AlignmentValues& alignmentValues() { return *this; }
+    const AlignmentValues& alignmentValues() const { return *this; }
 
     // The profile field k of row i as a number / as text (fields 1..13).
     Single value(int row, int field) const { return Rows[row].ProfileValue[field]; }

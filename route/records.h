@@ -11,9 +11,12 @@
 //                    target, and the fifteen DrawingSwitches
 //   ProfileRowRecord one profile row with every per-row table of that row
 //   RouteData        the route: the profile table (rows 1..50), the side
-//                    tables, the alignment, the plan table, the inlets and the
+//                    tables, the alignment points, the inlets and the
 //                    borehole inputs
 //   RawSheetCopy     the cell texts of both cases of 縦断ｼｰﾄ as last read
+//   PlanTable        the plan table the plan drawing works on (never saved)
+//   AlignmentValues  the alignment as last computed and the located rows
+//                    (never saved)
 
 #include <memory>
 #include <string>
@@ -193,24 +196,15 @@ struct SideTables {
     bool operator==(const SideTables&) const = default;
 };
 
-// The horizontal alignment, in millimetres.
+// The points of the horizontal alignment, in millimetres: point 0 the start,
+// points 1..IpCount the intersection points, IpCount + 1 the end.
 struct Alignment {
     Integer IpCount = 0;
     Table<Single, 50> IpX{};
     Table<Single, 50> IpY{};
-    Table<Single, 50> IpRadius{};
-    Table<Single, 50> AlignStation{};
-    Table<Single, 50> CurveStartStation{};
-    Table<Single, 50> CurveEndStation{};
+    Table<Single, 50> IpRadius{};  // radius of the curve at point j, 0 = no curve
 
     bool operator==(const Alignment&) const = default;
-};
-
-struct PlanTable {
-    Integer PlanRowCount = 0;
-    Table2<std::string, 50, 13> PlanText{};
-
-    bool operator==(const PlanTable&) const = default;
 };
 
 // The public inlets, in metres.
@@ -253,8 +247,57 @@ struct Boreholes {
 
 // Everything read from a workbook or typed for the route, and everything
 // computed from it: a new route starts it afresh, the session stays.
-struct RouteData : ProfileTable, SideTables, Alignment, PlanTable, Inlets, Boreholes {
+struct RouteData : ProfileTable, SideTables, Alignment, Inlets, Boreholes {
     bool operator==(const RouteData&) const = default;
+};
+
+// --- The plan's working tables ------------------------------------------------
+//
+// Filled again by every plan drawing and alignment computation and never
+// saved, so they are no part of the route the unsaved-edits check compares
+// (RouteData); a new route starts them afresh all the same.
+
+// The plan table: the manholes 作図選択画面 lists, with the curve points and
+// the route ends the alignment computation merges in. PlanText(i, k) is
+// PlanText[i][k]: column 1 name, 4 station (m), 5 added distance (m).
+struct PlanTable {
+    Integer PlanRowCount = 0;
+    Table2<std::string, 50, 13> PlanText{};
+
+    bool operator==(const PlanTable&) const = default;
+};
+
+// The alignment as the last alignment computation worked it out from the
+// points, and the rows the locating placed on it. Millimetres and radians;
+// leg i runs from point i - 1 to point i, curve j lies at point j.
+struct AlignmentValues {
+    Table<Single, 50> LegLength{};        // (i), i = 1..IpCount + 1
+    Table<Single, 50> IpAngle{};          // intersection angle at point j
+    Table<Single, 50> TangentLength{};
+    Table<Single, 50> CurveLength{};      // unrounded
+    Table2<Single, 50, 2> CurveStartPoint{};  // (j, 1) X, (j, 2) Y, on leg j
+    Table2<Single, 50, 2> CurveEndPoint{};    // on leg j + 1; row 0 the start point
+    // (j, 1) the straight from the end of curve j - 1 to the start of curve j,
+    // (j, 2) curve j; both rounded to 10 mm.
+    Table2<Single, 50, 2> SegmentLength{};
+    Single LastStraightLength = 0;
+    Table<Single, 50> LegDirection{};     // between -pi/2 and +pi/2
+    Table<Single, 50> AlignStation{};     // (j) the end of curve j; (0) 0, (IpCount + 1) the end
+    Table<Single, 50> CurveStartStation{};
+    Table<Single, 50> CurveEndStation{};
+
+    // The locating: the row to place, the rows of the table being placed,
+    // their stations and where they lie.
+    Table<Single, 500> PlanStationMm{};
+    Integer LocateRowCount = 0;
+    Integer LocateRow = 0;
+    Single LocateStep = 0;
+    Table<Single, 200> LocatedX{};
+    Table<Single, 200> LocatedY{};
+    Table<Single, 50> SectionPointX{};  // the gradient-section points
+    Table<Single, 50> SectionPointY{};
+
+    bool operator==(const AlignmentValues&) const = default;
 };
 
 // The raw copy of 縦断ｼｰﾄ: for data sets 0 and 1, the cell texts of rows

@@ -16,6 +16,8 @@ void ClearRouteData(Model& m)
 {
     m.route() = RouteData{};
     m.raw() = RawSheetCopy{};
+    m.plan() = PlanTable{};
+    m.alignmentValues() = AlignmentValues{};
     m.IpCount = -2;
 }
 

@@ -49,12 +49,12 @@ def closure(n):
     return seen
 
 engines = ["kvt_runtime", "kvt_workbook", "kvt_fileio", "kvt_dde", "kvt_win", "kvt_com", "kvt_route", "kvt_acadcmd",
-           "kvt_profiledraw", "kvt_jww", "kvt_acad", "kvt_acad_program", "kvt_control"]
+           "kvt_profiledraw", "kvt_jww", "kvt_plan", "kvt_acad", "kvt_acad_program", "kvt_control"]
 engine_tests = ["runtime_test", "workbook_test", "fileio_test", "dde_test", "acadcmd_test", "route_test", "route_tools_test",
                 "route_rows_test", "route_sheets_test", "band_test", "profiledraw_test", "band_table_test",
                 "jww_writer_test", "jww_export_test", "jww_export_file_test", "win_test", "com_test",
                 "standin_commandline_test", "standin_dxf_test", "standin_program_test", "control_window_test",
-                "control_delivery_test", "control_registry_test"]
+                "control_delivery_test", "control_registry_test", "plan_test"]
 screens = re.compile(r"^(Qt6::|kvt_forms$|kvt_program$|kvt_mainwindow$|kvt_.*_ui$|kvt_screens$|kvt_test_qtmain$)")
 for t in engines + engine_tests:
     if t not in graph:
@@ -64,7 +64,7 @@ for t in engines + engine_tests:
 
 # --- The sources ------------------------------------------------------------
 engine_dirs = ["platform/runtime", "platform/workbook", "platform/fileio", "platform/dde", "platform/win", "platform/com",
-               "route", "acadcmd", "profiledraw", "jww", "control", "standin/acad"]
+               "route", "acadcmd", "profiledraw", "jww", "plan", "control", "standin/acad"]
 source_dirs = ["platform", "program", "route", "acadcmd", "mainwindow", "profiledraw", "jww", "plan", "control",
                "standin", "app"]
 include = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]', re.M)
