@@ -41,6 +41,21 @@ std::string skippedMessage(const std::vector<int>& skipped)
 
 }  // namespace
 
+bool ComputeInletStation(Model& m, int i)
+{
+    if (i < 1 || i > MaxProfileRows)
+        return false;
+    const int j = m.InletSection[i];
+    if (j < 1 || j > m.PlanRowCount || j > MaxProfileRows)
+        return false;
+    const double s = rt::Val(m.PlanText[j][4]);
+    const float dx = m.InletJoinPos[i][1] - m.IpX[j - 1] / 1000.0f;
+    const float dy = m.InletJoinPos[i][2] - m.IpY[j - 1] / 1000.0f;
+    const double d = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+    m.InletStation[i] = rt::ToSingle(rt::Int((d + s) * 100) / 100);
+    return true;
+}
+
 std::string ComputeInletMainInverts(Model& m)
 {
     const int inlets = inletCount(m);
@@ -71,16 +86,8 @@ InletGeometryResult ComputeInletGeometry(Model& m)
 
     // Stations: the plan row's station plus the distance from the alignment
     // point that starts the section, cut to the centimetre.
-    for (int i = 1; i <= inlets; ++i) {
-        const int j = m.InletSection[i];
-        if (j < 1 || j > m.PlanRowCount || j > MaxProfileRows)
-            continue;
-        const double s = rt::Val(m.PlanText[j][4]);
-        const float dx = m.InletJoinPos[i][1] - m.IpX[j - 1] / 1000.0f;
-        const float dy = m.InletJoinPos[i][2] - m.IpY[j - 1] / 1000.0f;
-        const double d = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
-        m.InletStation[i] = rt::ToSingle(rt::Int((d + s) * 100) / 100);
-    }
+    for (int i = 1; i <= inlets; ++i)
+        ComputeInletStation(m, i);
 
     if (std::string message = ComputeInletMainInverts(m); !message.empty())
         result.messages.push_back(std::move(message));

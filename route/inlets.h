@@ -16,6 +16,12 @@ struct InletGeometryResult {
 // Shown when inlets need main-pipe inverts but the profile has fewer than two stations.
 extern const char* const NoStationsMessage;
 
+// Inlet i's station along the route (InletStation): the station of plan row
+// j = InletSection(i) plus the straight distance from alignment point j - 1
+// to the inlet's connection point, cut to the centimetre. False, and the
+// station left as it was, when j is no row of the plan table.
+bool ComputeInletStation(Model& m, int i);
+
 // The main pipe's invert at each inlet's station, from the downstream invert
 // and gradient of the span the station lies in; an inlet outside every span
 // keeps its value. With inlets but fewer than two stations in the profile it

@@ -269,6 +269,29 @@ void ReadBoreholeInputs(Model& m, wb::Workbook& book)
         }
 }
 
+void WriteBoreholeInputs(const Model& m, wb::Workbook& book)
+{
+    wb::Sheet& outer = book.sheet(OuterPipeSheetName);
+    UpgradeSideTableLayout(outer);
+    const int col = BoreholeColumn;
+    const int top = BoreholeFirstRow;
+    const BoreholeInputs& inputs = m.Borehole;
+    auto put = [&outer](int row, int c, const std::string& text) {
+        if (text.empty())
+            outer.clear(row, c);
+        else
+            outer.setText(row, c, text);
+    };
+    for (int i = 0; i <= 3; ++i)
+        put(top + i, col, inputs.Inputs[i]);
+    put(top + 4, col, inputs.DatumLevel);
+    for (int i = 1; i <= 15; ++i)
+        for (int j = 1; j <= 2; ++j) {
+            put(top - 1 + i, col + j, inputs.Layers[i][j]);
+            put(top - 1 + i, col + 2 + j, inputs.NValues[i][j]);
+        }
+}
+
 void ReadInlets(Model& m, wb::Workbook& book)
 {
     const wb::Sheet& outer = book.sheet(OuterPipeSheetName);

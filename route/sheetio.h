@@ -56,6 +56,11 @@ void ReadIpSheet(Model& m, wb::Workbook& book);
 // Reads the borehole inputs of 区間外管 into m.Borehole.
 void ReadBoreholeInputs(Model& m, wb::Workbook& book);
 
+// Writes m.Borehole onto 区間外管, every text as typed and every one of the
+// fifteen grid rows (an empty one as an empty cell), into the cells that
+// ReadBoreholeInputs reads.
+void WriteBoreholeInputs(const Model& m, wb::Workbook& book);
+
 // Reads the public inlets of 区間外管. Computes no geometry: the caller runs
 // RecalcProfile and then ComputeInletGeometry.
 void ReadInlets(Model& m, wb::Workbook& book);

@@ -551,6 +551,55 @@ TEST(RouteSheets, WritingFewerInletsEmptiesTheRest)
     EXPECT_TRUE(book->sheet("区間外管").isEmpty(route::InletFirstRow + 3, route::InletColumn + 1));
 }
 
+TEST(RouteSheets, BoreholeInputsAreWrittenAsTypedAndReadBack)
+{
+    auto book = routeBook();
+    route::Model m = startModel();
+    for (int i = 1; i <= 15; ++i) {
+        m.Borehole.Layers[i] = {"", std::to_string(i) + ".5", "層" + std::to_string(i)};
+        m.Borehole.NValues[i] = {"", std::to_string(i), std::to_string(3 * i)};
+    }
+    m.Borehole.Inputs = {"1.2", "8", "12.50", "B-1"};
+    m.Borehole.DatumLevel = "5";
+    route::WriteBoreholeInputs(m, *book);
+    // Fewer rows the second time: the rows emptied are written empty.
+    for (int i = 4; i <= 15; ++i) {
+        m.Borehole.Layers[i] = {};
+        m.Borehole.NValues[i] = {};
+    }
+    m.Borehole.Inputs[1] = "";
+    route::WriteBoreholeInputs(m, *book);
+
+    auto again = reopen(*book);
+    route::Model got = startModel();
+    route::ReadBoreholeInputs(got, *again);
+    route::BoreholeInputs want = m.Borehole;
+    want.Inputs[2] = "12.5";  // a number text is kept as the number
+    EXPECT_EQ(got.Borehole, want);
+    const wb::Sheet& outer = again->sheet("区間外管");
+    EXPECT_TRUE(outer.isEmpty(route::BoreholeFirstRow + 14, route::BoreholeColumn + 1));
+    EXPECT_TRUE(outer.isEmpty(route::BoreholeFirstRow + 1, route::BoreholeColumn));
+}
+
+TEST(RouteSheets, WritingBoreholeInputsMovesAnOlderLayoutAndLeavesTheBlocksCells)
+{
+    auto book = olderLayoutBook();
+    route::Model m = startModel();
+    route::ReadInlets(m, *book);
+    route::ReadBoreholeInputs(m, *book);
+    m.Borehole.Inputs[0] = "2.5";
+    route::WriteBoreholeInputs(m, *book);
+    const wb::Sheet& outer = book->sheet("区間外管");
+    // The old cells belong to the blocks: left as they were, not cleared.
+    EXPECT_EQ(outer.text(15, 11), "入力0");
+    route::Model got = startModel();
+    route::ReadInlets(got, *book);
+    EXPECT_EQ(got.InletCount, 9);
+    route::ReadBoreholeInputs(got, *book);
+    EXPECT_EQ(got.Borehole.Inputs[0], "2.5");
+    EXPECT_EQ(got.Borehole.Layers[8][1], "砂");
+}
+
 TEST(RouteSheets, FiftyInletsAreRead)
 {
     auto book = routeBook();
