@@ -1,6 +1,7 @@
 #include "app/screens.h"
 
 #include "jww/ui/screens.h"
+#include "plan/ui/screens.h"
 #include "profiledraw/ui/screens.h"
 
 namespace app {
@@ -9,6 +10,7 @@ void RegisterScreens()
 {
     profiledraw::ui::RegisterScreens();
     jww::ui::RegisterScreens();
+    plan::ui::RegisterScreens();
 }
 
 }  // namespace app

@@ -212,8 +212,8 @@ const char* const kJwwBoreholeMessage = "現在のﾊﾞｰｼﾞｮﾝではJWW
     acadtext->setObjectName(QStringLiteral("acadtext"));
     acadtext->setVisible(false);
 
-    // The buttons of the plan, inlet, 3D and borehole drawings get their
-    // handlers with those drawings.
+    // The buttons of the plan view and the station plot get their handlers
+    // with those drawings.
     connect(タブ図面, &QTabBar::currentChanged, this, [this](int) { タブ図面_Click(); });
     connect(作図開始ボタン, &QPushButton::clicked, this, [this] { 作図開始ボタン_Click(); });
     connect(設定ボタン, &QPushButton::clicked, this, [this] { 設定ボタン_Click(); });
@@ -222,6 +222,10 @@ const char* const kJwwBoreholeMessage = "現在のﾊﾞｰｼﾞｮﾝではJWW
     connect(色設定, &QAction::triggered, this, [this] { 色設定_Click(); });
     connect(路線名, &QAction::triggered, this, [this] { 路線名_Click(); });
     connect(柱状図, &QAction::triggered, this, [this] { 柱状図_Click(); });
+    connect(D3ボタン, &QPushButton::clicked, this, [this] { D3ボタン_Click(); });
+    connect(桝IP入力ボタン, &QPushButton::clicked, this, [this] { 桝IP入力ボタン_Click(); });
+    connect(桝作図ボタン, &QPushButton::clicked, this, [this] { 桝作図ボタン_Click(); });
+    connect(桝3D作図ボタン, &QPushButton::clicked, this, [this] { 桝3D作図ボタン_Click(); });
 
     resize(460, 300);
 }
@@ -355,7 +359,7 @@ void 作図画面::柱状図_Click()
         return;
     }
     profiledraw::CommitScreenScales(m, screenValues());
-    // The borehole form comes with the borehole drawings.
+    forms::showNamed(QStringLiteral("柱状図作成画面"));
 }
 
 void 作図画面::取り消し_Click()

@@ -66,6 +66,11 @@ public:
     void 路線名_Click();
     void 柱状図_Click();
     void 取り消し_Click();
+    // The 3D view and the public inlets (作図画面_3d.cpp).
+    void D3ボタン_Click();
+    void 桝IP入力ボタン_Click();
+    void 桝作図ボタン_Click();
+    void 桝3D作図ボタン_Click();
 
     // --- Services for the drawings ------------------------------------------
     // The channel to AutoCAD LT, shared by every drawing of the program.

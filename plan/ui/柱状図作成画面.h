@@ -1,0 +1,91 @@
+#pragma once
+// The borehole form: the inputs of one borehole (groundwater level, boring
+// depth, ground level, name, the layers and the N values), kept in the
+// route model and on the sheet 区間外管, the scales checked, and the point
+// picked in AutoCAD where its column diagram is drawn. One program-wide
+// instance; 戻るボタン only hides it.
+//
+// Picking: Command1 checks the scales and arms the form's AutoCAD control;
+// when AutoCAD waits for a command the control's pick handler asks for one
+// point, hands its X to InsertionPointPicked (which saves the inputs and
+// draws the column), and then, on every path, disarms the control and calls
+// EndPick.
+
+#include "forms/form.h"
+#include "route/records.h"
+#include "route/types.h"
+
+class QLineEdit;
+class QPushButton;
+class QGroupBox;
+namespace forms {
+class FlexGrid;
+}
+
+class 柱状図作成画面 : public forms::Form {
+public:
+    柱状図作成画面();
+
+    void Load() override;
+    void Activate() override;
+
+    // --- Controls ---------------------------------------------------------
+    QLineEdit* 柱状図入力[4]{};
+    QLineEdit* DL = nullptr;
+    QLineEdit* svv = nullptr;
+    QLineEdit* shh = nullptr;
+    QGroupBox* 地層設定 = nullptr;   // the frame of 層グリッド
+    QGroupBox* N地設定 = nullptr;    // the frame of N値グリッド
+    forms::FlexGrid* 層グリッド = nullptr;
+    forms::FlexGrid* N値グリッド = nullptr;
+    QLineEdit* Text1 = nullptr;  // the editor of 層グリッド
+    QLineEdit* Text2 = nullptr;  // the editor of N値グリッド
+    QPushButton* Command1 = nullptr;
+    QPushButton* 戻るボタン = nullptr;
+
+    // --- Handlers ---------------------------------------------------------
+    void 層グリッド_Click();
+    void N値グリッド_Click();
+    void Text1_Change();
+    void Text2_Change();
+    void 層グリッド_Scroll();
+    void N値グリッド_Scroll();
+    void Command1_Click();
+    void 戻るボタン_Click();
+
+    // --- Picking and drawing ------------------------------------------------
+    // Arms PlotvaneX2 for the insertion point; true when armed.
+    bool ArmSinglePick();
+    // The picked X (drawing units): the insertion point is kept, X as picked
+    // and Y at the drawing height of the ground level, and the column is
+    // drawn (DrawBoreholeColumn). Never throws: what fails is told to the
+    // user, so the pick handler always goes on to disarm.
+    void InsertionPointPicked(double x);
+    // The form's side of the end of a pick, picked, cancelled or failed.
+    void EndPick();
+    // The inputs into the model and onto 区間外管; false (the user told)
+    // when there is no workbook to save them in.
+    bool SaveBoreholeInputs();
+    // Saves the inputs, then draws the column at the insertion point over
+    // the drawing screen's channel to AutoCAD LT. False when nothing was
+    // drawn (the user has been told why).
+    bool DrawBoreholeColumn();
+
+    // The inputs as the controls show them now.
+    route::BoreholeInputs inputs() const;
+
+    // --- Form-level values ------------------------------------------------
+    bool PickActive = false;
+    int pickCount = 0;
+    route::Single BoreholeInsertX = 0;
+    route::Single BoreholeInsertY = 0;
+
+private:
+    // Arms the AutoCAD control of the pick. The forms do not embed the
+    // AutoCAD control yet, so this tells the user that AutoCAD cannot be used
+    // and arms nothing.
+    bool ArmAcadControl();
+    void setUp();
+    void showInputs(const route::BoreholeInputs& in);
+    void openEditor(forms::FlexGrid* grid, QLineEdit* editor, QLineEdit* other);
+};

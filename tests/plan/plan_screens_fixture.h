@@ -1,0 +1,28 @@
+#pragma once
+// The fixture of the plan forms' tests: the program reset, the forms
+// registered by name, a route workbook open, and AutoCAD LT answering on the
+// drawing screen's channel with every transaction recorded.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dde/server.h"
+#include "support/acad_checker.h"
+#include "support/program_fixture.h"
+
+namespace wb {
+class Workbook;
+}
+
+class PlanScreens : public ProgramTest {
+protected:
+    void SetUp() override;
+
+    // A new workbook with the three route sheets, open as the route's.
+    std::shared_ptr<wb::Workbook> openBook();
+    // What AutoCAD LT received, read by the stand-in's command line.
+    acadcheck::Checker received() const { return acadcheck::Check(recorder.texts()); }
+
+    dde::Recorder recorder{"System"};
+};
