@@ -128,14 +128,17 @@ std::shared_ptr<wb::Workbook> MakeSampleWorkbook(int rows)
     // Borehole inputs and the alignment points, as their forms leave them.
     wb::Sheet& outer = book->sheet(route::OuterPipeSheetName);
     const int top = route::BoreholeFirstRow, col = route::BoreholeColumn;
-    const char* inputs[] = {"No.1 ボーリング", "KBM+12.35", "2026.10", "標準貫入試験"};
+    // Groundwater level, boring depth, ground level, name; the datum level.
+    const char* inputs[] = {"1.5", "10", "12.35", "No.1"};
     for (int i = 0; i < 4; ++i)
         outer.setText(top + i, col, inputs[i]);
     outer.setText(top + 4, col, "5");
+    // Each layer's lower boundary (m below ground) and its soil.
+    const float depths[] = {1.2f, 3.4f, 5.6f, 8.5f};
     const char* layers[] = {"盛土", "粘性土", "砂質土", "砂礫"};
     for (int i = 0; i < 4; ++i) {
-        outer.setText(top + i, col + 1, layers[i]);
-        outer.setNumber(top + i, col + 2, 1.2f + 1.5f * static_cast<float>(i));
+        outer.setNumber(top + i, col + 1, depths[i]);
+        outer.setText(top + i, col + 2, layers[i]);
     }
     for (int i = 0; i < 8; ++i) {
         outer.setNumber(top + i, col + 3, 1.0f + static_cast<float>(i));

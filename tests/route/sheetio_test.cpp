@@ -128,10 +128,11 @@ TEST_P(SampleRoundTrip, EverythingReadsBackEqual)
     expectSideTablesEqual(got, want);
     expectInletsEqual(got, want);
 
-    EXPECT_EQ(got.Borehole.Inputs[0], "No.1 ボーリング");
+    EXPECT_EQ(got.Borehole.Inputs[0], "1.5");
+    EXPECT_EQ(got.Borehole.Inputs[3], "No.1");
     EXPECT_EQ(got.Borehole.DatumLevel, "5");
-    EXPECT_EQ(got.Borehole.Layers[2][1], "粘性土");
-    EXPECT_EQ(got.Borehole.Layers[2][2], "2.7");
+    EXPECT_EQ(got.Borehole.Layers[2][1], "3.4");
+    EXPECT_EQ(got.Borehole.Layers[2][2], "粘性土");
     EXPECT_EQ(got.Borehole.NValues[8][2], "31");
     EXPECT_EQ(got.Borehole.NValues[9][1], "");
     ASSERT_EQ(got.IpCount, 2);
