@@ -1,6 +1,6 @@
 // Writes the 3D view, the public inlets (in plan and in 3D) and the borehole
 // column of a route workbook as the AutoCAD stand-in receives and saves them:
-//   write_plan_dxf WORKBOOK OUT-FOLDER
+//   write_3d_dxf WORKBOOK OUT-FOLDER
 // gives view3d.dxf, inlets_plan.dxf, inlets_3d.dxf and borehole.dxf there.
 
 #include <filesystem>
@@ -40,7 +40,7 @@ bool save(const acadcmd::PieceList& pieces, const std::filesystem::path& path)
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::cerr << "usage: write_plan_dxf WORKBOOK OUT-FOLDER\n";
+        std::cerr << "usage: write_3d_dxf WORKBOOK OUT-FOLDER\n";
         return 2;
     }
     const std::filesystem::path out = argv[2];

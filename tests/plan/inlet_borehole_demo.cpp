@@ -1,5 +1,5 @@
 // Brings the program into one of the plan forms, for a look at it under a
-// real X server: plan_screens_demo WORKBOOK inlets|lengths|borehole|drawing
+// real X server: inlet_borehole_demo WORKBOOK inlets|lengths|borehole|drawing
 #include <QApplication>
 #include <QPushButton>
 #include <QTabBar>
