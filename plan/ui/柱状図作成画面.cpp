@@ -286,6 +286,8 @@ void 柱状図作成画面::InsertionPointPicked(double x)
         DrawBoreholeColumn();
     } catch (const std::exception& e) {
         forms::MsgBox(std::string("作図できませんでした。\n") + e.what(), forms::Buttons::Ok, forms::Icon::Critical);
+    } catch (...) {
+        forms::MsgBox("作図できませんでした。", forms::Buttons::Ok, forms::Icon::Critical);
     }
 }
 
