@@ -18,6 +18,8 @@ namespace plan {
 const char* const ParallelLegsMessage = "ＩＰ位置の確認をしてください";
 const char* const NoAlignmentMessage = "座標値の入力をしてください。";
 const char* const TooManyPointsMessage = "ＩＰ点が多すぎます。始点と終点を含めて51点までです。";
+const char* const NoWorkbookMessage =
+    "ブックが開かれていないため、平面線形を計算できません。ブックを開いてから、もう一度行ってください。";
 const char* const TooManyPlanRowsMessage =
     "曲線の変化点を加えると平面図の測点が50点を超えるため、平面図の測点を作れません。";
 
@@ -256,6 +258,17 @@ Outcome ComputeAlignment(Model& m, wb::Workbook& book)
     m.LocateRowCount = static_cast<route::Integer>(rows);
     locateRows(m, rows, [&m](int k) -> const std::string& { return m.PlanText[k][4]; });
     return Outcome{true, {}};
+}
+
+Outcome ComputeAlignmentInOpenBook(Model& m)
+{
+    if (!m.ExcelSheets)
+        return stop(NoWorkbookMessage);
+    try {
+        return ComputeAlignment(m, *m.ExcelSheets);
+    } catch (const wb::SheetNotFound& e) {
+        return stop(e.what());
+    }
 }
 
 Outcome ComputeAlignmentForProfile(Model& m)

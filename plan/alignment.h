@@ -57,6 +57,14 @@ std::string OverlappingCurvesMessage(int leg, int ipCount);
 // wb::SheetNotFound, before anything changes, when the sheet is missing.
 Outcome ComputeAlignment(route::Model& m, wb::Workbook& book);
 
+// What the user is told when there is no workbook to write the alignment to.
+extern const char* const NoWorkbookMessage;
+
+// ComputeAlignment on the model's open workbook (ExcelSheets), for the
+// screens: without a workbook, or without the sheet ＩＰ座標入力 in it, it
+// stops before anything changes, with what the user is told.
+Outcome ComputeAlignmentInOpenBook(route::Model& m);
+
 // The same computation and checks without the sheet, for the profile: merges
 // the curve points into the profile table (route::InsertProfileCurvePoints;
 // its refusal of more than 50 rows stops the computation with its message),

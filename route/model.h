@@ -21,7 +21,7 @@
 
 namespace route {
 
-struct Model : Session, DrawingSettings, RouteData, RawSheetCopy, PlanTable, AlignmentValues {
+struct Model : Session, DrawingSettings, RouteData, RawSheetCopy, PlanTable, AlignmentValues, PlanViewSizes {
     Session& session() { return *this; }
     const Session& session() const { return *this; }
     DrawingSettings& drawing() { return *this; }
@@ -36,6 +36,8 @@ struct Model : Session, DrawingSettings, RouteData, RawSheetCopy, PlanTable, Ali
     const PlanTable& plan() const { return *this; }
     AlignmentValues& alignmentValues() { return *this; }
     const AlignmentValues& alignmentValues() const { return *this; }
+    PlanViewSizes& planViewSizes() { return *this; }
+    const PlanViewSizes& planViewSizes() const { return *this; }
 
     // The profile field k of row i as a number / as text (fields 1..13).
     Single value(int row, int field) const { return Rows[row].ProfileValue[field]; }

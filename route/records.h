@@ -17,6 +17,7 @@
 //   PlanTable        the plan table the plan drawing works on (never saved)
 //   AlignmentValues  the alignment as last computed and the located rows
 //                    (never saved)
+//   PlanViewSizes    the sizes of the last plan drawing (never saved)
 
 #include <memory>
 #include <string>
@@ -298,6 +299,18 @@ struct AlignmentValues {
     Table<Single, 50> SectionPointY{};
 
     bool operator==(const AlignmentValues&) const = default;
+};
+
+// The sizes the last plan drawing worked out from the plan settings, in
+// drawing millimetres (paper millimetres times the plan scale): the station
+// plot and the route polylines draw with them. 0 before the first plan
+// drawing.
+struct PlanViewSizes {
+    Single PlanTextHeight = 0;
+    Single PlanCircleRadius = 0;
+    Single PlanTextOffset = 0;
+
+    bool operator==(const PlanViewSizes&) const = default;
 };
 
 // The raw copy of 縦断ｼｰﾄ: for data sets 0 and 1, the cell texts of rows

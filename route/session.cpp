@@ -18,6 +18,7 @@ void ClearRouteData(Model& m)
     m.raw() = RawSheetCopy{};
     m.plan() = PlanTable{};
     m.alignmentValues() = AlignmentValues{};
+    m.planViewSizes() = PlanViewSizes{};
     m.IpCount = -2;
 }
 

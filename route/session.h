@@ -7,10 +7,10 @@
 // action, the settings and the drawing state (the records Session and
 // DrawingSettings): a new route keeps them. The route is everything read from
 // a workbook or typed for it, and everything computed from that (RouteData
-// and RawSheetCopy): a new route starts it afresh. The plan table and the
-// alignment values (PlanTable, AlignmentValues) are worked out again by every
-// plan drawing and never saved: a new route starts them afresh too, but they
-// are no edit of the route.
+// and RawSheetCopy): a new route starts it afresh. The plan table, the
+// alignment values and the plan sizes (PlanTable, AlignmentValues,
+// PlanViewSizes) are worked out again by every plan drawing and never saved:
+// a new route starts them afresh too, but they are no edit of the route.
 
 namespace route {
 
@@ -19,8 +19,8 @@ struct Model;
 // Copies the session part of `from` into `to`.
 void CopySessionAndSettings(const Model& from, Model& to);
 
-// Empties the route: every route table, the plan table and the alignment
-// values back to their start values, the session kept. The number of alignment points starts at none: IpCount = -2.
+// Empties the route: every route table, the plan table, the alignment values
+// and the plan sizes back to their start values, the session kept. The number of alignment points starts at none: IpCount = -2.
 void ClearRouteData(Model& m);
 
 // True when both models hold the same route, the raw copy of the sheet

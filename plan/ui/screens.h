@@ -4,8 +4,8 @@
 
 namespace plan::ui {
 
-// Registers 公共桝条件設定画面, 取付桝寸法設定画面 and 柱状図作成画面.
-// Registering again changes nothing.
+// Registers 作図選択画面, 公共桝条件設定画面, 取付桝寸法設定画面 and
+// 柱状図作成画面. Registering again changes nothing.
 void RegisterScreens();
 
 }  // namespace plan::ui

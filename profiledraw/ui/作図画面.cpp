@@ -22,6 +22,7 @@
 #include "mainwindow/入出力画面.h"
 #include "mainwindow/色設定画面.h"
 #include "mainwindow/設定画面.h"
+#include "plan/station_plot.h"
 #include "profiledraw/acad_output.h"
 #include "profiledraw/colours.h"
 #include "profiledraw/drawing_run.h"
@@ -178,6 +179,26 @@ const char* const kJwwBoreholeMessage = "現在のﾊﾞｰｼﾞｮﾝではJWW
         buttons->addWidget(作図平面);
         buttons->addWidget(D3ボタン);
         v->addLayout(buttons);
+        // The station plot: its button, and the frame it shows.
+        auto* plot = new QHBoxLayout;
+        測点プロットボタン = button(page, "測点プロットボタン", "測点ﾌﾟﾛｯﾄ");
+        plot->addWidget(測点プロットボタン, 0, Qt::AlignTop);
+        窓 = new QGroupBox(page);
+        窓->setObjectName(QStringLiteral("窓"));
+        auto* f = new QHBoxLayout(窓);
+        Label10 = new QLabel(QStringLiteral("測点"), 窓);
+        Label10->setObjectName(QStringLiteral("Label10"));
+        測点 = box(窓, "測点");
+        測点プロット = button(窓, "測点プロット", "作　図");
+        キャンセル = button(窓, "キャンセル", "ｷｬﾝｾﾙ");
+        f->addWidget(Label10);
+        f->addWidget(測点);
+        f->addWidget(測点プロット);
+        f->addWidget(キャンセル);
+        窓->setVisible(false);
+        plot->addWidget(窓);
+        plot->addStretch(1);
+        v->addLayout(plot);
         v->addStretch(1);
     }
     // Page 公共桝: inlet circle size and the inlet buttons.
@@ -212,8 +233,6 @@ const char* const kJwwBoreholeMessage = "現在のﾊﾞｰｼﾞｮﾝではJWW
     acadtext->setObjectName(QStringLiteral("acadtext"));
     acadtext->setVisible(false);
 
-    // The buttons of the plan view and the station plot get their handlers
-    // with those drawings.
     connect(タブ図面, &QTabBar::currentChanged, this, [this](int) { タブ図面_Click(); });
     connect(作図開始ボタン, &QPushButton::clicked, this, [this] { 作図開始ボタン_Click(); });
     connect(設定ボタン, &QPushButton::clicked, this, [this] { 設定ボタン_Click(); });
@@ -226,8 +245,13 @@ const char* const kJwwBoreholeMessage = "現在のﾊﾞｰｼﾞｮﾝではJWW
     connect(桝IP入力ボタン, &QPushButton::clicked, this, [this] { 桝IP入力ボタン_Click(); });
     connect(桝作図ボタン, &QPushButton::clicked, this, [this] { 桝作図ボタン_Click(); });
     connect(桝3D作図ボタン, &QPushButton::clicked, this, [this] { 桝3D作図ボタン_Click(); });
+    connect(IP入力ボタン, &QPushButton::clicked, this, [this] { IP入力ボタン_Click(); });
+    connect(作図平面, &QPushButton::clicked, this, [this] { 作図平面_Click(); });
+    connect(測点プロットボタン, &QPushButton::clicked, this, [this] { 測点プロットボタン_Click(); });
+    connect(キャンセル, &QPushButton::clicked, this, [this] { キャンセル_Click(); });
+    connect(測点プロット, &QPushButton::clicked, this, [this] { 測点プロット_Click(); });
 
-    resize(460, 300);
+    resize(520, 320);
 }
 
 void 作図画面::Load()
@@ -367,4 +391,42 @@ void 作図画面::取り消し_Click()
     mainwindow::mainFrame().restore();
     mainwindow::RefreshInputGrid();
     forms::hide<作図画面>();
+}
+
+void 作図画面::IP入力ボタン_Click()
+{
+    // The IP form fills its own grid when it comes; the plan and 3D drawings
+    // are open from now on.
+    forms::showNamed(QStringLiteral("IP入力画面"));
+    作図平面->setEnabled(true);
+    D3ボタン->setEnabled(true);
+}
+
+void 作図画面::作図平面_Click()
+{
+    route::Model& m = kvt::program().model();
+    m.PlanScaleText = s(縮尺->text());
+    m.PlanTextSizeText = s(文字サイズ->text());
+    m.PlanTextPosText = s(文字位置->text());
+    m.PlanCircleText = s(径->text());
+    forms::showNamed(QStringLiteral("作図選択画面"));
+}
+
+void 作図画面::測点プロットボタン_Click() { 窓->setVisible(true); }
+
+void 作図画面::キャンセル_Click() { 窓->setVisible(false); }
+
+void 作図画面::測点プロット_Click()
+{
+    try {
+        acadcmd::PieceList pieces;
+        const std::string refused = plan::DrawStationPlot(kvt::program().model(), s(測点->text()), pieces);
+        if (!refused.empty()) {
+            forms::MsgBox(refused, forms::Buttons::Ok, forms::Icon::Exclamation);
+            return;
+        }
+        deliver(pieces);
+    } catch (const std::exception& e) {
+        forms::MsgBox(std::string("作図できませんでした。\n") + e.what(), forms::Buttons::Ok, forms::Icon::Critical);
+    }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The drawing screen, from which every AutoCAD drawing starts. Three pages
 // chosen by the tab bar タブ図面: 縦断図 (scales, datum level and the profile
-// drawing), 平面図 (plan and 3D view) and 公共桝 (public inlets). The screen
+// drawing), 平面図 (plan, station plot and 3D view) and 公共桝 (public
+// inlets). The screen
 // owns the channel to AutoCAD LT (its hidden box acadtext) and the form-level
 // values of the profile drawing. It is loaded once per run; 戻る only hides it.
 
@@ -13,6 +14,8 @@
 #include "profiledraw/coords.h"
 
 class QAction;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QPushButton;
@@ -47,6 +50,12 @@ public:
     QPushButton* IP入力ボタン = nullptr;
     QPushButton* 作図平面 = nullptr;
     QPushButton* D3ボタン = nullptr;
+    QPushButton* 測点プロットボタン = nullptr;  // shows the frame 窓
+    QGroupBox* 窓 = nullptr;                    // the station plot, hidden until shown
+    QLabel* Label10 = nullptr;
+    QLineEdit* 測点 = nullptr;                  // the station in metres
+    QPushButton* 測点プロット = nullptr;
+    QPushButton* キャンセル = nullptr;
     QLineEdit* 桝径 = nullptr;
     QPushButton* 桝IP入力ボタン = nullptr;
     QPushButton* 桝作図ボタン = nullptr;
@@ -71,6 +80,12 @@ public:
     void 桝IP入力ボタン_Click();
     void 桝作図ボタン_Click();
     void 桝3D作図ボタン_Click();
+    // The plan view's form and the station plot.
+    void IP入力ボタン_Click();
+    void 作図平面_Click();
+    void 測点プロットボタン_Click();
+    void キャンセル_Click();
+    void 測点プロット_Click();
 
     // --- Services for the drawings ------------------------------------------
     // The channel to AutoCAD LT, shared by every drawing of the program.

@@ -1,0 +1,80 @@
+#include "plan/planview.h"
+
+#include <algorithm>
+
+#include "acadcmd/commands.h"
+#include "plan/labels.h"
+#include "plan/locate.h"
+#include "plan/route_polylines.h"
+#include "route/model.h"
+#include "runtime/numtext.h"
+
+namespace plan {
+
+namespace {
+
+using acadcmd::Num;
+using acadcmd::Pt;
+
+Single S(double x) { return static_cast<Single>(x); }
+
+}  // namespace
+
+void SetPlanViewSizes(route::Model& m, const std::string& circleText)
+{
+    const double s = rt::Val(m.PlanScaleText);
+    m.PlanTextHeight = S(s * rt::Val(m.PlanTextSizeText));
+    m.PlanCircleRadius = S(s * rt::Val(circleText));
+    m.PlanTextOffset = S(s * rt::Val(m.PlanTextPosText));
+}
+
+void DrawPlanView(route::Model& m, const PlanViewChoice& choice, acadcmd::PieceList& out)
+{
+    const int rows = std::clamp<int>(m.PlanRowCount, 0, route::MaxProfileRows);
+    m.LocateRowCount = static_cast<route::Integer>(rows);
+    SetPlanViewSizes(m, choice.circleText);
+    const Single r = m.PlanCircleRadius;
+
+    if (choice.centres) {
+        m.LocatedX[0] = m.IpX[0];
+        m.LocatedY[0] = m.IpY[0];
+        // The start point, the rows and, where the locating put it there,
+        // the route end.
+        bool endLocated = false;
+        if (rows >= 1)
+            PlaceStation(m, S(rt::Val(m.PlanText[static_cast<std::size_t>(rows)][4]) * 1000), &endLocated);
+        const int last = endLocated ? rows + 1 : rows;
+        auto point = [&m](int i) { return Pt(m.LocatedX[static_cast<std::size_t>(i)], m.LocatedY[static_cast<std::size_t>(i)]); };
+        // AutoCAD refuses a circle of no size and a negative donut, and
+        // would take what follows as their answers: such are left out.
+        if (r > 0)
+            for (int i = 0; i <= last; ++i)
+                out.circle(point(i), Num(r));
+        const std::string inside = Num(0.9 * static_cast<double>(r));
+        if (r >= 0)
+            for (int i = 0; i <= last; ++i) {
+                out.send("_donut");
+                out.sendWithTwoReturns(inside + " 0.1 " + point(i));
+            }
+    }
+
+    // Texts of no height would be refused the same way.
+    if (choice.texts && m.PlanTextHeight > 0) {
+        DrawPlanSectionPoints(m, out);
+        out.textBlockStart();
+        for (int k = 1; k <= rows; ++k) {
+            m.LocateRow = static_cast<route::Integer>(k);
+            DrawPlanStationLabel(m, out);
+        }
+        for (int k = 1; k <= rows - 1; ++k) {
+            m.LocateRow = static_cast<route::Integer>(k);
+            DrawPlanSpanLabels(m, out);
+        }
+        DrawPlanSectionNotes(m, out);
+        out.sendWithTwoReturns();
+    }
+
+    DrawPlanRoute(m, r, out);
+}
+
+}  // namespace plan
