@@ -309,6 +309,15 @@ TEST(PlanLabels, TheLastRowTakesTheDirectionFromTheRowBefore)
     EXPECT_NEAR(m3->angle, 270 - std::atan(20.0 / 100000) * 180 / 3.141592, 1e-4);
     expectAt(m3->points[0], 0 - 2500, 100000 - 2000, 1.0);
 
+    // A last manhole beyond the route end lies on the line of the last leg;
+    // the route end, written after it, lies behind it.
+    route::Model beyond = planned(plantest::TwoIpRoute(), {{"M1", "0"}, {"M2", "150"}, {"M4", "300"}});
+    ASSERT_EQ(beyond.PlanText[beyond.PlanRowCount][1], "M4");
+    const std::optional<Entity> m4 = textOf(draw(beyond, false, true), "M4");
+    ASSERT_TRUE(m4);
+    EXPECT_NEAR(m4->angle, 270, 1e-9);
+    expectAt(m4->points[0], -8580 - 2500, 100000 - 2000, 1.0);
+
     // On a straight along +X the last label turns as the first does.
     route::Model s = planned(plantest::Alignment({{0, 0}, {100, 0}}), {{"A", "0"}, {"B", "100"}});
     const Drawn straight = draw(s, false, true);
