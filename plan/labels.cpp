@@ -90,7 +90,8 @@ int placeSectionPoints(route::Model& m)
 {
     const int count = std::clamp<int>(m.SectionPointCount, 0, LastSectionRow);
     for (int k = 1; k <= count; ++k) {
-        m.PlanStationMm[static_cast<std::size_t>(k)] = S(static_cast<double>(m.RefStation[static_cast<std::size_t>(k)]) * 1000);
+        const auto i = static_cast<std::size_t>(k);
+        m.PlanStationMm[i] = S(static_cast<double>(m.RefStation[i]) * 1000);
         m.LocateRow = static_cast<route::Integer>(k);
         LocateSectionPoint(m);
     }

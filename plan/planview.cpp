@@ -44,7 +44,10 @@ void DrawPlanView(route::Model& m, const PlanViewChoice& choice, acadcmd::PieceL
         if (rows >= 1)
             PlaceStation(m, S(rt::Val(m.PlanText[static_cast<std::size_t>(rows)][4]) * 1000), &endLocated);
         const int last = endLocated ? rows + 1 : rows;
-        auto point = [&m](int i) { return Pt(m.LocatedX[static_cast<std::size_t>(i)], m.LocatedY[static_cast<std::size_t>(i)]); };
+        auto point = [&m](int i) {
+            const auto row = static_cast<std::size_t>(i);
+            return Pt(m.LocatedX[row], m.LocatedY[row]);
+        };
         // AutoCAD refuses a circle of no size and a negative donut, and
         // would take what follows as their answers: such are left out.
         if (r > 0)

@@ -124,6 +124,7 @@ TEST(DrawPlanView, CentresCircleTheStartEveryPlanRowAndTheRouteEnd)
     EXPECT_EQ(donut, 2 * static_cast<long>(expected.size()));
     EXPECT_FALSE(d.of(Kind::Polyline).empty());
     EXPECT_TRUE(d.of(Kind::Text).empty());
+    EXPECT_TRUE(d.checker.coloursSet().empty()) << "the plan takes AutoCAD's current colour";
     EXPECT_EQ(m.PlanCircleRadius, 500.0f);
     EXPECT_EQ(m.PlanTextHeight, 1000.0f);
     EXPECT_EQ(m.PlanTextOffset, 10000.0f);
