@@ -271,8 +271,7 @@ void AppendProfileRow()
         return;
     }
     // The new row starts empty, whatever an earlier route left there.
-    route::ClearRow(m, m.ProfileRowCount + 1);
-    m.ProfileRowCount = static_cast<route::Integer>(m.ProfileRowCount + 1);
+    route::AppendRow(m);
     route::RecalcProfile(m);
     RefreshInputGrid();
 }

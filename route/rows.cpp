@@ -13,6 +13,17 @@ void ClearRow(Model& m, int r)
         PutProfileRow(m, r, ProfileRowData{});
 }
 
+namespace {
+
+// A new row of the route: empty, on the route's sand bed.
+void newRow(Model& m, int r)
+{
+    ClearRow(m, r);
+    m.Rows[static_cast<std::size_t>(r)].RowSandBedThick = m.SandBedThick;
+}
+
+}  // namespace
+
 void InsertRowAt(Model& m, int r)
 {
     const int count = m.ProfileRowCount;
@@ -21,7 +32,16 @@ void InsertRowAt(Model& m, int r)
     r = std::clamp(r, 1, count + 1);
     for (int i = count; i >= r; --i)
         PutProfileRow(m, i + 1, TakeProfileRow(m, i));
-    ClearRow(m, r);
+    newRow(m, r);
+    m.ProfileRowCount = static_cast<Integer>(count + 1);
+}
+
+void AppendRow(Model& m)
+{
+    const int count = std::max<int>(m.ProfileRowCount, 0);
+    if (count >= MaxProfileRows)
+        return;
+    newRow(m, count + 1);
     m.ProfileRowCount = static_cast<Integer>(count + 1);
 }
 

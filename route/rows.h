@@ -8,9 +8,14 @@ namespace route {
 struct Model;
 
 // Inserts an empty row before row r (clamped to 1..ProfileRowCount + 1): rows
-// r and below move one row down and ProfileRowCount grows by one. Does nothing
-// at 50 rows; the caller tells the user.
+// r and below move one row down and ProfileRowCount grows by one. The new row
+// takes the sand bed of the whole route (SandBedThick), as every row read from
+// a workbook does. Does nothing at 50 rows; the caller tells the user.
 void InsertRowAt(Model& m, int r);
+
+// Adds an empty row after the last one, with the route's sand bed as above.
+// Does nothing at 50 rows.
+void AppendRow(Model& m);
 
 // Deletes row r (clamped to 1..ProfileRowCount): the rows below move one row
 // up, ProfileRowCount shrinks by one and the freed row is emptied.

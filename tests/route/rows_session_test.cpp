@@ -1,5 +1,7 @@
 #include "route/model.h"
 #include "route/rows.h"
+#include "route/format.h"
+#include "route/recalc.h"
 #include "route/session.h"
 #include "support/route_builder.h"
 
@@ -116,6 +118,37 @@ TEST(RowEdits, RowsOutsideTheTableAreClampedNeverRowZero)
     route::InsertRowAt(*m, 9);  // beyond the end: appended
     EXPECT_EQ(m->ProfileRowCount, 3);
     expectRowEmpty(*m, 3);
+}
+
+// A route read from a workbook lies on a sand bed of 100 mm in every row; a
+// row inserted or appended later lies on it too, so that its excavation
+// depth and its foundation count the bed.
+TEST(RowEdits, InsertedAndAppendedRowsTakeTheRoutesSandBed)
+{
+    using routetest::RouteBuilder;
+    route::Model m = RouteBuilder()
+                         .rows({F::ManholeNo, F::PipeDia, F::Station, F::GroundHeight, F::RefHeightUp, F::RefHeightDown},
+                               {{"No.1", "200", "0", "15", "", "13"}, {"No.3", "200", "40", "15", "12.8", ""}})
+                         .sandBed(100)
+                         .with([](route::Model& r) { r.SandBedThick = 100; })
+                         .model();
+    route::InsertRowAt(m, 2);
+    route::AppendRow(m);
+    ASSERT_EQ(m.ProfileRowCount, 4);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_FLOAT_EQ(m.Rows[i].RowSandBedThick, 100) << "row " << i;
+
+    // Typed like any row: the computed depth counts the wall and the bed.
+    m.Rows[2].ProfileText[F::ManholeNo] = "No.2";
+    m.Rows[2].ProfileText[F::PipeDia] = "200";
+    m.Rows[2].ProfileText[F::Station] = "20";
+    m.Rows[2].ProfileText[F::GroundHeight] = "15";
+    route::RecalcProfile(m);
+    EXPECT_FLOAT_EQ(m.Rows[2].RowFoundation, 0.1f);
+    // Ground 15, invert 12.9, wall 0.008 and bed 0.1 below the new row's pipe;
+    // No.3's upstream depth (invert 12.8) counts the same pipe.
+    EXPECT_EQ(m.Rows[2].DigDepthText[2], route::FormatFixed2(2.21f));
+    EXPECT_EQ(m.Rows[3].DigDepthText[1], route::FormatFixed2(2.31f));
 }
 
 TEST(RowEdits, CountNamedRowsStopsAtTheFirstEmptyNameAndAtFifty)
