@@ -1,6 +1,7 @@
 #include "route/curvepoints.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "route/model.h"
@@ -31,14 +32,27 @@ std::string centimetreText(Single millimetres)
     return rt::GeneralText(v);
 }
 
+// A height or drop that holds nothing: empty, or the "0" that reading a
+// workbook gives an empty cell (and saving writes for one).
+bool noValue(const std::string& text)
+{
+    if (text.empty())
+        return true;
+    const std::optional<double> v = rt::StrictVal(text);
+    return v && *v == 0;
+}
+
 // Nothing typed apart from the station and, perhaps, the pipe and ground that
-// this procedure gives its rows.
+// this procedure gives its rows. A row saved to a workbook and read again
+// comes back with "0" for its empty drop and heights; that is no typing.
 bool looksLikeCurveRow(const ProfileRowData& d)
 {
     if (rt::IsBlank(d.ProfileText[F::Station]))
         return false;
-    for (int k : {F::ManholeNo, F::Drop, F::RefHeightUp, F::RefHeightDown})
-        if (!d.ProfileText[k].empty())
+    if (!d.ProfileText[F::ManholeNo].empty())
+        return false;
+    for (int k : {F::Drop, F::RefHeightUp, F::RefHeightDown})
+        if (!noValue(d.ProfileText[k]))
             return false;
     if (!d.ManholeType.empty())
         return false;
@@ -114,7 +128,7 @@ bool isOwnCurveRow(const ProfileRowData& d, const std::vector<const ProfileRowDa
     const Derived now = derive(userRows, stationOf(d));
     auto ours = [&](int field, int written, const std::string& derived) {
         const std::string& t = d.ProfileText[field];
-        return t.empty() || t == d.CurveRowText[written] || t == derived;
+        return noValue(t) || t == d.CurveRowText[written] || t == derived;
     };
     return ours(F::PipeDia, 1, now.dia) && ours(F::GroundHeight, 2, now.ground);
 }

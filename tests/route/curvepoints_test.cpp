@@ -1,6 +1,9 @@
 #include "route/curvepoints.h"
 #include "route/model.h"
 #include "route/recalc.h"
+#include "route/sheetio.h"
+#include "route/sheetlayout.h"
+#include "workbook/workbook.h"
 #include "support/route_builder.h"
 
 #include <gtest/gtest.h>
@@ -260,6 +263,45 @@ TEST(InsertProfileCurvePoints, NeverRemovesARowWithUserData)
     EXPECT_EQ(column(m, F::Station), (Names{"0", "10", "20", "30", "40"}));
     EXPECT_EQ(m.Rows[3].ProfileText[F::GroundHeight], "9");
     EXPECT_EQ(m.Rows[4].JunctionPipe[1], "12");
+}
+
+// The curve points of an earlier call, saved to a workbook and read back,
+// come back with "0" for their empty drop and heights and without the note of
+// what that call gave them; moving the curve still replaces them.
+TEST(InsertProfileCurvePoints, CurveRowsReadBackFromAWorkbookAreStillRecognised)
+{
+    route::Model m = makeRoute({{"No.1", "200", "0", "15", "", "13"},
+                                {"No.2", "200", "40", "14", "12.8", "12.8"},
+                                {"No.3", "200", "80", "13", "12.6", ""}});
+    setAlignment(m, {{10000, 30000}}, 80000);
+    route::InsertProfileCurvePoints(m);
+    route::RecalcProfile(m);
+    ASSERT_EQ(column(m, F::Station), (Names{"0", "10", "20", "30", "40", "80"}));
+
+    auto book = wb::Workbook::New();
+    route::CreateRouteSheets(*book);
+    route::WriteProfileSheet(m, *book);
+    route::Model reopened = routetest::RouteBuilder().model();
+    route::ReadWorkbook(reopened, *book);
+    route::RecalcProfile(reopened);
+    ASSERT_EQ(reopened.Rows[2].ProfileText[F::Drop], "0");
+
+    setAlignment(reopened, {{50000, 70000}}, 80000);
+    route::InsertProfileCurvePoints(reopened);
+    EXPECT_EQ(column(reopened, F::Station), (Names{"0", "40", "50", "60", "70", "80"}));
+    EXPECT_EQ(column(reopened, F::ManholeNo), (Names{"No.1", "No.2", "", "", "", "No.3"}));
+}
+
+// A row with a drop or a height of its own is the user's, whatever it lacks.
+TEST(InsertProfileCurvePoints, AnUnnamedRowWithADropOfItsOwnStays)
+{
+    route::Model m = makeRoute({{"No.1", "200", "0", "15", "", "13"}, {"No.2", "200", "40", "14", "12.8", ""}});
+    setAlignment(m, {{10000, 30000}}, 40000);
+    route::InsertProfileCurvePoints(m);
+    m.Rows[3].ProfileText[F::Drop] = "0.02";  // the middle of the curve, at 20
+    setAlignment(m, {}, 40000);
+    route::InsertProfileCurvePoints(m);
+    EXPECT_EQ(column(m, F::Station), (Names{"0", "20", "40"}));
 }
 
 }  // namespace
