@@ -91,13 +91,19 @@ void tell(const std::vector<std::string>& messages)
         forms::MsgBox(text, forms::Buttons::Ok, forms::Icon::Exclamation);
 }
 
-bool sameFile(const fs::path& a, const fs::path& b)
-{
-    std::error_code ec;
-    return !b.empty() && fs::equivalent(a, b, ec);
-}
-
 }  // namespace
+
+fs::path WorkbookSaveName(const std::string& chosen)
+{
+    fs::path name(chosen);
+    std::string ending = name.extension().string();
+    for (char& c : ending)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (ending != ".xlsx")
+        name += ".xlsx";
+    return name;
+}
 
 bool ConfirmDiscardEdits()
 {
@@ -252,11 +258,12 @@ bool SaveWorkbook()
         forms::MsgBox(CancelMessage);
         return false;
     }
-    fs::path target(*chosen);
-    if (target.extension() != ".xlsx")
-        target.replace_extension(".xlsx");
+    // A name without the workbook's ending gets it; nothing of the name the
+    // user chose is cut ("路線1.2" is saved as "路線1.2.xlsx"). Any file there
+    // is replaced only when the user says so, the open one included.
+    const fs::path target = WorkbookSaveName(*chosen);
     std::error_code ec;
-    if (fs::exists(target, ec) && !sameFile(target, fs::path(m.WorkbookPath))) {
+    if (fs::exists(target, ec)) {
         const std::string question = target.filename().string() + " は既にあります。\n上書きしますか？";
         if (forms::MsgBox(question, forms::Buttons::YesNo, forms::Icon::Question) != forms::Answer::Yes) {
             forms::hide<待表示>();

@@ -9,6 +9,9 @@
 // program ends, unsaved edits are named and the user decides. A workbook is
 // read into a model of its own and taken over only when it was read whole.
 
+#include <filesystem>
+#include <string>
+
 namespace mainwindow {
 
 // The messages of the workbook actions.
@@ -32,6 +35,11 @@ void TransferToSheets();
 // Empties the route (start values, IpCount = -2) and lets go of the forms
 // that show its side tables, so that they are built again when next opened.
 void ClearProjectData();
+
+// The file a save writes for the name chosen in the save dialog: the name
+// itself when it ends in ".xlsx" (in any case), else the name with ".xlsx"
+// added; never a name cut short.
+std::filesystem::path WorkbookSaveName(const std::string& chosen);
 
 // True when nothing unsaved would be lost, or the user agrees to lose it.
 bool ConfirmDiscardEdits();

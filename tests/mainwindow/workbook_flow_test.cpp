@@ -267,11 +267,50 @@ TEST_F(WorkbookFlow, SavingOverAnotherFileAsksFirst)
     std::string content((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(content, "keep me");
 
-    // Saving over the workbook's own file does not ask.
+    // Nor is the workbook's own file replaced without a question.
+    ui.messages.clear();
+    const auto before = fs::last_write_time(sample);
+    ui.files.push_back(sample.string());
+    ui.answers = {forms::Answer::No};
+    choose("f1(3)");
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].buttons, forms::Buttons::YesNo);
+    EXPECT_EQ(fs::last_write_time(sample), before);
     ui.messages.clear();
     ui.files.push_back(sample.string());
+    ui.answers = {forms::Answer::Yes};
+    choose("f1(3)");
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{ui.messages.at(0).text});  // the question alone
+    EXPECT_NE(fs::last_write_time(sample), before);
+}
+
+// The name chosen is the name written: ".xlsx" is added to a name without it,
+// and nothing of the name is taken for an ending to replace.
+TEST_F(WorkbookFlow, SavingKeepsTheWholeNameChosen)
+{
+    const fs::path open = dir / "路線1.xlsx";
+    fs::copy_file(sample, open);
+    openFromMenu(open);
+    const auto openTime = fs::last_write_time(open);
+    ui.files.push_back((dir / "路線1.2").string());
     choose("f1(3)");
     EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(fs::exists(dir / "路線1.2.xlsx"));
+    EXPECT_EQ(fs::last_write_time(open), openTime);
+    EXPECT_EQ(model().WorkbookPath, (dir / "路線1.2.xlsx").string());
+}
+
+TEST(WorkbookSaveName, AddsTheEndingAndNeverCutsTheName)
+{
+    const struct {
+        const char* chosen;
+        const char* written;
+    } cases[] = {
+        {"/d/路線1.2", "/d/路線1.2.xlsx"}, {"/d/R6.03.15", "/d/R6.03.15.xlsx"}, {"/d/route", "/d/route.xlsx"},
+        {"/d/route.xlsx", "/d/route.xlsx"}, {"/d/ROUTE.XLSX", "/d/ROUTE.XLSX"},  {"/d/route.xls", "/d/route.xls.xlsx"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mainwindow::WorkbookSaveName(c.chosen), fs::path(c.written)) << c.chosen;
 }
 
 TEST_F(WorkbookFlow, OpeningOverUnsavedEditsAsksAndStaysOnNo)
