@@ -14,6 +14,8 @@ CellEditor::CellEditor(const QString& name, forms::FlexGrid* grid, bool blankCel
         if (row_ >= 0 && col_ >= 0)
             grid_->setTextMatrix(row_, col_, text.toStdString());
     });
+    // Enter leaves the box for its grid, as a click elsewhere does.
+    connect(this, &QLineEdit::returnPressed, this, [this] { grid_->setFocus(Qt::OtherFocusReason); });
     grid_->onScroll = [this] { hide(); };
     grid_->onClick = [this](int r, int c) { cellClicked(r, c); };
 }
@@ -42,6 +44,8 @@ void CellEditor::cellClicked(int row, int col)
     show();
     raise();
     setFocus();
+    // Typing replaces the cell's text, as in any spreadsheet.
+    selectAll();
 }
 
 void CellEditor::detach()

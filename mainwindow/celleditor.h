@@ -1,8 +1,9 @@
 #pragma once
 // The floating edit box of a grid: a click on a data cell lays the box over
-// that cell with the cell's text and gives it the focus; every change of the
-// box's text is written into the cell at once; scrolling the grid hides the
-// box (the text already written stays in the cell).
+// that cell with the cell's text, selected, and gives it the focus; every
+// change of the box's text is written into the cell at once; Enter gives the
+// focus back to the grid; scrolling the grid hides the box (the text already
+// written stays in the cell).
 
 #include <QLineEdit>
 

@@ -2,6 +2,7 @@
 
 #include "mainwindow/workbook_actions.h"
 #include "mainwindow/mainframe.h"
+#include "mainwindow/入出力画面.h"
 #include "program/program.h"
 #include "route/model.h"
 
@@ -34,7 +35,10 @@ void Main()
 
 bool ExitProgram()
 {
-    // Edits that no file holds are lost only when the user says so.
+    // What the grid's edit box shows is part of the route, however the end
+    // was asked for (終了, the wait display, the main window's frame); edits
+    // that no file holds are lost only when the user says so.
+    CommitPendingEdit();
     if (!ConfirmDiscardEdits())
         return false;
     route::Model& m = kvt::program().model();

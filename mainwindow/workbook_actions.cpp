@@ -329,14 +329,15 @@ bool ReloadDataSet()
     return true;
 }
 
-void TransferToSheets()
+bool TransferToSheets()
 {
     route::Model& m = M();
     if (!m.ExcelBook)
-        return;
+        return false;
     route::WriteProfileSheet(m, *m.ExcelBook);
     enableButtons({"表示"});
     RefreshSheetWindow();
+    return true;
 }
 
 }  // namespace mainwindow

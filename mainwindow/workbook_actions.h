@@ -31,7 +31,8 @@ bool SaveWorkbook();
 // Reads the current case from the open workbook again. True when it was read.
 bool ReloadDataSet();
 // Writes the route into the sheets of the open workbook (no file is written).
-void TransferToSheets();
+// True when it was written; false without a workbook.
+bool TransferToSheets();
 // Empties the route (start values, IpCount = -2) and lets go of the forms
 // that show its side tables, so that they are built again when next opened.
 void ClearProjectData();

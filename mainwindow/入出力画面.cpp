@@ -71,6 +71,10 @@ std::string& profileText(int row, int field)
     Text1->hide();
     Text1->installEventFilter(this);
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString&) { Text1_Change(); });
+    // Typing in the box is an edit, however the box got the focus.
+    connect(Text1, &QLineEdit::textEdited, this, [this](const QString&) { editOpen_ = true; });
+    // Enter leaves the box for the grid, and leaving commits.
+    connect(Text1, &QLineEdit::returnPressed, this, [this] { グリッド->setFocus(Qt::OtherFocusReason); });
 
     // The form is a window inside the main window.
     frame_ = mainwindow::mainFrame().documentArea()->addSubWindow(this);
@@ -103,6 +107,11 @@ void 入出力画面::Unload()
 
 bool 入出力画面::eventFilter(QObject* watched, QEvent* event)
 {
+    // Coming back into the box, after a commit or into the box laid over the
+    // new last row by a delete, opens an edit again: what the box then shows
+    // is committed when it is left or before the next action.
+    if (watched == Text1 && event->type() == QEvent::FocusIn && Text1->isVisibleTo(this))
+        editOpen_ = true;
     if (watched == Text1 && event->type() == QEvent::FocusOut) {
         // Switching to another program or opening a menu is not leaving the box.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
@@ -146,6 +155,8 @@ void 入出力画面::グリッド_Click()
     グリッド->setTextMatrix(count, 7, "-");
     editOpen_ = true;
     Text1->setFocus(Qt::MouseFocusReason);
+    // Typing replaces the cell's text, as in any spreadsheet.
+    Text1->selectAll();
 }
 
 void 入出力画面::placeEditBox()
@@ -293,8 +304,11 @@ void DeleteProfileRows()
     route::RecalcProfile(m);
     RefreshInputGrid();
     if (m.ProfileRowCount < r && m.ProfileRowCount >= 1) {
-        // The deleted row was the last: the edit moves to the new last row.
+        // The deleted row was the last: the edit moves to the new last row,
+        // and what the box shows there belongs to that cell.
         g.setRowCol(m.ProfileRowCount, c);
+        m.EditRow = m.ProfileRowCount;
+        m.EditCol = static_cast<route::Integer>(c);
         form.placeEditBox();
     }
 }

@@ -5,9 +5,10 @@
 //
 // A click on a cell moves the edit to the cell that may be edited there (a row
 // is filled from left to right; the computed columns are never edited), typing
-// shows in the cell at once, and leaving the box commits the text to the route:
-// two consistency rules, the recount of the rows once the last reference
-// height is typed, the recomputation of the profile and a refill of the grid.
+// shows in the cell at once, and leaving the box (or Enter) commits the text to
+// the route: two consistency rules, the recount of the rows once the last
+// reference height is typed, the recomputation of the profile and a refill of
+// the grid. The box opens with the cell's text selected.
 
 #include "forms/form.h"
 
@@ -61,8 +62,9 @@ void AppendProfileRow();
 void DeleteProfileRows();
 // Sets the row count from the named rows, unless it came from a file.
 void RecountProfileRows();
-// Commits the text of the edit box when an edit is open, so that a toolbar or
-// menu action never runs without a value the user has typed.
+// Commits the text of the edit box when an edit is open (the box opened by a
+// click, entered again or typed into), so that no action, and no end of the
+// program, goes by a value the user has typed.
 void CommitPendingEdit();
 
 // The message of the 50-row limit.

@@ -10,6 +10,7 @@
 
 #include "mainwindow/guard.h"
 #include "mainwindow/workbook_actions.h"
+#include "mainwindow/入出力画面.h"
 #include "route/model.h"
 #include "program/program.h"
 
@@ -100,19 +101,27 @@ void 当初変更画面::実行_Click()
     bool done = true;
     mainwindow::RunGuarded([&] {
         done = false;
+        // What the grid's edit box shows belongs to the route first.
+        mainwindow::CommitPendingEdit();
         switch (m.PendingAction) {
         case 0: done = mainwindow::OpenWorkbook(); break;
         case 1: done = mainwindow::ReloadDataSet(); break;
-        case 2: mainwindow::TransferToSheets(); done = true; break;
-        case 3: mainwindow::SaveWorkbook(); done = true; break;
+        case 2: done = mainwindow::TransferToSheets(); break;
+        case 3: done = mainwindow::SaveWorkbook(); break;
         default: done = true; break;
         }
     });
     if (!done) {
-        // The route of the new case was not read: the tables still hold the
-        // old case, so the old case stays current.
+        // The action did not happen (cancelled, refused or failed): the tables
+        // still hold the old case, so the old case stays current, with its
+        // switches.
         m.DataSet = oldCase;
         m.switches() = oldSwitches;
+        // A save writes the sheets before its dialog; they are written again
+        // for the case that stays, so that no block of the workbook holds the
+        // other case's rows.
+        if (m.PendingAction == 3 && oldCase != chosen_)
+            mainwindow::RunGuarded([] { mainwindow::TransferToSheets(); });
     }
     forms::unload<当初変更画面>();
 }

@@ -2,10 +2,30 @@
 // rules and the row editing of the toolbar and menus.
 #include "mainwindow_fixture.h"
 
+#include "mainwindow/workbook_actions.h"
+#include "route/session.h"
+
+#include <QKeyEvent>
 #include <QMdiArea>
+
+#include <functional>
 #include <QMdiSubWindow>
 
 namespace {
+
+// The user's keys into a widget: each character typed, or one key.
+void typeKeys(QWidget& w, const QString& text)
+{
+    for (QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(&w, &press);
+    }
+}
+void pressKey(QWidget& w, Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&w, &press);
+}
 
 class InputGrid : public MainWindowTest {
 protected:
@@ -270,6 +290,75 @@ TEST_F(RowEditing, AValueStillInTheEditBoxIsCommittedBeforeAToolbarAction)
     editBox().setText("M2b");
     press("行挿入");  // the toolbar takes no focus: the box is committed first
     EXPECT_EQ(name(3), "M2b");
+}
+
+// Whatever the box shows is the route's before the next action, however the
+// box came to show it.
+TEST_F(RowEditing, WhatTheEditBoxShowsIsCommittedBeforeTheNextAction)
+{
+    const struct {
+        const char* name;
+        std::function<void()> intoTheBox;  // leaves the box open over (row, col)
+        int row;
+        int col;
+    } cases[] = {
+        {"entered again after a commit",
+         [] {
+             typeInto(2, 2, "0.03");
+             enterEditBox();
+         },
+         2, 2},
+        {"laid over the new last row by a delete",
+         [] {
+             grid().click(5, 2);
+             press("行削除");
+             enterEditBox();
+         },
+         4, 2},
+        {"typed into without a focus change",
+         [] {
+             typeInto(3, 2, "0.03");
+             typeKeys(editBox(), QStringLiteral("5"));
+         },
+         3, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fillTagged();
+        c.intoTheBox();
+        editBox().setText(QStringLiteral("0.07"));
+        press("縦断図");
+        EXPECT_EQ(model().Rows[static_cast<std::size_t>(c.row)].ProfileText[c.col + 1], "0.07");
+    }
+}
+
+TEST_F(RowEditing, ClosingTheMainWindowByItsFrameCommitsTheEditBoxAndAsks)
+{
+    fillTagged();
+    route::MarkRouteSaved(model());
+    grid().click(2, 0);
+    editBox().setText(QStringLiteral("M2b"));
+    ui.answers = {forms::Answer::No};
+    main().close();
+    EXPECT_EQ(name(2), "M2b");
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{mainwindow::DiscardQuestion});
+    EXPECT_EQ(exits, 0);
+}
+
+TEST_F(RowEditing, TheEditBoxOpensWithTheCellsTextSelectedAndEnterCommits)
+{
+    fillTagged();
+    // The main window is the active window, so that focus changes are told.
+    main().activateWindow();
+    forms::DoEvents();
+    grid().click(2, 0);
+    ASSERT_TRUE(editBox().hasFocus());
+    EXPECT_EQ(editBox().selectedText(), "M2");
+    typeKeys(editBox(), QStringLiteral("N2"));  // typing replaces the old text
+    EXPECT_EQ(editBox().text(), "N2");
+    pressKey(editBox(), Qt::Key_Return);
+    EXPECT_FALSE(editBox().hasFocus());
+    EXPECT_EQ(name(2), "N2");
 }
 
 TEST_F(InputGrid, ProfileKeyRecountsNamedRowsOfANewRouteAndOffersAppend)

@@ -55,6 +55,12 @@ public:
         QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
         QApplication::sendEvent(&editBox(), &out);
     }
+    // The user's click into the edit box where it lies.
+    static void enterEditBox()
+    {
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(&editBox(), &in);
+    }
 
     // A route of n named rows 10 m apart with reference heights at both ends,
     // shown in the grid after a new workbook.

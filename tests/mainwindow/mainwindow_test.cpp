@@ -91,7 +91,7 @@ TEST_P(CaseDialogSwitches, RunSetsTheCaseAndItsDrawingSwitches)
     route::SetAllDrawingSwitches(m, 1 - p.initialOnly);
     m.DrawStation = 7;  // never touched
     press("新規");
-    press("保存");
+    press("転送");
     caseOption(p.dataSet).setChecked(true);
     pressButtonOf(forms::get<当初変更画面>(), "実行");
     EXPECT_FALSE(forms::isLoaded<当初変更画面>());
