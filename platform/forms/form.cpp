@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QPointer>
+#include <QWindow>
+
+#include "forms/services.h"
 
 #include <algorithm>
 #include <vector>
@@ -44,6 +48,65 @@ std::vector<Factory>& factories()
     return list;
 }
 
+// Where the program's focus was: the window that has it now and the one that
+// had it before, each with whether it is one of the program's own message
+// boxes or file dialogs. A window that takes the focus from no window of the
+// program (another program had it) comes after an empty record.
+struct FocusRecord {
+    QPointer<QWindow> window;
+    bool serviceDialog = false;
+};
+struct FocusTrack {
+    FocusRecord now;
+    FocusRecord before;
+    bool installed = false;
+};
+
+FocusTrack& focusTrack()
+{
+    static FocusTrack track;
+    return track;
+}
+
+bool isServiceDialog(const QWindow* window)
+{
+    if (!window)
+        return false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window)
+            return w->property(detail::ServiceDialogProperty).toBool();
+    return false;
+}
+
+void trackFocus()
+{
+    FocusTrack& track = focusTrack();
+    if (track.installed || !qApp)
+        return;
+    track.installed = true;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* window) {
+        FocusTrack& t = focusTrack();
+        // A message box or file dialog of the program that has just closed
+        // hands the focus back to the window under it; the window system may
+        // pass through "no window" on the way, which is no other program.
+        if (!window && t.now.serviceDialog && (t.now.window.isNull() || !t.now.window->isVisible()))
+            return;
+        t.before = t.now;
+        t.now = FocusRecord{window, isServiceDialog(window)};
+    });
+}
+
+// True when the window of `form` gets the focus back from one of the
+// program's own message boxes or file dialogs. The activation of a window is
+// told before or after the focus change is, depending on the platform.
+bool backFromServiceDialog(const QWidget& form)
+{
+    const FocusTrack& t = focusTrack();
+    const QWindow* mine = form.window()->windowHandle();
+    const FocusRecord& from = mine && t.now.window == mine ? t.before : t.now;
+    return from.serviceDialog;
+}
+
 std::vector<Entry>::iterator findEntry(std::vector<Entry>& list, std::type_index type)
 {
     return std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.type == type; });
@@ -61,21 +124,29 @@ Form::Form(const QString& name, QWidget* parent) : QWidget(parent)
 {
     setObjectName(name);
     setWindowTitle(name);
+    trackFocus();
 }
 
 Form::~Form() { forget(this); }
 
 bool Form::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate && isVisible() && !testAttribute(Qt::WA_WState_Hidden)) {
-        // Activation by the window manager (a click on the window).
+    if (e->type() == QEvent::WindowDeactivate) {
+        // Whatever the layer's show left pending is over once the user leaves.
+        setProperty("forms_shownThroughLayer", false);
+    } else if (e->type() == QEvent::WindowActivate && isVisible() && !testAttribute(Qt::WA_WState_Hidden)) {
+        // The user comes back to the form from another form or another
+        // program. Not when the layer has just shown it (it ran Activate
+        // itself), nor when one of the program's own message boxes or file
+        // dialogs closes over it: the user has not left the form.
         static thread_local bool inActivate = false;
-        if (!inActivate && property("forms_shownThroughLayer").toBool() == false) {
+        const bool shownThroughLayer = property("forms_shownThroughLayer").toBool();
+        setProperty("forms_shownThroughLayer", false);
+        if (!inActivate && !shownThroughLayer && !backFromServiceDialog(*this)) {
             inActivate = true;
             Activate();
             inActivate = false;
         }
-        setProperty("forms_shownThroughLayer", false);
     }
     return QWidget::event(e);
 }

@@ -10,9 +10,12 @@
 //   forms::hide<作図画面>()   hides it and keeps it, with all its state;
 //   forms::unload<作図画面>() runs Unload(), hides it and drops it: the next
 //                             touch loads a fresh instance.
-// Activate() is run by the layer itself each time a form is shown through it
-// or becomes the active window again, so tests do not depend on a window
-// manager.
+// Activate() is run by the layer itself each time a form is shown through it,
+// so tests do not depend on a window manager, and each time the user comes
+// back to the form's window from another window of the program or from
+// another program. Closing one of the program's own message boxes or file
+// dialogs (forms/services.h) over the form is no such return: it runs no
+// Activate.
 //
 // Controls whose state code changes must behave as a click: connect option
 // buttons to QRadioButton::toggled and check boxes to QCheckBox::stateChanged

@@ -30,6 +30,7 @@ public:
     {
         QMessageBox box(toQt(icon), QString::fromStdString(title.empty() ? kProgramTitle : title),
                         QString::fromStdString(text), QMessageBox::NoButton, QApplication::activeWindow());
+        box.setProperty(detail::ServiceDialogProperty, true);
         switch (buttons) {
         case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
         case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
@@ -55,15 +56,20 @@ public:
             dir = QDir(dir).filePath(QString::fromStdString(request.fileName));
         const QString title = QString::fromStdString(request.title);
         const QString filter = QString::fromStdString(request.filter);
-        QString chosen;
+        QFileDialog dialog(QApplication::activeWindow(), title, dir, filter);
+        dialog.setProperty(detail::ServiceDialogProperty, true);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         if (request.kind == FileDialogRequest::Kind::Open) {
-            chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), title, dir, filter);
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            dialog.setFileMode(QFileDialog::ExistingFile);
         } else {
-            QFileDialog::Options options;
-            if (!request.confirmOverwrite)
-                options |= QFileDialog::DontConfirmOverwrite;
-            chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), title, dir, filter, nullptr, options);
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
         }
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        const QString chosen = dialog.selectedFiles().constFirst();
         if (chosen.isEmpty())
             return std::nullopt;
         lastDir_ = QFileInfo(chosen).absolutePath();

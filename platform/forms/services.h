@@ -1,7 +1,8 @@
 #pragma once
 // Message boxes, file dialogs and the beep, behind services that tests can
 // script. The program calls MsgBox / the dialog functions; by default they
-// show real modal Qt dialogs. A test installs a ScriptedUi, which records every
+// show real modal Qt dialogs (Qt's own file dialog, never the desktop's, so
+// that it speaks the program's language and the forms layer knows it). A test installs a ScriptedUi, which records every
 // message and answers from queues without any modal loop.
 
 #include <deque>
@@ -12,6 +13,12 @@
 class QWidget;
 
 namespace forms {
+
+namespace detail {
+// The property that marks the program's own message boxes and file dialogs,
+// so that the forms layer knows the focus coming back from one of them.
+inline constexpr const char* ServiceDialogProperty = "forms_serviceDialog";
+}  // namespace detail
 
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Icon { None, Information, Exclamation, Critical, Question };

@@ -25,6 +25,7 @@
 #include "route/recalc.h"
 #include "program/program.h"
 #include "support/program_fixture.h"
+#include "support/real_dialogs.h"
 #include "support/route_builder.h"
 
 namespace {
@@ -202,6 +203,53 @@ TEST_F(SettingsDialog, SizeOutOfSixteenBitsIsRefusedAndNothingIsStored)
     EXPECT_NE(ui.messages[0].text.find("数字の大きさ"), std::string::npos);
     EXPECT_EQ(M().NumberTextSize, 3);
     EXPECT_FLOAT_EQ(M().BandRowHeight[0], 2);
+}
+
+// The refusal's message box is the dialog's own: closing it is no return to
+// the dialog, so nothing typed is lost and the combos keep their texts; the
+// corrected apply stores what was typed.
+TEST_F(SettingsDialog, ClosingItsRefusalKeepsWhatWasTyped)
+{
+    設定画面& f = open();
+    forms::DoEvents();
+    f.activateWindow();
+    forms::DoEvents();
+    testdrive::retype(box("項目幅(0)"), "9");
+    find<QComboBox>(f, "下水管径")->setEditText("250");
+    find<QComboBox>(f, "段差コンボ")->setEditText("3");
+    testdrive::retype(box("文字サイズ(1)"), "40000");
+    {
+        RealDialogs dialogs;
+        press("セットボタン");
+        f.activateWindow();  // the window system gives the focus back
+        forms::DoEvents();
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+    }
+    EXPECT_EQ(box("項目幅(0)")->text(), "9");
+    EXPECT_EQ(find<QComboBox>(f, "下水管径")->currentText(), "250");
+    testdrive::retype(box("文字サイズ(1)"), "4");
+    press("セットボタン");
+    EXPECT_FLOAT_EQ(M().BandRowHeight[0], 9);
+    EXPECT_EQ(M().Rows[2].ProfileText[F::PipeDia], "250");
+    EXPECT_EQ(M().Rows[2].ProfileText[F::Drop], "0.03");
+}
+
+// Coming back to the dialog from another window refills it from the model:
+// what was typed and not applied is gone, the combos show their defaults.
+TEST_F(SettingsDialog, ComingBackFromAnotherWindowRefillsTheDialog)
+{
+    設定画面& f = open();
+    forms::DoEvents();
+    testdrive::retype(box("項目幅(0)"), "9");
+    find<QComboBox>(f, "下水管径")->setEditText("250");
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    forms::DoEvents();
+    f.activateWindow();
+    forms::DoEvents();
+    EXPECT_EQ(box("項目幅(0)")->text(), "2");
+    EXPECT_EQ(find<QComboBox>(f, "下水管径")->currentText(), "200");
 }
 
 TEST_F(SettingsDialog, EmptyProfileKeepsTheBandLayoutOnEveryApply)

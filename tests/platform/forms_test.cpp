@@ -1,6 +1,7 @@
 #include "forms/form.h"
 #include "forms/grid.h"
 #include "forms/services.h"
+#include "support/real_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,83 @@ TEST_F(FormsTest, ShowActivatesEveryTimeAndHideKeepsState)
     EXPECT_EQ(activations, 2);
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(forms::get<SampleForm>().box->text(), "kept");
+}
+
+// Activation through the window system, as a window manager gives it: the
+// user leaves for another window (of the program or of another program) and
+// comes back.
+class Activation : public FormsTest {
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        other.setWindowTitle(QStringLiteral("another window"));
+        other.resize(100, 100);
+    }
+    void TearDown() override
+    {
+        other.hide();
+        FormsTest::TearDown();
+    }
+    static void activate(QWidget& w)
+    {
+        w.activateWindow();
+        forms::DoEvents();
+    }
+    // Away to the other window and back to the form.
+    void leaveAndComeBack(QWidget& form)
+    {
+        other.show();
+        activate(other);
+        activate(form);
+    }
+    QWidget other;
+};
+
+TEST_F(Activation, ComingBackToAFormActivatesIt)
+{
+    SampleForm& f = forms::show<SampleForm>();
+    forms::DoEvents();
+    ASSERT_EQ(activations, 1);
+    leaveAndComeBack(f);
+    EXPECT_EQ(activations, 2);
+}
+
+// A form shown through the layer while it is the active window gets no
+// activation from the window system; the user's next return still counts.
+TEST_F(Activation, ShowingTheActiveFormAgainLeavesTheNextReturnCounted)
+{
+    SampleForm& f = forms::show<SampleForm>();
+    forms::DoEvents();
+    activate(f);
+    forms::show<SampleForm>();
+    forms::DoEvents();
+    ASSERT_EQ(activations, 2);
+    leaveAndComeBack(f);
+    EXPECT_EQ(activations, 3);
+}
+
+// The window system gives the focus back to the form when a message box or
+// file dialog of the program closes; the user never left the form.
+TEST_F(Activation, ClosingTheProgramsOwnDialogsIsNoReturn)
+{
+    SampleForm& f = forms::show<SampleForm>();
+    forms::DoEvents();
+    activate(f);
+    ASSERT_EQ(activations, 1);
+    {
+        RealDialogs dialogs;
+        forms::MsgBox("縮尺の設定をしてください。");
+        activate(f);
+        forms::FileDialog(forms::FileDialogRequest{});
+        activate(f);
+        EXPECT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.fileDialogs(), 1);
+    }
+    EXPECT_EQ(activations, 1);
+    // Going away and back afterwards is a return again.
+    leaveAndComeBack(f);
+    EXPECT_EQ(activations, 2);
 }
 
 TEST_F(FormsTest, UnloadDropsTheFormAndTheNextTouchLoadsAFreshOne)
