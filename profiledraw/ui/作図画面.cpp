@@ -1,6 +1,7 @@
 #include "profiledraw/ui/作図画面.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -384,6 +385,12 @@ void 作図画面::柱状図_Click()
     }
     profiledraw::CommitScreenScales(m, screenValues());
     forms::showNamed(QStringLiteral("柱状図作成画面"));
+}
+
+void 作図画面::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+    取り消し_Click();
 }
 
 void 作図画面::取り消し_Click()

@@ -14,6 +14,7 @@
 #include "profiledraw/coords.h"
 
 class QAction;
+class QCloseEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -108,6 +109,12 @@ public:
     float MaxGroundHeight = 0;
     float MaxGroundY = 0;
     std::string TitleText;
+
+protected:
+    // The frame's close does what 戻る does: the screen is hidden, not
+    // unloaded, so that it keeps its link, its values and the colours the
+    // user chose.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     QMenuBar* menuBar_ = nullptr;

@@ -15,7 +15,11 @@
 
 #include "dde/server.h"
 #include "forms/services.h"
+#include "forms/grid.h"
+#include "mainwindow/mainframe.h"
+#include "mainwindow/入出力画面.h"
 #include "mainwindow/色設定画面.h"
+#include "mainwindow/親画面.h"
 #include "mainwindow/設定画面.h"
 #include "acadcmd/commands.h"
 #include "profiledraw/rules.h"
@@ -23,6 +27,7 @@
 #include "route_fixture.h"
 #include "program/program.h"
 #include "support/program_fixture.h"
+#include "support/real_dialogs.h"
 
 using acadcheck::Kind;
 
@@ -128,6 +133,40 @@ TEST_F(WithAutoCad, ATypedDatumLevelHoldsUntilTheScreenIsActivatedAgain)
     EXPECT_EQ(text(s.DL), "0");
 }
 
+// The screen's own messages are no return to the screen: the datum level the
+// user typed stays for the retry and the next run.
+TEST_F(WithAutoCad, ClosingTheScreensOwnMessagesKeepsATypedDatumLevel)
+{
+    作図画面& s = screen();
+    forms::DoEvents();
+    s.activateWindow();
+    forms::DoEvents();
+    s.DL->setText("3");
+    {
+        RealDialogs dialogs;
+        s.SH->setText("0");
+        s.作図開始ボタン->click();  // refused: the scale
+        s.activateWindow();      // the window system gives the focus back
+        forms::DoEvents();
+        EXPECT_EQ(text(s.DL), "3");
+        s.SH->setText("500");
+        s.作図開始ボタン->click();
+        s.activateWindow();
+        forms::DoEvents();
+        EXPECT_EQ(dialogs.messages().size(), 1u);
+    }
+    EXPECT_EQ(text(s.DL), "3");
+    EXPECT_EQ(kvt::program().model().DatumLevel, 3.0f);
+    // Coming back from another window is a return: the default again.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    forms::DoEvents();
+    s.activateWindow();
+    forms::DoEvents();
+    EXPECT_EQ(text(s.DL), "0");
+}
+
 TEST_F(WithAutoCad, ScalesOfZeroAreRefusedBeforeAnythingIsSent)
 {
     作図画面& s = screen();
@@ -212,12 +251,46 @@ TEST_F(DrawScreen, TheJwwTargetWritesTheFileAndSendsNothingToAutoCad)
     EXPECT_EQ(ui.messages.back().text, "JWW座標書き出しが完了しました。");
 }
 
-TEST_F(DrawScreen, ClosingTheWindowAndOpeningItAgainGivesAWorkingLink)
+// 戻　る, and the frame's close that does the same: the screen is hidden and
+// kept, the main window is shown normal again and the grid shows the route.
+TEST_F(DrawScreen, ReturnAndTheFramesCloseRestoreTheMainWindowAndRefreshTheGrid)
+{
+    const struct {
+        const char* name;
+        void (*leave)(作図画面&);
+    } ways[] = {
+        {"戻　る", [](作図画面& s) { s.取り消し->click(); }},
+        {"the frame's close", [](作図画面& s) { s.close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        作図画面& s = screen();
+        forms::get<親画面>().show();
+        mainwindow::mainFrame().minimise();
+        ASSERT_TRUE(forms::get<親画面>().isMinimized());
+        kvt::program().model().Rows[1].ProfileText[1] = way.name;
+        way.leave(s);
+        forms::flushDeleted();
+        ASSERT_TRUE(forms::isLoaded<作図画面>());
+        EXPECT_FALSE(s.isVisible());
+        EXPECT_FALSE(forms::get<親画面>().isMinimized());
+        EXPECT_EQ(forms::get<入出力画面>().グリッド->TextMatrix(1, 0), way.name);
+    }
+}
+
+// Closed by its frame and shown again, the screen is the one the user left:
+// its link works and the colours chosen over the 変更 preset stay.
+TEST_F(DrawScreen, ClosedByItsFrameTheScreenKeepsItsLinkAndTheChosenColours)
 {
     dde::ScopedRegistration serving("AutoCAD LT.DDE", recorder);
+    kvt::program().model().DataSet = 1;
+    screen();
+    色設定画面& colours = forms::get<色設定画面>();
+    colours.OC[5]->setChecked(true);  // 下水管 in 青 instead of the preset 赤
     screen().close();
     forms::flushDeleted();
     作図画面& again = screen();
+    EXPECT_EQ(colours.markedProfileColour(0), 5);
     EXPECT_TRUE(again.channel().isOpen());
     again.作図開始ボタン->click();
     EXPECT_FALSE(recorder.transactions().empty());
