@@ -1,6 +1,5 @@
 #include "mainwindow/グラフ.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,6 +7,7 @@
 #include <QPushButton>
 
 #include "mainwindow/graphpicture.h"
+#include "mainwindow/入出力画面.h"
 #include "mainwindow/profilegraph.h"
 #include "mainwindow/目盛設定画面.h"
 #include "route/model.h"
@@ -138,11 +138,10 @@ void グラフ::図_MouseUp(double x, double y)
 
 void グラフ::Command1_Click()
 {
-    // The floating edit box of the input grid goes with the graph.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QStringLiteral("入出力画面"))
-            if (QWidget* box = w->findChild<QWidget*>(QStringLiteral("Text1")))
-                box->hide();
+    // The floating edit box of the input grid goes with the graph. The grid
+    // lives in the main window's area, not as a window of its own.
+    if (入出力画面* grid = forms::ifLoaded<入出力画面>())
+        grid->Text1->hide();
     forms::hide<グラフ>();
 }
 

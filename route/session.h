@@ -23,15 +23,18 @@ void CopySessionAndSettings(const Model& from, Model& to);
 // and the plan sizes back to their start values, the session kept. The number of alignment points starts at none: IpCount = -2.
 void ClearRouteData(Model& m);
 
-// True when both models hold the same route, the raw copy of the sheet
-// counted as HasUnsavedEdits counts it.
+// True when both models hold the same route as a file holds it: the rows up
+// to the last one that holds anything, without the values the profile
+// computation derives; the raw copy of the sheet counted as HasUnsavedEdits
+// counts it.
 bool SameRoute(const Model& a, const Model& b);
 
 // Records the route as read from or saved to a file: no unsaved edits.
 void MarkRouteSaved(Model& m);
 
 // True when the route holds edits that no file holds: the route differs from
-// the one last read or saved, or Modified is set. The raw copy of the sheet
+// the one last read or saved (compared as SameRoute compares), or Modified is
+// set. Recounting the rows or computing the profile is no edit. The raw copy of the sheet
 // counts for the pipe names of the current case and for the other case as a
 // whole: the rest of the current case is written from the tables.
 bool HasUnsavedEdits(const Model& m);

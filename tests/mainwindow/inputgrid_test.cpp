@@ -3,6 +3,7 @@
 #include "mainwindow_fixture.h"
 
 #include "mainwindow/workbook_actions.h"
+#include "mainwindow/グラフ.h"
 #include "route/session.h"
 
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <QMdiSubWindow>
+#include <QPushButton>
 
 namespace {
 
@@ -373,6 +375,29 @@ TEST_F(InputGrid, ProfileKeyRecountsNamedRowsOfANewRouteAndOffersAppend)
     model().ProfileRowCount = 50;
     press("縦断図");
     EXPECT_EQ(model().ProfileRowCount, 50);
+}
+
+// The graph's グラフ非表示 hides the grid's edit box, which lies inside the
+// main window.
+TEST_F(InputGrid, HidingTheGraphHidesTheEditBox)
+{
+    fillRoute(4);
+    press("縦断図");
+    grid().click(2, 0);
+    ASSERT_TRUE(editBox().isVisibleTo(&forms::get<入出力画面>()));
+    forms::get<グラフ>().control<QPushButton>(QStringLiteral("Command1"))->click();
+    EXPECT_FALSE(editBox().isVisibleTo(&forms::get<入出力画面>()));
+    EXPECT_FALSE(forms::get<グラフ>().isVisible());
+}
+
+// Looking at the graph of a new, empty route edits nothing.
+TEST_F(InputGrid, LookingAtTheGraphOfANewRouteLeavesNothingToSave)
+{
+    press("縦断図");
+    forms::get<グラフ>().control<QPushButton>(QStringLiteral("Command1"))->click();
+    press("終了");
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    EXPECT_EQ(exits, 1);
 }
 
 TEST_F(InputGrid, ScrollingHidesTheEditBox)

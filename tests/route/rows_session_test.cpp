@@ -259,4 +259,35 @@ TEST(UnsavedEdits, OnlyRouteChangesSinceTheLastSaveCount)
     EXPECT_EQ(m->SavedRoute->Route, m->route());
 }
 
+// What a file holds of the route is what counts: rows that hold nothing at
+// the end of the table, and the values the profile computation derives, are
+// not edits.
+TEST(UnsavedEdits, EmptyRowsAtTheEndAndComputedValuesAreNoEdits)
+{
+    route::Model m = routetest::RouteBuilder().count(50).model();  // a new workbook's 50 empty rows
+    route::MarkRouteSaved(m);
+    m.ProfileRowCount = static_cast<route::Integer>(route::CountNamedRows(m));  // recounted: no rows
+    route::RecalcProfile(m);
+    EXPECT_FALSE(route::HasUnsavedEdits(m));
+    m.ProfileRowCount = 50;
+    route::RecalcProfile(m);  // row 1 shows its station, span and ground as 0
+    EXPECT_FALSE(route::HasUnsavedEdits(m));
+
+    auto typed = routeOf(4);
+    route::RecalcProfile(*typed);
+    route::MarkRouteSaved(*typed);
+    typed->Rows[3].ProfileText[F::InvertUp] = "9.5";  // computed again from the typed values
+    typed->Rows[3].ProfileValue[F::CoverUp] = 1.25f;
+    typed->Rows[3].DigDepthText[1] = "  9.99";
+    typed->RefPointCount = 7;
+    EXPECT_FALSE(route::HasUnsavedEdits(*typed));
+    typed->Rows[3].ProfileText[F::RefHeightUp] = "9.5";
+    EXPECT_TRUE(route::HasUnsavedEdits(*typed));
+    typed->Rows[3].ProfileText[F::RefHeightUp] = "";
+    typed->Rows[6].ProfileText[F::GroundHeight] = "12";  // beyond the last row: not in the route
+    EXPECT_FALSE(route::HasUnsavedEdits(*typed));
+    typed->ProfileRowCount = 6;  // and now in it
+    EXPECT_TRUE(route::HasUnsavedEdits(*typed));
+}
+
 }  // namespace
