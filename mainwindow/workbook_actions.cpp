@@ -81,7 +81,7 @@ std::string startFolder()
 // opened and never write an old route's values into a new one.
 void unloadRouteForms()
 {
-    for (const char* name : {"設定画面", "公共桝条件設定画面", "IP入力画面", "柱状図作成画面"})
+    for (const char* name : {"設定画面", "管データ設定画面", "公共桝条件設定画面", "IP入力画面", "柱状図作成画面"})
         forms::unloadNamed(QString::fromUtf8(name));
 }
 
@@ -153,10 +153,12 @@ void NewWorkbook()
     RefreshSheetWindow();
 
     showWait("お待たせしました", nullptr, Wait::Done);
-    // An empty table of 50 rows; every row starts empty whole.
+    // An empty table of 50 rows; every row starts empty whole, and the pipe
+    // data table shows them when it is next opened.
     m.ProfileRowCount = route::MaxProfileRows;
     for (int i = 1; i <= route::MaxProfileRows; ++i)
         route::ClearRow(m, i);
+    forms::unloadNamed(QStringLiteral("管データ設定画面"));
     RefreshInputGrid();
     enableButtons({"転送"});
     showInputGrid();

@@ -1,6 +1,8 @@
-// The case dialog over an opened workbook: the case and its drawing switches
-// change only with an action that happened, the last file key pressed is the
-// one that runs, and the grid's edit box is committed before it runs.
+// The file keys of the main window over an opened workbook: through the case
+// dialog the case and its drawing switches change only with an action that
+// happened, the last file key pressed is the one that runs, and the grid's
+// edit box is committed before it runs; a new route leaves no form showing
+// the old one.
 #include "mainwindow_fixture.h"
 
 #include <QPushButton>
@@ -10,6 +12,8 @@
 
 #include "mainwindow/workbook_actions.h"
 #include "mainwindow/当初変更画面.h"
+#include "mainwindow/管データ設定画面.h"
+#include "route/session.h"
 #include "route/openroute.h"
 #include "route/sheetlayout.h"
 #include "sample_route.h"
@@ -20,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using F = route::ProfileRow;
 
-class CaseDialog : public MainWindowTest {
+class FileKeys : public MainWindowTest {
 protected:
     void SetUp() override
     {
@@ -77,7 +81,7 @@ protected:
 // 保存 → 変　更 → 実行 → cancel: nothing was saved, so the tables (still the
 // 当初 route) stay the 当初 case, with its switches, and the workbook's 変更
 // block keeps the 変更 rows; the next save writes every block where it belongs.
-TEST_F(CaseDialog, ACancelledSaveInTheOtherCaseKeepsTheCaseItsSwitchesAndTheBlocks)
+TEST_F(FileKeys, ACancelledSaveInTheOtherCaseKeepsTheCaseItsSwitchesAndTheBlocks)
 {
     const route::DrawingSwitches before = model().switches();
     auto original = wb::Workbook::Open(sample);
@@ -102,7 +106,7 @@ TEST_F(CaseDialog, ACancelledSaveInTheOtherCaseKeepsTheCaseItsSwitchesAndTheBloc
 }
 
 // A failed write to the sheets puts the case back as well.
-TEST_F(CaseDialog, AFailedTransferKeepsTheCase)
+TEST_F(FileKeys, AFailedTransferKeepsTheCase)
 {
     model().ExcelBook->sheet(route::ProfileSheetName).rename("名前を変えた");
     press("転送");
@@ -115,7 +119,7 @@ TEST_F(CaseDialog, AFailedTransferKeepsTheCase)
 
 // The dialog waits without blocking the main window: a second file key
 // replaces the pending action, and 実行 runs the last one only.
-TEST_F(CaseDialog, ASecondFileKeyWhileTheDialogIsOpenIsTheOneThatRuns)
+TEST_F(FileKeys, ASecondFileKeyWhileTheDialogIsOpenIsTheOneThatRuns)
 {
     press("開く");
     ASSERT_TRUE(forms::get<当初変更画面>().isVisible());
@@ -132,7 +136,7 @@ TEST_F(CaseDialog, ASecondFileKeyWhileTheDialogIsOpenIsTheOneThatRuns)
 
 // A value typed into the grid while the dialog waits is what its action
 // writes.
-TEST_F(CaseDialog, TheEditBoxIsCommittedBeforeTheActionRuns)
+TEST_F(FileKeys, TheEditBoxIsCommittedBeforeTheActionRuns)
 {
     press("転送");
     grid().click(2, 0);
@@ -140,6 +144,38 @@ TEST_F(CaseDialog, TheEditBoxIsCommittedBeforeTheActionRuns)
     run(0);
     EXPECT_EQ(model().Rows[2].ProfileText[F::ManholeNo], "typed");
     EXPECT_EQ(model().ExcelBook->sheet(route::ProfileSheetName).text(6, 1), "typed");
+}
+
+// The pipe data table shows the rows of the route it was loaded for; a new
+// route, made or opened, never shows beside the old one's names.
+TEST_F(FileKeys, ANewOrOpenedRouteLetsThePipeDataTableOfTheOldOneGo)
+{
+    auto shownNames = [] {
+        forms::show<管データ設定画面>();
+        forms::FlexGrid& g = *forms::get<管データ設定画面>().control<forms::FlexGrid>(QStringLiteral("グリッド"));
+        std::vector<std::string> out;
+        for (int r = 1; r < g.Rows(); ++r)
+            out.push_back(g.TextMatrix(r, 0));
+        return out;
+    };
+    ASSERT_EQ(shownNames().front(), model().Rows[1].ProfileText[F::ManholeNo]);
+
+    press("新規");
+    EXPECT_FALSE(forms::isLoaded<管データ設定画面>());
+    EXPECT_EQ(shownNames(), std::vector<std::string>(50, ""));
+
+    forms::unload<管データ設定画面>();  // closed by the user
+    typeInto(1, 0, "N1");
+    route::MarkRouteSaved(model());
+    ASSERT_EQ(shownNames().front(), "N1");
+    press("新規");  // a new route over a new route
+    EXPECT_FALSE(forms::isLoaded<管データ設定画面>());
+
+    shownNames();
+    ui.files.push_back(sample.string());
+    choose("f1(1)");
+    EXPECT_FALSE(forms::isLoaded<管データ設定画面>());
+    EXPECT_EQ(shownNames().front(), model().Rows[1].ProfileText[F::ManholeNo]);
 }
 
 }  // namespace
