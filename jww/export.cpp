@@ -121,9 +121,13 @@ void JwwFileOutput::produce(route::Model& m, const ExportInputs& in, profiledraw
     using Kind = profiledraw::Notice::Kind;
     m.JwwPath = JwwFinalPath(m.JwwPath);
     result.path = m.JwwPath;
+    // The file is written from the screen's values and the band texts; they
+    // become the route's own only once the file is in place.
+    route::Model written = m;
+    profiledraw::TakeRunValues(written, in);
     std::ostringstream out;
     try {
-        result.notes = WriteProfileJww(m, in, out).lines;
+        result.notes = WriteProfileJww(written, in, out).lines;
     } catch (const JwwWriteError& e) {
         run.told.push_back({Kind::Error, e.what()});
         return;
@@ -133,6 +137,7 @@ void JwwFileOutput::produce(route::Model& m, const ExportInputs& in, profiledraw
         run.told.push_back({Kind::Error, error});
         return;
     }
+    profiledraw::TakeRunValues(m, in);
     run.done = true;
     if (!result.notes.empty()) {
         std::string text = "JWW座標ファイルの書き出しで、次のことがありました。\n";

@@ -48,12 +48,14 @@ struct ExportResult {
 
 // The drawing run's output into the file JwwPath. It refuses a profile
 // larger than the table and an empty file name; it adds ".txt" to JwwPath
-// where needed and writes the file in place of the old one. Its result is
-// kept for the caller.
+// where needed and writes the file in place of the old one. The screen's
+// datum level and scales and the band texts go into the model only once the
+// file is in place. Its result is kept for the caller.
 class JwwFileOutput : public profiledraw::ProfileOutput {
 public:
     std::string refusal(const route::Model& m) const override;
     void produce(route::Model& m, const ExportInputs& in, profiledraw::RunResult& run) override;
+    bool takesRunValuesWhenDone() const override { return true; }
     std::string failure(const std::string& what) const override;
 
     ExportResult result;

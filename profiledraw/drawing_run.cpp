@@ -38,6 +38,13 @@ void CommitScreenValues(route::Model& m, const ScreenValues& screen)
     m.DatumLevel = rt::ToSingle(screen.dl());
 }
 
+void TakeRunValues(route::Model& m, const RunInputs& in)
+{
+    CommitScreenValues(m, in.screen);
+    // The band texts of this run, kept in the route model as well.
+    FormatBandValues(m);
+}
+
 RunResult RunProfileDrawing(route::Model& m, const RunInputs& in, ProfileOutput& output)
 {
     RunResult r;
@@ -55,9 +62,8 @@ RunResult RunProfileDrawing(route::Model& m, const RunInputs& in, ProfileOutput&
             return r;
         }
         r.points = ComputeProfileCoords(m, in.screen);
-        CommitScreenValues(m, in.screen);
-        // The band texts of this run, kept in the route model as well.
-        FormatBandValues(m);
+        if (!output.takesRunValuesWhenDone())
+            TakeRunValues(m, in);
         output.produce(m, in, r);
     } catch (const std::exception& e) {
         r.done = false;

@@ -44,8 +44,13 @@ public:
     // before anything changes; empty when the run can go on.
     virtual std::string refusal(const route::Model& m) const;
     // Builds the drawing from the model, which holds the screen's values and
-    // the band texts by now, and delivers or writes it.
+    // the band texts by now (unless the output takes them itself, below), and
+    // delivers or writes it.
     virtual void produce(route::Model& m, const RunInputs& in, RunResult& result) = 0;
+    // True when the output takes the screen's values and the band texts into
+    // the model itself (TakeRunValues), once what it makes is complete: a file
+    // that cannot be written then changes nothing of the model.
+    virtual bool takesRunValuesWhenDone() const { return false; }
     // What the user is told when the run fails on an error `what`.
     virtual std::string failure(const std::string& what) const = 0;
 };
@@ -60,6 +65,10 @@ std::string CheckProfileRun(const route::Model& m, const RunInputs& in);
 void CommitScreenScales(route::Model& m, const ScreenValues& screen);
 // ... and, for the profile, its datum level DatumLevel as well.
 void CommitScreenValues(route::Model& m, const ScreenValues& screen);
+
+// What a run of the profile takes into the model: the screen's values
+// (CommitScreenValues) and the band texts of the rows (BandText).
+void TakeRunValues(route::Model& m, const RunInputs& in);
 
 // The whole run: the checks (refusals are warnings), the output's own
 // refusal (an error), the screen's values into the model, the band texts,

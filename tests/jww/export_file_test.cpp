@@ -129,6 +129,35 @@ TEST_F(JwwExportFile, AFolderThatCannotBeWrittenGivesAnErrorAndNoCompletion)
     EXPECT_EQ(readFile(dir / "notafolder"), "keep");
 }
 
+// The screen's values and the band texts are the route's only once the file
+// is in place; a file that cannot be written changes none of them (the name
+// keeps its ".txt").
+TEST_F(JwwExportFile, AFileThatCannotBeWrittenLeavesTheScalesDatumAndBandTexts)
+{
+    writeFile(dir / "notafolder", "keep");
+    m.JwwPath = (dir / "notafolder" / "route").string();
+    const route::Model before = m;
+    const auto r = jww::ExportProfileJww(m, routetest::RunInputsFor(m, "7.5", "200", "1000"));
+    ASSERT_FALSE(r.completed);
+    EXPECT_EQ(m.ScaleH, before.ScaleH);
+    EXPECT_EQ(m.ScaleV, before.ScaleV);
+    EXPECT_EQ(m.DatumLevel, before.DatumLevel);
+    EXPECT_EQ(m.DatumLevelCopy, before.DatumLevelCopy);
+    EXPECT_EQ(m.BandText, before.BandText);
+    EXPECT_EQ(m.JwwPath, (dir / "notafolder" / "route.txt").string());
+
+    m.JwwPath = (dir / "route").string();
+    ASSERT_TRUE(jww::ExportProfileJww(m, routetest::RunInputsFor(m, "7.5", "200", "1000")).completed);
+    EXPECT_EQ(m.ScaleH, 1000);
+    EXPECT_EQ(m.ScaleV, 200);
+    EXPECT_EQ(m.DatumLevel, 7.5f);
+    EXPECT_EQ(m.DatumLevelCopy, 7.5f);
+    profiledraw::BandTextTable expected = before.BandText;
+    profiledraw::FormatBandValues(m, expected);
+    EXPECT_EQ(m.BandText, expected);
+    EXPECT_NE(m.BandText, before.BandText);
+}
+
 TEST_F(JwwExportFile, AReadOnlyFolderLeavesTheOldFileIntact)
 {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
