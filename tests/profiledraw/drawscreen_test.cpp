@@ -167,6 +167,30 @@ TEST_F(WithAutoCad, ClosingTheScreensOwnMessagesKeepsATypedDatumLevel)
     EXPECT_EQ(text(s.DL), "0");
 }
 
+// Scales typed on the screen are the run's: they go into the model and the
+// drawing is made with them (heights by SH / SV, paper sizes by SH).
+TEST_F(WithAutoCad, TheRunTakesTheScalesTypedOnTheScreen)
+{
+    作図画面& s = screen();
+    s.DL->setText("10");
+    s.SV->setText("250");
+    s.SH->setText("1000");
+    s.作図開始ボタン->click();
+    const route::Model& m = kvt::program().model();
+    EXPECT_EQ(m.ScaleH, 1000.0f);
+    EXPECT_EQ(m.ScaleV, 250.0f);
+    EXPECT_EQ(m.DatumLevel, 10.0f);
+    EXPECT_EQ(m.DatumLevelCopy, 10.0f);
+    // Row 1's station vertical: from 6 paper mm below the datum line up to its
+    // ground of 15.2 m, heights four times as tall as lengths.
+    bool found = false;
+    for (const acad::Entity& e : received().entities(Kind::Line))
+        if (e.points.size() == 2 && e.points[0].x == 0 && e.points[1].x == 0 && e.points[0].y == -6000 &&
+            e.points[1].y == 20800)
+            found = true;
+    EXPECT_TRUE(found);
+}
+
 TEST_F(WithAutoCad, ScalesOfZeroAreRefusedBeforeAnythingIsSent)
 {
     作図画面& s = screen();
