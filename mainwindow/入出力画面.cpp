@@ -36,6 +36,21 @@ constexpr const char* kHeaders[kColumns] = {
 
 route::Model& M() { return kvt::program().model(); }
 
+// The grid's layout for a table of `rows` rows: the header row and the rows,
+// the column widths, the row heights and the headers.
+void layOut(forms::FlexGrid& g, int rows)
+{
+    g.setRows(rows + 1);
+    g.setCols(kColumns);
+    g.setFixedCols(0);
+    for (int c = 0; c < kColumns; ++c)
+        g.setColWidth(c, kColumnTwips[c] / kTwipsPerPixel);
+    for (int r = 0; r <= rows; ++r)
+        g.setRowHeight(r, kRowTwips / kTwipsPerPixel);
+    for (int c = 0; c < kColumns; ++c)
+        g.setTextMatrix(0, c, kHeaders[c]);
+}
+
 std::string& profileText(int row, int field)
 {
     return M().Rows[static_cast<std::size_t>(row)].ProfileText[static_cast<std::size_t>(field)];
@@ -52,6 +67,8 @@ std::string& profileText(int row, int field)
     グリッド->setFixedCols(0);
     グリッド->onClick = [this](int, int) { グリッド_Click(); };
     グリッド->onScroll = [this] { グリッド_Scroll(); };
+    // The headers show from the start, also while the table has no rows.
+    layOut(*グリッド, 0);
 
     Label2 = new QLabel(QStringLiteral("◎　管呼径はｍｍ、他はすべてｍ単位です。"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -217,22 +234,15 @@ void RefreshInputGrid()
     const route::Model& m = M();
     const int count = m.ProfileRowCount;
     if (count < 1) {
-        // No rows: nothing of an earlier table may stay on show.
+        // No rows: nothing of an earlier table may stay on show; the headers
+        // do.
         if (入出力画面* form = forms::ifLoaded<入出力画面>())
-            form->グリッド->setRows(std::min(form->グリッド->Rows(), 1));
+            layOut(*form->グリッド, 0);
         return;
     }
     forms::FlexGrid& g = *forms::get<入出力画面>().グリッド;
     g.setUpdatesEnabled(false);
-    g.setRows(count + 1);
-    g.setCols(kColumns);
-    g.setFixedCols(0);
-    for (int c = 0; c < kColumns; ++c)
-        g.setColWidth(c, kColumnTwips[c] / kTwipsPerPixel);
-    for (int r = 0; r <= count; ++r)
-        g.setRowHeight(r, kRowTwips / kTwipsPerPixel);
-    for (int c = 0; c < kColumns; ++c)
-        g.setTextMatrix(0, c, kHeaders[c]);
+    layOut(g, count);
     for (int i = 1; i <= count; ++i) {
         for (int k = 1; k <= kColumns; ++k)
             g.setTextMatrix(i, k - 1, m.Rows[static_cast<std::size_t>(i)].ProfileText[static_cast<std::size_t>(k)]);

@@ -15,6 +15,7 @@
 #include "mainwindow/管データ設定画面.h"
 #include "route/session.h"
 #include "route/openroute.h"
+#include "route/sheetio.h"
 #include "route/sheetlayout.h"
 #include "sample_route.h"
 #include "workbook/workbook.h"
@@ -176,6 +177,33 @@ TEST_F(FileKeys, ANewOrOpenedRouteLetsThePipeDataTableOfTheOldOneGo)
     choose("f1(1)");
     EXPECT_FALSE(forms::isLoaded<管データ設定画面>());
     EXPECT_EQ(shownNames().front(), model().Rows[1].ProfileText[F::ManholeNo]);
+}
+
+// Opening the 変更 case of a workbook that has none (but has inlets): the one
+// message that says so, and a grid that shows its headers and no rows.
+TEST_F(FileKeys, OpeningAChangedCaseThatIsNotThereShowsTheHeadersAndOneMessage)
+{
+    auto book = wb::Workbook::New();
+    route::CreateRouteSheets(*book);
+    route::Model initial;
+    route::ApplyStartValues(initial);
+    samples::FillSampleCase(initial, 0, 5);
+    route::RecalcProfile(initial);
+    route::WriteProfileSheet(initial, *book);
+    route::WriteInlets(initial, *book);
+    const fs::path file = dir / "initial_only.xlsx";
+    book->saveAs(file);
+
+    forms::unload<入出力画面>();  // as at the start of a run
+    forms::flushDeleted();
+    ui.files.push_back(file.string());
+    press("開く");
+    run(1);
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{route::NoChangeDataMessage});
+    EXPECT_EQ(model().ProfileRowCount, 0);
+    ASSERT_EQ(grid().Rows(), 1);
+    EXPECT_EQ(grid().TextMatrix(0, 0), " ﾏﾝﾎｰﾙNo");
+    EXPECT_EQ(grid().TextMatrix(0, 12), " 勾  配 (‰)");
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "route/model.h"
+#include "route/recalc.h"
+#include "route/sheetio.h"
+#include "route/sheetlayout.h"
 #include "sample_route.h"
 #include "workbook/workbook.h"
 
@@ -30,6 +33,29 @@ TEST(ReadCurrentCase, LaysTheInletsOnTheMainPipeOfTheCaseReadAgain)
         EXPECT_EQ(reread.InletMainInvert[i], changed.InletMainInvert[i]) << "inlet " << i;
         EXPECT_EQ(reread.InletJoinZ[i], changed.InletJoinZ[i]) << "inlet " << i;
     }
+}
+
+// A workbook with inlets but no 変更 rows: opening or reading the 変更 case
+// says that there are no 変更 data, and nothing else.
+TEST(ReadChangedCase, WithoutRowsTheNoChangeDataMessageIsTheOnlyOne)
+{
+    auto book = wb::Workbook::New();
+    route::CreateRouteSheets(*book);
+    route::Model initial;
+    route::ApplyStartValues(initial);
+    samples::FillSampleCase(initial, 0, 5);
+    route::RecalcProfile(initial);
+    route::WriteProfileSheet(initial, *book);
+    route::WriteInlets(initial, *book);
+    ASSERT_GT(initial.InletCount, 0);
+
+    route::Model opened;
+    route::ApplyStartValues(opened);
+    opened.DataSet = 1;
+    EXPECT_EQ(route::ReadWholeWorkbook(opened, *book), std::vector<std::string>{route::NoChangeDataMessage});
+    EXPECT_EQ(opened.ProfileRowCount, 0);
+    EXPECT_GT(opened.InletCount, 0);
+    EXPECT_EQ(route::ReadCurrentCase(opened, *book), std::vector<std::string>{route::NoChangeDataMessage});
 }
 
 }  // namespace
