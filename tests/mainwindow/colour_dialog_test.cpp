@@ -88,4 +88,25 @@ TEST_F(ColourDialog, MarksExcludeOnlyWithinTheirGroupAndSurviveHidingAndClosing)
     EXPECT_EQ(forms::get<色設定画面>().markedPlanColour(3), 6);
 }
 
+// The plan colours as the plan and inlet drawings read them: the colour
+// marked in each of the four plan groups, and nothing read from the profile
+// groups beside them.
+TEST_F(ColourDialog, EveryPlanGroupReadsTheColourMarkedInItAlone)
+{
+    色設定画面& f = forms::get<色設定画面>();
+    for (int g = 0; g < 4; ++g)
+        for (int c = 0; c < 7; ++c) {
+            f.OC1[static_cast<std::size_t>(g * 7 + c)]->setChecked(true);
+            EXPECT_EQ(f.markedPlanColour(g), c) << "group " << g << " colour " << c;
+            for (int other = 0; other < 4; ++other) {
+                if (other == g)
+                    continue;
+                // The groups before keep the last colour marked in them.
+                EXPECT_EQ(f.markedPlanColour(other), other < g ? 6 : -1) << other;
+            }
+        }
+    for (int g = 0; g < 7; ++g)
+        EXPECT_EQ(f.markedProfileColour(g), -1) << g;
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "profiledraw/colours.h"
 #include "profiledraw/rules.h"
 
 using namespace profiledraw;
@@ -54,4 +55,20 @@ TEST(Scales, BothMustBeAboveZero)
     EXPECT_STREQ(ScaleMessage, "縮尺の設定をしてください。");
     EXPECT_FALSE(ProfileDrawable(0));
     EXPECT_TRUE(ProfileDrawable(1));
+}
+
+// The colour a group is drawn in, from the option marked in it: the AutoCAD
+// name of the colour command and the JWW pen; no mark is the layer's.
+TEST(Colours, EveryMarkGivesItsNameAndPenAndNoMarkTheLayers)
+{
+    const struct {
+        int marked;
+        const char* name;
+        int pen;
+    } cases[] = {{-1, "Bylayer", 2}, {0, "Bylayer", 2}, {1, "Red", 8},   {2, "Yellow", 4}, {3, "Green", 3},
+                 {4, "Cyan", 1},     {5, "Blue", 6},    {6, "White", 2}, {7, "Bylayer", 2}};
+    for (const auto& c : cases) {
+        EXPECT_STREQ(ColourName(c.marked), c.name) << c.marked;
+        EXPECT_EQ(PenDigit(c.marked), c.pen) << c.marked;
+    }
 }

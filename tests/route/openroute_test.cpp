@@ -58,4 +58,23 @@ TEST(ReadChangedCase, WithoutRowsTheNoChangeDataMessageIsTheOnlyOne)
     EXPECT_EQ(route::ReadCurrentCase(opened, *book), std::vector<std::string>{route::NoChangeDataMessage});
 }
 
+// Every read of a case puts the route on a sand bed of 100 mm, row by row,
+// and the pipe sections back to those of the size table.
+TEST(ReadWorkbook, SetsTheSandBedOfEveryRowAndThePipeDataModeBack)
+{
+    auto book = samples::MakeSampleWorkbook(12);
+    route::Model m;
+    route::ApplyStartValues(m);
+    m.SandBedThick = 50;
+    for (auto& row : m.Rows)
+        row.RowSandBedThick = 7;
+    m.PipeDimMode = 1;
+    route::ReadWorkbook(m, *book);
+    ASSERT_EQ(m.ProfileRowCount, 12);
+    EXPECT_EQ(m.SandBedThick, 100);
+    for (int i = 1; i <= m.ProfileRowCount; ++i)
+        EXPECT_EQ(m.Rows[static_cast<std::size_t>(i)].RowSandBedThick, 100) << i;
+    EXPECT_EQ(m.PipeDimMode, 0);
+}
+
 }  // namespace
