@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libzip-dev libpugixml-dev libfreexl-dev
-  xvfb xauth fonts-ipafont-gothic
+  xvfb xauth fonts-ipafont-gothic qt6-translations-l10n
   python3-openpyxl python3-ezdxf python3-matplotlib
 )
 # setup.sh fuzz: also what the libFuzzer targets need (scripts/fuzz.sh).

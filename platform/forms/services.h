@@ -43,6 +43,12 @@ public:
     virtual void beep() = 0;
 };
 
+// Makes Qt's own dialogs and buttons (file dialogs, Yes / No, OK, Cancel)
+// speak Japanese, as the rest of the program does: installs Qt's Japanese
+// translations from Qt's translations folder. False when they are not there
+// (the English texts stay).
+bool InstallJapaneseTranslations();
+
 // Shows a message; the title defaults to the program's name.
 Answer MsgBox(const std::string& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
               const std::string& title = "");

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 
 namespace {
@@ -192,6 +195,24 @@ TEST(Services, ScriptedUiRecordsMessagesAndAnswersFileDialogs)
     EXPECT_EQ(forms::FileDialog(request), std::optional<std::string>("/tmp/route.xlsx"));
     EXPECT_EQ(forms::FileDialog(request), std::nullopt);  // nothing queued: cancel
     EXPECT_EQ(scripted.ui.texts(), std::vector<std::string>{"保存しますか？"});
+}
+
+// Qt's own buttons and dialogs speak Japanese once the program has installed
+// Qt's Japanese translations (the setup installs them).
+TEST(Services, QtsOwnButtonsSpeakJapanese)
+{
+    ASSERT_TRUE(forms::InstallJapaneseTranslations());
+    QMessageBox box(QMessageBox::Question, QStringLiteral("KVT"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    // The texts carry their keyboard accelerators: "はい(&Y)".
+    auto text = [&](QMessageBox::StandardButton b) { return box.button(b)->text().toStdString(); };
+    EXPECT_EQ(text(QMessageBox::Yes).rfind("はい", 0), 0u) << text(QMessageBox::Yes);
+    EXPECT_EQ(text(QMessageBox::No).rfind("いいえ", 0), 0u) << text(QMessageBox::No);
+    EXPECT_EQ(text(QMessageBox::Cancel).rfind("キャンセル", 0), 0u) << text(QMessageBox::Cancel);
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const std::string fileName = dialog.labelText(QFileDialog::FileName).toStdString();
+    EXPECT_EQ(fileName.rfind("ファイル名", 0), 0u) << fileName;
 }
 
 TEST(FlexGrid, AddressesEveryCellFromZero)
