@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "forms/services.h"
@@ -35,6 +36,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char* caption)
     auto* layout = new QHBoxLayout(this);
 
     auto* left = new QVBoxLayout;
+    left_ = left;
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* frameLayout = new QVBoxLayout(Frame1);
@@ -58,6 +60,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char* caption)
     Label1 = new QLabel(QStringLiteral("JWW座標ﾌｧｲﾙデータの書き込み先及びﾌｧｲﾙ名の設定をします。"), JWW枠);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
+    // Wide enough that the explanation wraps into a few whole lines.
+    Label1->setMinimumWidth(Label1->fontMetrics().horizontalAdvance(Label1->text()) / 3 + 8);
     jwwtext1 = new QLineEdit(JWW枠);
     jwwtext1->setObjectName(QStringLiteral("jwwtext1"));
     Command3 = makeButton(JWW枠, "Command3", "設　定");
@@ -82,9 +86,31 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char* caption)
 
 void 出力先選択画面::Load() { setNarrow(); }
 
+int 出力先選択画面::narrowWidth() const
+{
+    const QMargins margins = layout()->contentsMargins();
+    return std::max(NarrowWidth, margins.left() + left_->minimumSize().width() + margins.right());
+}
+
+int 出力先選択画面::wideWidth() const
+{
+    return std::max(WideWidth, narrowWidth() + layout()->spacing() + JWW枠->minimumSizeHint().width());
+}
+
 void 出力先選択画面::setNarrow()
 {
-    setFixedWidth(NarrowWidth);
+    setFixedWidth(narrowWidth());
+    adjustSize();
+}
+
+void 出力先選択画面::setWide()
+{
+    JWW枠->show();
+    setFixedWidth(wideWidth());
+    // As tall as the wrapped explanation needs at that width.
+    layout()->activate();
+    const int needed = std::max(layout()->totalHeightForWidth(width()), layout()->totalMinimumSize().height());
+    resize(width(), std::max(height(), needed));
 }
 
 void 出力先選択画面::Command1_Click()
@@ -109,8 +135,7 @@ void 出力先選択画面::Command1_Click()
         forms::MsgBox(jww::ChooseTargetMessage, forms::Buttons::Ok, forms::Icon::Exclamation);
         return;
     }
-    setFixedWidth(WideWidth);
-    JWW枠->show();
+    setWide();
 }
 
 void 出力先選択画面::Command2_Click() { forms::unload<出力先選択画面>(); }
@@ -162,6 +187,6 @@ void 出力先選択画面::jww実行ボタン_Click()
 
 void 出力先選択画面::jww戻るボタン_Click()
 {
-    setNarrow();
     JWW枠->hide();
+    setNarrow();
 }

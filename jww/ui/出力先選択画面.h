@@ -12,15 +12,20 @@
 
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
 class 出力先選択画面 : public forms::Form {
 public:
-    // The dialog's two widths, in pixels (2520 and 4365 twips).
+    // The dialog's two widths as designed, in pixels (2520 and 4365 twips).
     static constexpr int NarrowWidth = 168;
     static constexpr int WideWidth = 291;
+    // The two widths in use: the designed ones, or wider where the texts of
+    // the options, buttons and the file-name panel need it in the font in use.
+    int narrowWidth() const;
+    int wideWidth() const;
 
     出力先選択画面();
 
@@ -45,6 +50,9 @@ public:
 
 private:
     void setNarrow();
+    void setWide();
+
+    QLayout* left_ = nullptr;  // the options and the two buttons
     // Asks before an existing file is replaced; true when it may be written.
     bool mayReplace(const std::string& finalPath);
 

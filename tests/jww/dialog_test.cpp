@@ -62,7 +62,8 @@ TEST_F(OutputTargetDialog, OpensNarrowWithNoChoiceAndAnEmptyName)
 {
     出力先選択画面& d = dialog();
     EXPECT_EQ(d.windowTitle(), "出力先選択画面");
-    EXPECT_EQ(d.width(), 出力先選択画面::NarrowWidth);
+    EXPECT_EQ(d.width(), d.narrowWidth());
+    EXPECT_GE(d.width(), 出力先選択画面::NarrowWidth);
     EXPECT_FALSE(d.出力先オプション[0]->isChecked());
     EXPECT_FALSE(d.出力先オプション[1]->isChecked());
     EXPECT_EQ(d.出力先オプション[0]->text(), "AutoCad　LT");
@@ -86,11 +87,12 @@ TEST_F(OutputTargetDialog, BackingOutOfTheFilePanelKeepsTheOutputTarget)
     choose(1);
     click("Command1");
     EXPECT_TRUE(panelShown());
-    EXPECT_EQ(dialog().width(), 出力先選択画面::WideWidth);
+    EXPECT_EQ(dialog().width(), dialog().wideWidth());
+    EXPECT_GT(dialog().wideWidth(), dialog().narrowWidth());
     EXPECT_EQ(kvt::program().model().OutputTarget, 0);
     click("jww戻るボタン");
     EXPECT_FALSE(panelShown());
-    EXPECT_EQ(dialog().width(), 出力先選択画面::NarrowWidth);
+    EXPECT_EQ(dialog().width(), dialog().narrowWidth());
     click("Command2");
     EXPECT_FALSE(forms::isLoaded<出力先選択画面>());
     EXPECT_EQ(kvt::program().model().OutputTarget, 0);
