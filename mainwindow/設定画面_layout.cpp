@@ -120,7 +120,7 @@ void 設定画面Layout::build(設定画面& f)
     layout->addLayout(buttons);
     QObject::connect(set, &QPushButton::clicked, &f, [&f] { f.guarded([&f] { f.Apply(); }); });
     QObject::connect(close, &QPushButton::clicked, &f, [] { forms::unload<設定画面>(); });
-    f.resize(980, 720);
+    f.resize(1060, 680);
 }
 
 QWidget* 設定画面Layout::basicPage(設定画面& f)
@@ -250,13 +250,13 @@ QWidget* 設定画面Layout::inOutPage(設定画面& f)
         l->addWidget(target);
         return fr;
     };
-    grid->addWidget(gridFrame(QStringLiteral("合流管調書"), f.合流グリッド, QStringLiteral("合流グリッド"), 560, 180),
+    grid->addWidget(gridFrame(QStringLiteral("合流管調書"), f.合流グリッド, QStringLiteral("合流グリッド"), 560, 150),
                     1, 1);
     auto* buried = new QHBoxLayout;
     buried->addWidget(
-        gridFrame(QStringLiteral("埋設管(円形）"), f.埋設グリッド, QStringLiteral("埋設グリッド"), 300, 150));
+        gridFrame(QStringLiteral("埋設管(円形）"), f.埋設グリッド, QStringLiteral("埋設グリッド"), 300, 130));
     buried->addWidget(gridFrame(QStringLiteral("埋設管（矩形）"), f.埋設ボックスグリッド,
-                                QStringLiteral("埋設ボックスグリッド"), 370, 150));
+                                QStringLiteral("埋設ボックスグリッド"), 370, 130));
     grid->addLayout(buried, 2, 1);
     grid->setColumnStretch(1, 1);
 
@@ -360,7 +360,7 @@ QWidget* 設定画面Layout::drawingPage(設定画面& f)
 
     // Band layout: six boxes in an uncaptioned frame, the diameter in its own.
     auto* place = frame(QStringLiteral("表示位置"), page);
-    auto* placeLayout = new QHBoxLayout(place);
+    auto* placeLayout = new QVBoxLayout(place);
     auto* inner = frame(QString(), place);
     auto* innerLayout = new QGridLayout(inner);
     struct LayoutBox {
@@ -379,15 +379,20 @@ QWidget* 設定画面Layout::drawingPage(設定画面& f)
         innerLayout->addWidget(f.layoutBoxes_[static_cast<std::size_t>(k)], k, 1);
         innerLayout->addWidget(label(QString::fromUtf8(boxes[k].unit), inner), k, 2);
     }
-    placeLayout->addWidget(inner);
+    placeLayout->addWidget(inner, 0, Qt::AlignTop);
     auto* circle = frame(QStringLiteral("路線番号を囲む円"), place);
     auto* circleLayout = new QHBoxLayout(circle);
     circleLayout->addWidget(label(QStringLiteral("直径"), circle));
     f.layoutBoxes_[6] = box(QStringLiteral("直径"), circle);
     circleLayout->addWidget(f.layoutBoxes_[6]);
     circleLayout->addWidget(label(QStringLiteral("（ｃｍ）"), circle));
-    placeLayout->addWidget(circle, 0, Qt::AlignTop);
-    grid->addWidget(place, 1, 1);
+    placeLayout->addWidget(circle);
+    placeLayout->addStretch(1);
+    // The band layout and the band names side by side, so that the page fits
+    // a laptop screen.
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(place);
+    grid->addLayout(lower, 1, 1);
 
     // Band names, heights and text sizes.
     auto* bands = frame(QStringLiteral("帯名の設定"), page);
@@ -422,7 +427,8 @@ QWidget* 設定画面Layout::drawingPage(設定画面& f)
     sizeRow(2, QStringLiteral("数字の大きさ"), f.文字サイズ[1]);
     sizeRow(3, QStringLiteral("タイトル文字の大きさ"), f.大きさタイトル);
     bandLayout->setColumnStretch(5, 1);
-    grid->addWidget(bands, 2, 0, 1, 2);
-    grid->setRowStretch(3, 1);
+    bandLayout->setRowStretch(7, 1);
+    lower->addWidget(bands, 1);
+    grid->setRowStretch(1, 1);
     return page;
 }
