@@ -108,6 +108,15 @@ void 入出力画面::setVisible(bool visible)
     forms::Form::setVisible(visible);
     if (frame_) {
         frame_->setWindowTitle(windowTitle());
+        // The window lies whole inside the main window's area, its frame and
+        // close button included; the grid scrolls where it is wider.
+        QMdiArea* area = frame_->mdiArea();
+        if (visible && area && area->isVisible()) {
+            const QRect room = area->viewport()->rect();
+            frame_->resize(frame_->size().boundedTo(room.size()));
+            frame_->move(std::clamp(frame_->x(), 0, room.width() - frame_->width()),
+                         std::clamp(frame_->y(), 0, room.height() - frame_->height()));
+        }
         frame_->setVisible(visible);
     }
 }

@@ -48,7 +48,8 @@ QStringList 親画面::keys()
 親画面::親画面() : forms::Form(QStringLiteral("親画面"))
 {
     setWindowTitle(QStringLiteral("KVT -ヴェルダ"));
-    resize(1000, 700);
+    // Wide enough for the whole input grid, small enough for a laptop screen.
+    resize(1100, 700);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -65,6 +65,23 @@ TEST_F(InputGrid, NewWorkbookShowsFiftyEmptyRowsWithHeadersInsideTheMainWindow)
     EXPECT_EQ(model().RowCountFromFile, 0);
 }
 
+// The grid's window lies whole inside the main window, its close button
+// included, also when the main window is narrower than the grid.
+TEST_F(InputGrid, TheGridsWindowLiesWholeInsideTheMainWindow)
+{
+    for (int width : {1100, 700}) {
+        forms::hide<入出力画面>();
+        main().resize(width, 600);
+        forms::DoEvents();
+        forms::show<入出力画面>();
+        QMdiArea& area = *main().mdiArea();
+        ASSERT_EQ(area.subWindowList().size(), 1);
+        const QRect window = area.subWindowList()[0]->geometry();
+        EXPECT_TRUE(area.viewport()->rect().contains(window))
+            << width << ": " << window.x() << "," << window.y() << " " << window.width() << "x" << window.height();
+    }
+}
+
 TEST_F(InputGrid, OneRowShowsADashInEveryHeightColumn)
 {
     fillRoute(1);
