@@ -1,24 +1,72 @@
 // Brings the program into one of its screens, for a look at it under a real
-// X server: screens_demo WORKBOOK grid|case|sheet|wait
+// X server (../shared/tools/xshot, or any X display):
+//
+//   screens_demo WORKBOOK SCENE
+//
+// SCENE is one of: grid, case, sheet, wait, version, settings0 .. settings3,
+// colour, colourplan, pipedata, inverts, convert, graph, ticks, target,
+// targetwide, draw0 .. draw2, message, question, filedialog. The workbook is
+// opened first (当初) for every scene but case.
 #include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
-#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
 
+#include "app/screens.h"
+#include "forms/form.h"
 #include "forms/services.h"
+#include "jww/ui/出力先選択画面.h"
 #include "mainwindow/sheetwindow.h"
 #include "mainwindow/startup.h"
+#include "mainwindow/グラフ.h"
+#include "mainwindow/データコンバート画面.h"
+#include "mainwindow/バージョン表示画面.h"
 #include "mainwindow/当初変更画面.h"
+#include "mainwindow/目盛設定画面.h"
+#include "mainwindow/管データ設定画面.h"
+#include "mainwindow/管底高設定画面.h"
+#include "mainwindow/色設定画面.h"
 #include "mainwindow/親画面.h"
+#include "mainwindow/設定画面.h"
+#include "profiledraw/ui/作図画面.h"
+#include "program/program.h"
+
+namespace {
+
+// Shows a form at the top left of the screen, as a window manager that
+// places windows there would.
+template <class T>
+T& showAtCorner()
+{
+    T& form = forms::show<T>();
+    form.move(0, 0);
+    return form;
+}
+
+void clickTab(QWidget& form, const char* bar, int index)
+{
+    if (auto* tabs = form.findChild<QTabBar*>(QString::fromUtf8(bar))) {
+        tabs->setCurrentIndex(index);
+        emit tabs->tabBarClicked(index);
+    }
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     if (argc < 3)
         return 2;
+    forms::InstallJapaneseTranslations();
+    app::RegisterScreens();
     const std::string file = argv[1];
     const std::string scene = argv[2];
     mainwindow::Main();
@@ -27,22 +75,89 @@ int main(int argc, char* argv[])
         forms::setUiService(scripted);
         scripted->files.push_back(file);
         親画面& main = forms::get<親画面>();
+        main.move(0, 0);
         main.button(QStringLiteral("開く"))->trigger();
         if (scene == "case")
             return;
         forms::get<当初変更画面>().実行->click();
-        if (scene == "sheet") {
-            main.button(QStringLiteral("表示"))->trigger();
-            QTabWidget* tabs = forms::get<SheetWindow>().tabs();
-            for (int i = 0; i < tabs->count(); ++i)
-                if (tabs->tabText(i) == QStringLiteral("縦断ｼｰﾄ"))
-                    tabs->setCurrentIndex(i);
-        }
-        if (scene == "wait") {
-            scripted->files.push_back("/tmp/kvt_demo_saved.xlsx");
-            main.menuItem(QStringLiteral("f1(3)"))->trigger();
-        }
         forms::setUiService(nullptr);
+        const std::map<std::string, std::function<void()>> scenes = {
+            {"grid", [] {}},
+            {"sheet",
+             [&] {
+                 main.button(QStringLiteral("表示"))->trigger();
+                 QTabWidget* tabs = forms::get<SheetWindow>().tabs();
+                 for (int i = 0; i < tabs->count(); ++i)
+                     if (tabs->tabText(i) == QStringLiteral("縦断ｼｰﾄ"))
+                         tabs->setCurrentIndex(i);
+             }},
+            {"wait",
+             [&] {
+                 forms::setUiService(scripted);
+                 scripted->files.push_back("/tmp/kvt_demo_saved.xlsx");
+                 main.menuItem(QStringLiteral("f1(3)"))->trigger();
+                 forms::setUiService(nullptr);
+             }},
+            {"version", [] { showAtCorner<バージョン表示画面>(); }},
+            {"colour", [] { showAtCorner<色設定画面>(); }},
+            {"colourplan",
+             [] {
+                 kvt::program().model().ColorStartTab = 1;
+                 showAtCorner<色設定画面>();
+             }},
+            {"pipedata", [] { showAtCorner<管データ設定画面>(); }},
+            {"inverts", [] { showAtCorner<管底高設定画面>(); }},
+            {"convert", [] { showAtCorner<データコンバート画面>(); }},
+            {"graph",
+             [&] {
+                 main.button(QStringLiteral("縦断図"))->trigger();
+                 forms::get<グラフ>().move(0, 0);
+             }},
+            {"ticks",
+             [&] {
+                 main.button(QStringLiteral("縦断図"))->trigger();
+                 showAtCorner<目盛設定画面>();
+             }},
+            {"target", [] { showAtCorner<出力先選択画面>(); }},
+            {"targetwide",
+             [] {
+                 出力先選択画面& f = showAtCorner<出力先選択画面>();
+                 f.出力先オプション[1]->setChecked(true);
+                 f.Command1->click();
+             }},
+            {"message",
+             [] {
+                 QTimer::singleShot(0, [] {
+                     forms::MsgBox("現在のﾊﾞｰｼﾞｮﾝではJWWへの出力は縦断図のみです。");
+                 });
+             }},
+            {"question",
+             [] {
+                 QTimer::singleShot(0, [] {
+                     forms::MsgBox("保存されていない変更があります。\n変更を破棄してよろしいですか？",
+                                   forms::Buttons::YesNo, forms::Icon::Exclamation);
+                 });
+             }},
+            {"filedialog",
+             [] {
+                 QTimer::singleShot(0, [] {
+                     forms::FileDialogRequest request;
+                     request.title = "ファイルを開く";
+                     request.filter = "Excel ブック (*.xlsx *.xls)";
+                     forms::FileDialog(request);
+                 });
+             }},
+        };
+        if (auto it = scenes.find(scene); it != scenes.end()) {
+            it->second();
+        } else if (scene.rfind("settings", 0) == 0) {
+            kvt::program().model().SettingsStartTab = static_cast<route::Integer>(scene.back() - '0');
+            設定画面& f = showAtCorner<設定画面>();
+            clickTab(f, "タブ", scene.back() - '0');
+        } else if (scene.rfind("draw", 0) == 0) {
+            作図画面& f = showAtCorner<作図画面>();
+            clickTab(f, "タブ図面", scene.back() - '0');
+        }
     });
     return app.exec();
 }
