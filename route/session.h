@@ -34,9 +34,9 @@ void MarkRouteSaved(Model& m);
 
 // True when the route holds edits that no file holds: the route differs from
 // the one last read or saved (compared as SameRoute compares), or Modified is
-// set. Recounting the rows or computing the profile is no edit. The raw copy of the sheet
-// counts for the pipe names of the current case and for the other case as a
-// whole: the rest of the current case is written from the tables.
+// set. Recounting the rows or computing the profile is no edit. The raw copy
+// of the sheet counts for the pipe names of the current case and for the other
+// case as a whole: the rest of the current case is written from the tables.
 bool HasUnsavedEdits(const Model& m);
 
 }  // namespace route
