@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/screens.h"
@@ -96,6 +97,15 @@ std::vector<Scene> scenes()
              return f;
          }},
     };
+    // The forms of the plan, inlet and borehole drawings, by their names.
+    const std::pair<const char*, const char*> named[] = {
+        {"PlanStations", "作図選択画面"},
+        {"InletConditions", "公共桝条件設定画面"},
+        {"InletJoinSizes", "取付桝寸法設定画面"},
+        {"BoreholeForm", "柱状図作成画面"},
+    };
+    for (const auto& [scene, form] : named)
+        list.push_back({scene, [form = form] () -> QWidget& { return *forms::showNamed(QString::fromUtf8(form)); }});
     for (int page = 0; page < 4; ++page)
         list.push_back({"SettingsPage" + std::to_string(page), [page] () -> QWidget& {
                             QWidget& f = shown<設定画面>();

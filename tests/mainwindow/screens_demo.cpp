@@ -5,7 +5,8 @@
 //
 // SCENE is one of: grid, case, sheet, wait, version, settings0 .. settings3,
 // colour, colourplan, pipedata, inverts, convert, graph, ticks, target,
-// targetwide, draw0 .. draw2, message, question, filedialog. The workbook is
+// targetwide, draw0 .. draw2, plan, inlets, joins, borehole, message,
+// question, filedialog. The workbook is
 // opened first (当初) for every scene but case.
 #include <QApplication>
 #include <QMessageBox>
@@ -119,6 +120,10 @@ int main(int argc, char* argv[])
                  showAtCorner<目盛設定画面>();
              }},
             {"target", [] { showAtCorner<出力先選択画面>(); }},
+            {"plan", [] { forms::showNamed(QStringLiteral("作図選択画面"))->move(0, 0); }},
+            {"inlets", [] { forms::showNamed(QStringLiteral("公共桝条件設定画面"))->move(0, 0); }},
+            {"joins", [] { forms::showNamed(QStringLiteral("取付桝寸法設定画面"))->move(0, 0); }},
+            {"borehole", [] { forms::showNamed(QStringLiteral("柱状図作成画面"))->move(0, 0); }},
             {"targetwide",
              [] {
                  出力先選択画面& f = showAtCorner<出力先選択画面>();
