@@ -6,8 +6,6 @@ namespace acad {
 
 namespace {
 
-const Said CancelMarker{"*Cancel*", "*ｷｬﾝｾﾙ*"};
-
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> out;
@@ -15,6 +13,22 @@ std::vector<std::string> Lines(const std::string& text)
     for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
         out.push_back(text.substr(start, end - start));
     return out;
+}
+
+// Where in `text` the next key lies that ends an answer (a return, a line
+// feed, and a blank when `blankEnds`) or cancels it (Ctrl+C, Esc); npos when
+// there is none.
+std::size_t KeyAt(std::string_view text, bool blankEnds)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        // All of these keys lie at or below the blank: one comparison passes
+        // over every other character (this loop sees every byte received).
+        if (static_cast<unsigned char>(c) <= ' ' &&
+            (c == '\r' || c == '\n' || c == '\x03' || c == '\x1b' || (c == ' ' && blankEnds)))
+            return i;
+    }
+    return std::string_view::npos;
 }
 
 Said UnknownCommand(std::string_view answer)
@@ -31,21 +45,27 @@ CommandLine::CommandLine(Language language) : s_(language), prompt_(&CommandProm
 void CommandLine::receive(std::string_view text)
 {
     ++s_.piece;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const bool cancels = c == '\x03' || c == '\x1b';
-        const bool enters = c == '\r' || c == '\n' || (c == ' ' && !prompt_->wholeLine);
-        if (!cancels && !enters)
-            continue;
-        buffer_.append(text.data() + start, i - start);
-        start = i + 1;
-        if (cancels)
-            cancel();
+    while (!text.empty()) {
+        const std::size_t at = KeyAt(text, !prompt_->wholeLine);
+        if (at == std::string_view::npos) {
+            buffer_.append(text);  // the answer goes on in the next transaction
+            return;
+        }
+        const char key = text[at];
+        // The answer is read where it lies, unless it began in an earlier
+        // transaction.
+        std::string_view typed = text.substr(0, at);
+        if (!buffer_.empty()) {
+            buffer_.append(typed);
+            typed = buffer_;
+        }
+        text.remove_prefix(at + 1);
+        if (key == '\x03' || key == '\x1b')
+            cancel(typed);
         else
-            enter();
+            enter(typed);
+        buffer_.clear();  // keeps its room for the next answer
     }
-    buffer_.append(text.data() + start, text.size() - start);
 }
 
 void CommandLine::receiveAll(const std::vector<std::string>& transactions)
@@ -58,19 +78,22 @@ bool CommandLine::idle() const { return prompt_ == &CommandPrompt && buffer_.emp
 
 std::string CommandLine::prompt() const { return PromptText(*prompt_, s_); }
 
+Shown CommandLine::shown() const { return prompt_->current ? prompt_->current(s_) : Shown{}; }
+
 std::string CommandLine::commandLineText() const { return prompt() + buffer_; }
 
 std::string_view CommandLine::promptName() const { return prompt_->name; }
 
-std::vector<std::string> CommandLine::history() const { return Lines(s_.history); }
+const std::string& CommandLine::historyText() const { return s_.history.text(); }
+
+std::vector<std::string> CommandLine::history() const { return Lines(historyText()); }
 
 std::vector<std::string> CommandLine::script() const { return Lines(script_); }
 
-void CommandLine::enter()
+void CommandLine::enter(std::string_view typed)
 {
-    const Answer a{buffer_};
-    AppendPromptText(s_.history, *prompt_, s_);
-    s_.addLine(a.text);
+    const Answer a{typed};
+    s_.history.answered(*prompt_, s_.variable, shown(), a.text);
     answerStart_ = script_.size();
     script_ += a.text;
     script_ += "\r\n";
@@ -81,7 +104,6 @@ void CommandLine::enter()
         command(a, afterCircle);
     else
         go(prompt_->take(s_, a), a);
-    buffer_.clear();  // keeps its room for the next answer
 }
 
 void CommandLine::go(const Step& step, const Answer& a)
@@ -93,7 +115,7 @@ void CommandLine::go(const Step& step, const Answer& a)
         prompt_ = step.next;
         break;
     case Step::Go::Refuse:
-        s_.say(step.said);
+        s_.say(*step.said);
         break;
     case Step::Go::End:
         prompt_ = &CommandPrompt;
@@ -153,12 +175,9 @@ void CommandLine::start(const PromptRow& first)
     prompt_ = &first;
 }
 
-void CommandLine::cancel()
+void CommandLine::cancel(std::string_view typed)
 {
-    s_.history += prompt();
-    s_.history += buffer_;
-    s_.addLine(CancelMarker.in(s_.language));
-    buffer_.clear();
+    s_.history.cancelled(*prompt_, s_.variable, shown(), typed);
     if (prompt_ == &CommandPrompt)
         return;
     if (prompt_->onCancel == OnCancel::Keep) {

@@ -46,7 +46,7 @@ public:
     // The history, one line per entered answer (its prompt and the answer)
     // or message, each line ended by CR LF; a cancel ends its line with
     // "*Cancel*" ("*ｷｬﾝｾﾙ*").
-    const std::string& historyText() const { return s_.history; }
+    const std::string& historyText() const;
     std::vector<std::string> history() const;  // the same, line by line
     // The received answers as a script replays them, each ended by CR LF (a
     // cancel, which a script cannot hold, keeps what the cancelled command
@@ -65,15 +65,16 @@ public:
     int transactions() const { return s_.piece + 1; }
 
 private:
-    void enter();
-    void cancel();
+    void enter(std::string_view typed);
+    void cancel(std::string_view typed);
     void command(const Answer& a, bool afterCircle);
     void start(const PromptRow& first);
     void go(const Step& step, const Answer& a);
+    Shown shown() const;  // the value the current prompt shows
 
     Session s_;
     const PromptRow* prompt_;
-    std::string buffer_;
+    std::string buffer_;  // an answer begun in an earlier transaction
     std::string script_;
     std::size_t answerStart_ = 0;   // where in the script the last answer starts
     std::size_t commandStart_ = 0;  // ... and the current command

@@ -13,28 +13,48 @@ namespace {
 
 // ---- system variables ----
 
-// CECOLOR as AutoCAD shows it: "BYLAYER", "BYBLOCK", or the number with the
-// standard colour's name.
-std::string CurrentColour(const Session& s)
+// CECOLOR's value: its colour number (shown as "BYLAYER", "1 (red)"...).
+Shown CurrentColour(const Session& s) { return {Shown::Form::Colour, static_cast<double>(s.colourNumber)}; }
+
+// A colour number as CECOLOR shows it: "BYLAYER", "BYBLOCK", or the number
+// with the standard colour's name.
+std::string ColourShown(int number)
 {
     static const char* const names[] = {"", "red", "yellow", "green", "cyan", "blue", "magenta", "white"};
-    std::string shown;
-    if (s.colourNumber == ByLayer)
-        shown = "BYLAYER";
-    else if (s.colourNumber == ByBlock)
-        shown = "BYBLOCK";
-    else if (s.colourNumber <= 7)
-        shown = std::to_string(s.colourNumber) + " (" + names[s.colourNumber] + ")";
-    else
-        shown = std::to_string(s.colourNumber);
-    return " <\"" + shown + "\">";
+    if (number == ByLayer)
+        return "BYLAYER";
+    if (number == ByBlock)
+        return "BYBLOCK";
+    if (number <= 7)
+        return std::to_string(number) + " (" + names[number] + ")";
+    return std::to_string(number);
 }
+
+// A prompt's current value as it shows it ("{}" in its text).
+void AppendShown(std::string& out, Shown current)
+{
+    switch (current.form) {
+    case Shown::Form::None:
+        return;
+    case Shown::Form::Distance:
+        out += " <" + ShownNumber(current.value) + ">";
+        return;
+    case Shown::Form::Angle:
+        out += " <" + ShownAngle(current.value) + ">";
+        return;
+    case Shown::Form::Colour:
+        out += " <\"" + ColourShown(static_cast<int>(current.value)) + "\">";
+        return;
+    }
+}
+
+const Said InvalidColour{"Invalid color name or number.", "色の名前または番号が無効です。"};
 
 Step SetColour(Session& s, const Answer& a)
 {
     const int number = ColourNumber(a.text);
     if (number < 0)
-        return Refuse({"Invalid color name or number.", "色の名前または番号が無効です。"}, "not a colour");
+        return Refuse(InvalidColour, "not a colour");
     s.colour = std::string(a.text);
     s.colourNumber = number;
     s.coloursSet.emplace_back(a.text);
@@ -52,7 +72,7 @@ Step TakeVariableValue(Session& s, const Answer& a)
     return s.variable->set(s, a);
 }
 
-std::string CurrentVariableValue(const Session& s) { return s.variable->current(s); }
+Shown CurrentVariableValue(const Session& s) { return s.variable->current(s); }
 
 const PromptRow VariableValue{"variable value", "Enter new value for {name}{}: ", "{name} の新しい値を入力{}: ",
                               false, OnCancel::Discard, TakeVariableValue, CurrentVariableValue};
@@ -97,18 +117,18 @@ const VariableRow* FindVariable(std::string_view answer)
     return nullptr;
 }
 
-void AppendPromptText(std::string& out, const PromptRow& row, const Session& s)
+void AppendPromptText(std::string& out, const PromptRow& row, Language language, const VariableRow* variable,
+                      Shown current)
 {
-    std::string_view text = s.language == Language::Japanese ? row.japanese : row.english;
+    std::string_view text = language == Language::Japanese ? row.japanese : row.english;
     for (std::size_t at; (at = text.find('{')) != std::string_view::npos;) {
         out += text.substr(0, at);
         text.remove_prefix(at);
         if (text.starts_with("{name}")) {
-            out += s.variable ? s.variable->name : "";
+            out += variable ? variable->name : "";
             text.remove_prefix(6);
         } else if (text.starts_with("{}")) {
-            if (row.current)
-                out += row.current(s);
+            AppendShown(out, current);
             text.remove_prefix(2);
         } else {
             out += '{';
@@ -121,7 +141,7 @@ void AppendPromptText(std::string& out, const PromptRow& row, const Session& s)
 std::string PromptText(const PromptRow& row, const Session& s)
 {
     std::string out;
-    AppendPromptText(out, row, s);
+    AppendPromptText(out, row, s.language, s.variable, row.current ? row.current(s) : Shown{});
     return out;
 }
 

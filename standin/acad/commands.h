@@ -15,21 +15,22 @@ namespace acad {
 
 struct PromptRow;
 
-// What a step function makes of an answer.
+// What a step function makes of an answer. (Every answer makes one: it holds
+// no strings of its own, only the fixed texts of the command table.)
 struct Step {
     enum class Go { Next, Refuse, End };
     Go go = Go::End;
     const PromptRow* next = nullptr;  // Next: the prompt that follows
-    Said said;                        // Refuse: what AutoCAD says before it asks again
-    std::string fault;                // the fault recorded; empty: the answer fitted
+    const Said* said = nullptr;       // Refuse: what AutoCAD says before it asks again
+    std::string_view fault;           // the fault recorded; empty: the answer fitted
 };
 
-inline Step Next(const PromptRow& p) { return {Step::Go::Next, &p, {}, {}}; }
+inline Step Next(const PromptRow& p) { return {Step::Go::Next, &p, nullptr, {}}; }
 inline Step End() { return {}; }
 // The command ends on an answer that does not fit (nothing more is drawn).
-inline Step EndWithFault(std::string fault) { return {Step::Go::End, nullptr, {}, std::move(fault)}; }
+inline Step EndWithFault(std::string_view fault) { return {Step::Go::End, nullptr, nullptr, fault}; }
 // The answer is refused: AutoCAD says why and asks again.
-inline Step Refuse(Said said, std::string fault) { return {Step::Go::Refuse, nullptr, std::move(said), std::move(fault)}; }
+inline Step Refuse(const Said& said, std::string_view fault) { return {Step::Go::Refuse, nullptr, &said, fault}; }
 
 // What a cancel (Ctrl+C, Esc) does at a prompt besides going back to the
 // command prompt: throw away the command's work, or keep what it has made so
@@ -39,13 +40,13 @@ enum class OnCancel { Discard, Keep };
 struct PromptRow {
     std::string_view name;  // short name, for notes ("LINE next point")
     // The prompt's texts. "{name}" stands for the name of the variable being
-    // set, "{}" for the current value ("" or " <value>").
+    // set, "{}" for the current value (" <value>", or nothing).
     std::string_view english;
     std::string_view japanese;
     bool wholeLine;  // only a return ends the answer (a blank is part of it)
     OnCancel onCancel;
     Step (*take)(Session&, const Answer&);
-    std::string (*current)(const Session&);  // the value shown as "{}", or nullptr
+    Shown (*current)(const Session&);  // the value shown as "{}", or nullptr
 };
 
 struct CommandRow {
@@ -58,7 +59,7 @@ struct CommandRow {
 // an empty answer keeps it.
 struct VariableRow {
     const char* name;  // "CECOLOR"
-    std::string (*current)(const Session&);
+    Shown (*current)(const Session&);
     Step (*set)(Session&, const Answer&);  // takes a non-empty answer
 };
 
@@ -74,7 +75,10 @@ const PromptRow& VariablePrompt();
 
 // The prompt's text in the session's language, with its current value.
 std::string PromptText(const PromptRow& row, const Session& s);
-void AppendPromptText(std::string& out, const PromptRow& row, const Session& s);
+// The same, for a prompt as it was shown: in `language`, naming `variable`,
+// showing `current`.
+void AppendPromptText(std::string& out, const PromptRow& row, Language language, const VariableRow* variable,
+                      Shown current);
 
 // A number as AutoCAD shows it in a prompt (four decimals: "2.5000"), and an
 // angle in degrees (no decimals unless it has them: "0", "22.5").

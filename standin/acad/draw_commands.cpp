@@ -33,7 +33,7 @@ std::pair<double, double> SinCos(double degrees)
     return {std::sin(rad), std::cos(rad)};
 }
 
-std::string CurrentIf(double v, bool shown) { return shown ? " <" + ShownNumber(v) + ">" : std::string(); }
+Shown CurrentIf(double v, bool shown) { return shown ? Shown{Shown::Form::Distance, v} : Shown{}; }
 
 // ---- LINE ----
 
@@ -53,17 +53,19 @@ Step TakeLineFirst(Session& s, const Answer& a)
 {
     s.pending = Entity{};
     s.pending.kind = Kind::Line;
+    std::optional<Point> p;
     if (a.empty()) {
         // An empty answer continues from where the last line ended.
         if (!s.havePoint)
             return Refuse(NoLineToContinue, "no previous point to continue from");
-        s.pending.points = {s.lastPoint};
-        return Next(LineNext);
+        p = s.lastPoint;
+    } else {
+        p = s.point(a);
+        if (!p)
+            return Refuse(PointRequired, "not a point");
     }
-    const auto p = s.point(a);
-    if (!p)
-        return Refuse(PointRequired, "not a point");
-    s.pending.points = {*p};
+    s.pending.points.reserve(2);  // most lines have two points: room for both at once
+    s.pending.points.push_back(*p);
     return Next(LineNext);
 }
 
@@ -153,8 +155,8 @@ Step TakeCircleRadius(Session& s, const Answer& a)
 
 Step TakeCircleDiameter(Session& s, const Answer& a) { return TakeCircleSize(s, a, 0.5); }
 
-std::string CurrentRadius(const Session& s) { return CurrentIf(s.circleRadius, s.circleRadius > 0); }
-std::string CurrentDiameter(const Session& s) { return CurrentIf(2 * s.circleRadius, s.circleRadius > 0); }
+Shown CurrentRadius(const Session& s) { return CurrentIf(s.circleRadius, s.circleRadius > 0); }
+Shown CurrentDiameter(const Session& s) { return CurrentIf(2 * s.circleRadius, s.circleRadius > 0); }
 
 const PromptRow CircleCentre{"CIRCLE centre", "Specify center point for circle: ", "円の中心点を指定: ", false,
                              OnCancel::Discard, TakeCircleCentre, nullptr};
@@ -372,8 +374,8 @@ Step TakeTextLine(Session& s, const Answer& a)
     return Next(TextLine);
 }
 
-std::string CurrentHeight(const Session& s) { return CurrentIf(s.textHeight, true); }
-std::string CurrentAngle(const Session& s) { return " <" + ShownAngle(s.textAngle) + ">"; }
+Shown CurrentHeight(const Session& s) { return CurrentIf(s.textHeight, true); }
+Shown CurrentAngle(const Session& s) { return {Shown::Form::Angle, s.textAngle}; }
 
 const PromptRow TextStart{"DTEXT start point", "Specify start point of text: ", "文字列の始点を指定: ", false,
                           OnCancel::Discard, TakeTextStart, nullptr};
@@ -470,7 +472,7 @@ Step TakePlineEndWidth(Session& s, const Answer& a)
     return Next(PlineNext);
 }
 
-std::string CurrentStartWidth(const Session& s) { return CurrentIf(s.segment.start, true); }
+Shown CurrentStartWidth(const Session& s) { return CurrentIf(s.segment.start, true); }
 
 const PromptRow PlineStart{"PLINE start point", "Specify start point: ", "始点を指定: ", false, OnCancel::Discard,
                            TakePlineStart, nullptr};
@@ -514,12 +516,12 @@ Step TakeDonutCentre(Session& s, const Answer& a)
     e.points = {*p};
     e.radius = s.donutInside / 2;
     e.radius2 = s.donutOutside / 2;
-    s.make(e);
+    s.make(std::move(e));
     return Next(DonutCentre);
 }
 
-std::string CurrentInside(const Session& s) { return CurrentIf(s.donutInside, true); }
-std::string CurrentOutside(const Session& s) { return CurrentIf(s.donutOutside, true); }
+Shown CurrentInside(const Session& s) { return CurrentIf(s.donutInside, true); }
+Shown CurrentOutside(const Session& s) { return CurrentIf(s.donutOutside, true); }
 
 const PromptRow DonutInside{"DONUT inside diameter", "Specify inside diameter of donut{}: ", "ﾄﾞｰﾅﾂの内径を指定{}: ",
                             false, OnCancel::Discard, TakeDonutInside, CurrentInside};

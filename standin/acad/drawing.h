@@ -58,7 +58,7 @@ struct Entity {
 // drawing of thousands of entities grows without moving them.)
 class Drawing {
 public:
-    void add(Entity e) { entities_.push_back(std::move(e)); }
+    void add(Entity&& e) { entities_.push_back(std::move(e)); }
     const std::deque<Entity>& entities() const { return entities_; }
     std::vector<Entity> entities(Kind kind) const;
     bool empty() const { return entities_.empty(); }

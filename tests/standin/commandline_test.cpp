@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <random>
 
+#include "acad/answer.h"
 #include "acad/commandline.h"
 
 using acad::CommandLine;
@@ -290,6 +295,89 @@ TEST(CommandLine, PromptsShowTheirDefaults)
     EXPECT_EQ(line.prompt(), "Specify height <1500.0000>: ");
     line.receive("\r");
     EXPECT_EQ(line.prompt(), "Specify rotation angle of text <22.5>: ");
+}
+
+// The history is kept as records and written out when read: a line keeps
+// the value its prompt showed when it was asked, however often and whenever
+// the history is read.
+TEST(CommandLine, HistoryReadAtAnyTimeIsTheSame)
+{
+    const std::vector<std::string> stream = {
+        "DTEXT 0,0 ", "1500 ", "22.5\ra\r\r", "DTEXT 0,0 \r\rb\r\r", "_cecolor Red\r", "_cecolor Purple\r",
+        "\x03", "CIRCLE 0,0 5\r", "5\r", "LINE 0,0 1,", "\x1b", "PLINE 0,0 W 2 \r1,1\r\r"};
+    CommandLine once, often;
+    std::string read;
+    for (const std::string& t : stream) {
+        once.receive(t);
+        often.receive(t);
+        const std::string now = often.historyText();
+        EXPECT_EQ(now.substr(0, read.size()), read) << "what was read stays as it was";
+        read = now;
+    }
+    EXPECT_EQ(often.historyText(), once.historyText());
+    const std::vector<std::string> lines = once.history();
+    const auto has = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has("Specify height <2.5000>: 1500"));
+    EXPECT_TRUE(has("Specify rotation angle of text <0>: 22.5"));
+    EXPECT_TRUE(has("Specify height <1500.0000>: "));
+    EXPECT_TRUE(has("Specify rotation angle of text <22.5>: "));
+    EXPECT_TRUE(has("Enter new value for CECOLOR <\"BYLAYER\">: Red"));
+    EXPECT_TRUE(has("Enter new value for CECOLOR <\"1 (red)\">: Purple"));
+    EXPECT_TRUE(has("Invalid color name or number."));
+    EXPECT_TRUE(has("Enter new value for CECOLOR <\"1 (red)\">: *Cancel*"));
+    EXPECT_TRUE(has("Unknown command \"5\".  Press F1 for help."));
+    EXPECT_TRUE(has("Specify next point or [Close/Undo]: 1,*Cancel*"));
+    EXPECT_TRUE(has("Current line-width is 0.0000"));
+    EXPECT_TRUE(has("Specify ending width <2.0000>: "));
+    EXPECT_EQ(lines.size(), 34u);
+}
+
+// Numbers are read by a way of their own where they are short decimals:
+// every number text must read as std::from_chars reads it.
+TEST(ReadNumber, ReadsEveryNumberAsFromCharsDoes)
+{
+    std::mt19937_64 random(7);
+    std::vector<std::string> texts = {"0", "-0", "+0.000", "007", "1.", ".5", "-.25", "999999999999999",
+                                      "9999999999999999", "0.000000000000001", "123456789012345.6", "1e5", "2.5E-3",
+                                      "4503599627370497", "9007199254740993", "0.1000000000000000055511151231257827"};
+    for (int k = 0; k < 20000; ++k) {
+        // Up to twenty digits with the point anywhere, leading zeros and a sign now and then.
+        std::string digits = std::to_string(random());
+        digits = digits.substr(0, 1 + random() % digits.size());
+        if (random() % 4 == 0)
+            digits = std::string(random() % 4, '0') + digits;
+        const std::size_t point = random() % (digits.size() + 1);
+        std::string text = random() % 3 == 0 ? digits : digits.substr(0, point) + "." + digits.substr(point);
+        if (text == ".")
+            continue;
+        if (random() % 5 == 0)
+            text = (random() % 2 ? "-" : "+") + text;
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        const std::string_view unsigned_ = text[0] == '+' || text[0] == '-' ? std::string_view(text).substr(1) : text;
+        double expected = 0;
+        std::from_chars(unsigned_.data(), unsigned_.data() + unsigned_.size(), expected);
+        if (text[0] == '-')
+            expected = -expected;
+        const auto read = acad::ReadNumber(text);
+        ASSERT_TRUE(read) << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*read), std::bit_cast<std::uint64_t>(expected)) << text;
+    }
+}
+
+TEST(ReadPoint, TakesTwoOrThreeNumbersAndNothingElse)
+{
+    const auto point = [](std::string_view s) {
+        const auto p = acad::ReadPoint(s);
+        return p ? Num(p->x) + "," + Num(p->y) + "," + Num(p->z) : std::string("none");
+    };
+    EXPECT_EQ(point("1,2"), "1,2,0");
+    EXPECT_EQ(point("-1.5,+2e3,0.25"), "-1.5,2000,0.25");
+    for (const char* refused : {"1", "1,", ",1", "1,2,", "1,2,3,4", "1,,2", "1, 2", "1,2x", "a,b", "", ","})
+        EXPECT_EQ(point(refused), "none") << refused;
 }
 
 TEST(CommandLine, ColoursAreKeptAsSetAndAsNumbers)
