@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <memory>
 #include <ostream>
 
 namespace acad {
@@ -69,14 +72,111 @@ unsigned HandlesOf(const Drawing& d)
 
 namespace {
 
-// The shortest text of a number into `buf`; its length.
-std::size_t NumberText(double value, char (&buf)[32])
+// The powers of ten that are exact doubles.
+constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The shortest text of a number that reads back as the same double, as
+// std::to_chars writes it, at `out` (room for 32 bytes); where it ends.
+//
+// Nearly every number of a drawing is a short decimal ("12.345", "0"), and
+// std::to_chars spends most of the DXF writer's time on them. So first the
+// fewest decimals k are sought for which an integer m gives m / 10^k ==
+// value; the text is then m written with k decimals:
+// - The division decides: m below 2^53 and 10^k up to 10^22 are exact
+//   doubles and one division rounds correctly, so the quotient is exactly
+//   the double the text "m with k decimals" reads back as.
+// - Rounding value * 10^k finds m: value lies within half a unit in its last
+//   place of m / 10^k, which with m below 2^50 is less than 1/8 once scaled,
+//   and the product's own rounding adds less than another 1/8.
+// - There is then no other such m (two would lie a whole unit apart), and
+//   none with fewer decimals, so it is the text std::to_chars chooses, unless
+//   the exponent form is no longer ("1e+05", "1e-04"). Then, and for every
+//   number this does not fit, std::to_chars writes the text.
+char* NumberText(double value, char* out)
 {
     if (!std::isfinite(value) || value == 0) {
-        buf[0] = '0';
-        return 1;
+        *out = '0';
+        return out + 1;
     }
-    return static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, value).ptr - buf);
+    const double magnitude = std::abs(value);
+    constexpr double Limit = 1125899906842624.0;  // 2^50
+    for (std::size_t k = 0; k < std::size(PowersOfTen); ++k) {
+        const double scaled = magnitude * PowersOfTen[k];
+        if (!(scaled < Limit))
+            break;
+        const auto m = static_cast<std::uint64_t>(scaled + 0.5);
+        if (m == 0 || static_cast<double>(m) / PowersOfTen[k] != magnitude)
+            continue;
+        // The digits of m, placed with k decimals.
+        char digits[20];
+        const auto length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, m).ptr - digits);
+        const std::size_t decimals = k;
+        std::size_t significant = length;
+        while (decimals == 0 && digits[significant - 1] == '0')
+            --significant;
+        const auto exponent = static_cast<long>(length) - static_cast<long>(decimals) - 1;
+        // The exponent form: the significant digits, a point after the first
+        // when there are more, "e", the sign and at least two digits.
+        const std::size_t scientific =
+            significant + (significant > 1 ? 1 : 0) + 2 + (std::abs(exponent) >= 100 ? 3 : 2);
+        // The fixed form: the digits and the point, or "0." and the decimals.
+        const std::size_t fixed = length > decimals ? length + (decimals > 0 ? 1 : 0) : 2 + decimals;
+        if (scientific <= fixed)
+            break;
+        char* p = out;
+        if (value < 0)
+            *p++ = '-';
+        if (length > decimals) {
+            p = std::copy(digits, digits + length - decimals, p);
+            if (decimals > 0) {
+                *p++ = '.';
+                p = std::copy(digits + length - decimals, digits + length, p);
+            }
+        } else {
+            *p++ = '0';
+            *p++ = '.';
+            p = std::fill_n(p, decimals - length, '0');
+            p = std::copy(digits, digits + length, p);
+        }
+        return p;
+    }
+    return std::to_chars(out, out + 32, value).ptr;
+}
+
+// A text value with its control characters and "^" escaped, at `out` (room
+// for twice its length); where it ends.
+char* EscapedText(std::string_view text, char* out)
+{
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            *out++ = '^';
+            *out++ = static_cast<char>(u == 0x7f ? '?' : u + 64);
+        } else if (c == '^') {
+            *out++ = '^';
+            *out++ = ' ';
+        } else {
+            *out++ = c;
+        }
+    }
+    return out;
+}
+
+// The group code and its line end at `out`; where the value goes.
+char* CodeLine(int code, char* out)
+{
+    out = std::to_chars(out, out + 8, code).ptr;
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
+}
+
+char* LineEnd(char* out)
+{
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
 }
 
 }  // namespace
@@ -89,41 +189,54 @@ std::string DxfNumber(double value)
 
 std::string DxfText(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) {
-            out += '^';
-            out += static_cast<char>(u == 0x7f ? '?' : u + 64);
-        } else if (c == '^') {
-            out += "^ ";
-        } else {
-            out += c;
-        }
-    }
+    std::string out(2 * text.size(), '\0');
+    out.resize(static_cast<std::size_t>(EscapedText(text, out.data()) - out.data()));
     return out;
+}
+
+void DxfWriter::flush()
+{
+    out_.write(buffer_.get(), static_cast<std::streamsize>(used_));
+    used_ = 0;
 }
 
 void DxfWriter::tag(int code, std::string_view value)
 {
-    char buf[16];
-    text_.append(buf, static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, code).ptr - buf));
-    text_ += "\r\n";
-    text_ += value;
-    text_ += "\r\n";
+    if (value.size() > BufferSize - TagRoom) {  // a text too long for the buffer
+        flush();
+        wrote(CodeLine(code, buffer_.get()));
+        flush();
+        out_.write(value.data(), static_cast<std::streamsize>(value.size()));
+        wrote(LineEnd(buffer_.get()));
+        return;
+    }
+    char* p = CodeLine(code, room(TagRoom + value.size()));
+    wrote(LineEnd(std::copy(value.begin(), value.end(), p)));
 }
 
-void DxfWriter::tag(int code, double value)
-{
-    char buf[32];
-    tag(code, std::string_view(buf, NumberText(value, buf)));
-}
+void DxfWriter::tag(int code, double value) { wrote(LineEnd(NumberText(value, CodeLine(code, room(TagRoom))))); }
 
 void DxfWriter::tag(int code, int value)
 {
-    char buf[16];
-    tag(code, std::string_view(buf, static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, value).ptr - buf)));
+    char* p = CodeLine(code, room(TagRoom));
+    wrote(LineEnd(std::to_chars(p, p + 12, value).ptr));
+}
+
+void DxfWriter::textTag(int code, std::string_view text)
+{
+    if (2 * text.size() > BufferSize - TagRoom) {
+        tag(code, DxfText(text));
+        return;
+    }
+    wrote(LineEnd(EscapedText(text, CodeLine(code, room(TagRoom + 2 * text.size())))));
+}
+
+void DxfWriter::handleTag()
+{
+    char* p = CodeLine(5, room(TagRoom));
+    char* end = std::to_chars(p, p + 16, handle_++, 16).ptr;
+    std::transform(p, end, p, [](char c) { return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c; });
+    wrote(LineEnd(end));
 }
 
 void DxfWriter::point(int code, const Point& p)
@@ -133,19 +246,11 @@ void DxfWriter::point(int code, const Point& p)
     tag(code + 20, p.z);
 }
 
-std::string DxfWriter::nextHandle()
-{
-    char buf[16];
-    const auto r = std::to_chars(buf, buf + sizeof buf, handle_++, 16);
-    std::transform(buf, r.ptr, buf, [](char c) { return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c; });
-    return std::string(buf, r.ptr);
-}
-
 void DxfWriter::write(const Drawing& drawing)
 {
     handle_ = 0x100;
-    text_.clear();
-    text_.reserve(8192 + drawing.entities().size() * 256);  // a LINE segment takes about 150 bytes
+    buffer_ = std::make_unique<char[]>(BufferSize);
+    used_ = 0;
     writeHeader(drawing);
     tag(0, "SECTION");
     tag(2, "CLASSES");
@@ -155,8 +260,8 @@ void DxfWriter::write(const Drawing& drawing)
     writeEntities(drawing);
     writeObjects();
     tag(0, "EOF");
-    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
-    text_.clear();
+    flush();
+    buffer_.reset();
 }
 
 void DxfWriter::writeHeader(const Drawing& drawing)
@@ -365,9 +470,10 @@ void DxfWriter::writeObjects()
 void DxfWriter::entity(std::string_view type, const Entity& e, std::string_view subclass)
 {
     tag(0, type);
-    tag(5, nextHandle());
-    // owner: model space; layer "0"
-    text_ += "330\r\n1F\r\n100\r\nAcDbEntity\r\n8\r\n0\r\n";
+    handleTag();
+    // The owner (model space), the entity subclass and the layer "0", in one piece.
+    constexpr std::string_view Common = "330\r\n1F\r\n100\r\nAcDbEntity\r\n8\r\n0\r\n";
+    wrote(std::copy(Common.begin(), Common.end(), room(Common.size())));
     if (e.colourNumber != ByLayer)
         tag(62, e.colourNumber);
     tag(100, subclass);
@@ -431,7 +537,7 @@ void DxfWriter::writeText(const Entity& e)
     entity("TEXT", e, "AcDbText");
     point(10, e.points[0]);
     tag(40, e.height);
-    tag(1, DxfText(e.text));
+    textTag(1, e.text);
     if (e.angle != 0)
         tag(50, e.angle);
     tag(7, TextStyle);

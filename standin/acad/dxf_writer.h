@@ -12,6 +12,7 @@
 // as lightweight polylines (a donut: two half-circle arcs with a width).
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -46,14 +47,34 @@ private:
     void tableHead(std::string_view name, std::string_view handle, int entries);
     void tableEntry(std::string_view type, std::string_view handle, std::string_view owner, std::string_view subclass);
 
+    // A tag is two lines, its group code and its value.
     void tag(int code, std::string_view value);
     void tag(int code, double value);
     void tag(int code, int value);
+    void textTag(int code, std::string_view text);  // a text value, escaped (DxfText)
+    void handleTag();                                // the next entity handle
     void point(int code, const Point& p);
-    std::string nextHandle();
+
+    // The file's text not yet written to the stream. Tags are written into
+    // it through a pointer (the tens of thousands of tags of a drawing,
+    // appended piece by piece to a string, cost more than their text) and it
+    // goes to the stream whenever it is full.
+    static constexpr std::size_t BufferSize = 64 * 1024;
+    static constexpr std::size_t TagRoom = 64;  // more than a tag takes besides a text value
+    // Where `size` more bytes go (size <= BufferSize).
+    char* room(std::size_t size)
+    {
+        if (used_ + size > BufferSize)
+            flush();
+        return buffer_.get() + used_;
+    }
+    // They went up to `end`.
+    void wrote(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
+    void flush();
 
     std::ostream& out_;
-    std::string text_;  // the file, written to the sink at the end
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
     unsigned handle_ = 0x100;
 };
 

@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <charconv>
 #include <csignal>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "acad/commandline.h"
 #include "acad/dxf_writer.h"
 #include "acad/save.h"
+#include "acad/script_writer.h"
 #include "dxf_reader.h"
 #include "runtime/cp932.h"
 
@@ -194,6 +198,69 @@ TEST(DxfNumber, ShortestTextThatReadsBack)
     EXPECT_EQ(acad::DxfNumber(-0.0), "0");
     EXPECT_EQ(acad::DxfNumber(12345680), "12345680");
     EXPECT_EQ(acad::DxfNumber(1.0 / 3), "0.3333333333333333");
+    EXPECT_EQ(acad::DxfNumber(100000), "1e+05");
+    EXPECT_EQ(acad::DxfNumber(-0.0001), "-1e-04");
+    EXPECT_EQ(acad::DxfNumber(10000), "10000");
+}
+
+// The writer finds most numbers' text by a way of its own: it must be the
+// text std::to_chars writes, for every kind of number a drawing holds and
+// the numbers where that way ends (the exponent form, many digits).
+TEST(DxfNumber, IsTheTextStdToCharsWrites)
+{
+    const auto expected = [](double v) {
+        if (v == 0 || !std::isfinite(v))
+            return std::string("0");
+        char buf[64];
+        return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    };
+    std::mt19937_64 random(20240);
+    std::vector<double> numbers;
+    for (int scale = -15; scale <= 18; ++scale) {
+        const double power = std::pow(10.0, std::abs(scale));
+        for (int k = 0; k < 1000; ++k) {
+            // Decimals of up to 15 digits as a drawing sends them, and the doubles beside them.
+            const auto digits = static_cast<double>(random() % 1000000000000000 >> (random() % 50));
+            const double v = scale < 0 ? digits / power : digits * power;
+            numbers.insert(numbers.end(), {v, -v, std::nextafter(v, 0.0), std::nextafter(v, 1e308)});
+        }
+    }
+    for (int k = 0; k < 20000; ++k) {
+        const std::uint64_t bits = random();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        numbers.push_back(v);                                                                       // any double
+        numbers.push_back(static_cast<double>(static_cast<float>((random() % 100000000) / 1e4)));  // a float's value
+        numbers.push_back(std::ldexp(static_cast<double>(random() % (std::uint64_t{1} << 53)), -30));
+    }
+    for (const double edge :
+         {1125899906842624.0, 9007199254740992.0, 1e15, 1e16, 1e22, 1e23, 5e-324, 1.7976931348623157e308})
+        numbers.insert(numbers.end(), {edge, std::nextafter(edge, 0.0), edge / 10, edge / 1e7});
+    int wrong = 0;
+    for (const double v : numbers)
+        if (acad::DxfNumber(v) != expected(v) && ++wrong <= 10)
+            ADD_FAILURE() << expected(v) << " written as " << acad::DxfNumber(v);
+}
+
+// A text longer than the writer's buffer, and a drawing many times larger,
+// come out whole.
+TEST(DxfWriter, ALongTextAndALargeDrawingAreWrittenWhole)
+{
+    acad::CommandLine line;
+    std::string text;
+    for (int k = 0; k < 12000; ++k)
+        text += "地盤高^\t";
+    line.receiveAll({"DTEXT \r", "\r\r", "0,0\r", "1\r", "0\r", text + "\r", "\x03"});
+    for (int k = 0; k < 2000; ++k)
+        line.receive("LINE " + std::to_string(k) + ",0.125 " + std::to_string(k) + ",-1E+05 \r");
+    std::ostringstream out;
+    acad::DxfWriter(out).write(line.drawing());
+    const std::string dxf = out.str();
+    EXPECT_EQ(line.drawing().entities().size(), 2001u);
+    EXPECT_NE(dxf.find("\r\n1\r\n" + acad::DxfText(text) + "\r\n"), std::string::npos);
+    EXPECT_NE(dxf.find("\r\n10\r\n1999\r\n20\r\n0.125\r\n30\r\n0\r\n11\r\n1999\r\n21\r\n-1e+05\r\n"),
+              std::string::npos);
+    EXPECT_EQ(dxf.substr(dxf.size() - 8), "0\r\nEOF\r\n");
 }
 
 TEST(DxfWriter, AnEmptyDrawingIsAWholeFile)
@@ -214,6 +281,35 @@ TEST(SaveDrawing, TheScriptBesideItIsCp932WithCrLf)
     EXPECT_EQ(dir.files(), (std::vector<std::string>{"profile.dxf", "profile.scr"}));
     EXPECT_EQ(Slurp(dir / "profile.scr"), "DTEXT\r\n\r\n\r\n\r\n0,0\r\n1500\r\n0\r\n" + rt::ToCp932("地盤高") +
                                               "\r\n\r\n\r\n");
+}
+
+// The lines that need converting are converted together and put back in
+// their places: each line of the script is what converting it alone gives.
+TEST(ScriptWriter, EveryLineIsConvertedInItsPlace)
+{
+    std::string text, expected;
+    const auto add = [&](const std::string& line) {
+        text += line;
+        expected += rt::ToCp932(line);
+    };
+    for (int k = 0; k < 40; ++k) {
+        const std::string ascii(static_cast<std::size_t>(k % 19), static_cast<char>('a' + k % 26));
+        add(ascii + "\r\n");
+        add(std::string(static_cast<std::size_t>(k % 9), ' ') + "地盤高 No." + std::to_string(k) + "\r\n");
+        add("\r\n");
+        add(ascii + "ｺﾏﾝﾄﾞ" + ascii + "\r\n");
+    }
+    add("最後の行");  // a last line without its line end
+    std::ostringstream out;
+    acad::ScriptWriter(out).write(text);
+    EXPECT_EQ(out.str(), expected);
+}
+
+TEST(ScriptWriter, ACharacterCp932LacksStopsItBeforeAnythingIsWritten)
+{
+    std::ostringstream out;
+    EXPECT_THROW(acad::ScriptWriter(out).write("LINE\r\n0,0\r\n地盤高\r\nA😀\r\n枝\r\n"), rt::EncodingError);
+    EXPECT_EQ(out.str(), "");
 }
 
 TEST(SaveDrawing, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind)
