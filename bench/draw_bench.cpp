@@ -3,7 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sstream>
+#include <ostream>
+#include <streambuf>
 
 #include "acad/commandline.h"
 #include "acad/dxf_writer.h"
@@ -39,9 +40,30 @@ void BM_ProfileDrawingRun(benchmark::State& state)
 }
 BENCHMARK(BM_ProfileDrawingRun)->Unit(benchmark::kMillisecond);
 
+// Where the stand-in's files go in the benchmark: the bytes are counted and
+// dropped, as a file takes them, so that what is timed is the writing of
+// the files, not the growing of a string that holds them.
+class ByteCounter : public std::streambuf {
+public:
+    std::size_t bytes = 0;
+
+protected:
+    std::streamsize xsputn(const char*, std::streamsize n) override
+    {
+        bytes += static_cast<std::size_t>(n);
+        return n;
+    }
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            ++bytes;
+        return traits_type::not_eof(c);
+    }
+};
+
 // The same run received by the AutoCAD stand-in: every transaction decoded and
 // interpreted on its command line, the drawing written as DXF and the answers
-// as a script (to memory).
+// as a script.
 void BM_ProfileDrawingRunIntoStandIn(benchmark::State& state)
 {
     const route::Model m = routetest::FiftyRowDrawing();
@@ -60,11 +82,12 @@ void BM_ProfileDrawingRunIntoStandIn(benchmark::State& state)
         channel.deliver(acadcmd::EncodePieces(run.pieces));
         acad::CommandLine line;
         line.receiveAll(recorder.texts());
-        std::ostringstream dxf, script;
+        ByteCounter dxfFile, scriptFile;
+        std::ostream dxf(&dxfFile), script(&scriptFile);
         acad::DxfWriter(dxf).write(line.drawing());
         acad::ScriptWriter(script).write(line.scriptText());
         entities = line.drawing().entities().size();
-        bytes = dxf.str().size();
+        bytes = dxfFile.bytes;
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["entities"] = static_cast<double>(entities);
