@@ -7,8 +7,9 @@ namespace rt {
 
 namespace {
 
-// One conversion descriptor per call keeps the functions thread-safe and the
-// shift state fresh; the texts converted here are short.
+// A conversion descriptor. Opening one costs more than converting a short
+// text, so each thread keeps one per direction (`toCp932`, `fromCp932`), reset to its
+// initial shift state for every text.
 class Converter {
 public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from))
@@ -19,6 +20,13 @@ public:
     ~Converter() { iconv_close(cd_); }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
+
+    // Back to the initial shift state, for a new text.
+    Converter& fresh()
+    {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        return *this;
+    }
 
     // Converts as much of `in` as possible into `out`; returns false at an
     // unconvertible or invalid sequence, leaving `in` pointing at it.
@@ -42,6 +50,18 @@ public:
 private:
     iconv_t cd_;
 };
+
+Converter& toCp932()
+{
+    thread_local Converter converter("CP932", "UTF-8");
+    return converter.fresh();
+}
+
+Converter& fromCp932()
+{
+    thread_local Converter converter("UTF-8", "CP932");
+    return converter.fresh();
+}
 
 std::size_t utf8SequenceLength(unsigned char c)
 {
@@ -74,7 +94,7 @@ std::string ToCp932(std::string_view utf8)
 {
     if (IsAscii(utf8))
         return std::string(utf8);
-    Converter converter("CP932", "UTF-8");
+    Converter& converter = toCp932();
     std::string out;
     if (!converter.convert(utf8, out))
         throw EncodingError("CP932 で表せない文字があります: 「" + describeCharacter(utf8) + "」");
@@ -88,7 +108,7 @@ std::string ToCp932Lossy(std::string_view utf8, int* replaced)
             *replaced = 0;
         return std::string(utf8);
     }
-    Converter converter("CP932", "UTF-8");
+    Converter& converter = toCp932();
     std::string out;
     int count = 0;
     while (!converter.convert(utf8, out)) {
@@ -106,7 +126,7 @@ std::string FromCp932(std::string_view cp932)
 {
     if (IsAscii(cp932))
         return std::string(cp932);
-    Converter converter("UTF-8", "CP932");
+    Converter& converter = fromCp932();
     std::string out;
     if (!converter.convert(cp932, out))
         throw EncodingError("CP932 として読めないバイト列があります。");
