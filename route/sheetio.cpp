@@ -237,12 +237,23 @@ void WriteOuterPipeSheet(const Model& m, wb::Workbook& book)
     }
 }
 
+namespace {
+
+// ＩＰ座標入力: point j in row j + 5, at most 51 points.
+constexpr int IpFirstRow = 5;
+constexpr int IpSheetPoints = 51;
+constexpr int IpXColumn = 2;
+constexpr int IpYColumn = 3;
+constexpr int IpRadiusColumn = 5;
+
+}  // namespace
+
 void ReadIpSheet(Model& m, wb::Workbook& book)
 {
     wb::Sheet& ip = book.sheet(IpSheetName);
     book.activate(ip);
     int n = 0;
-    while (n < 51 && !blank(ip, n + 5, 2) && !blank(ip, n + 5, 3))
+    while (n < IpSheetPoints && !blank(ip, n + 5, 2) && !blank(ip, n + 5, 3))
         ++n;
     m.IpCount = static_cast<Integer>(n - 2);
     for (int j = 1; j <= n; ++j) {
@@ -250,6 +261,36 @@ void ReadIpSheet(Model& m, wb::Workbook& book)
         m.IpX[j - 1] = single(ip.number(row, 2) * 1000);
         m.IpY[j - 1] = single(ip.number(row, 3) * 1000);
         m.IpRadius[j - 1] = ip.isEmpty(row, 5) ? 0 : single(ip.number(row, 5) * 1000);
+    }
+}
+
+void WriteIpPoints(const Model& m, int count, wb::Workbook& book)
+{
+    wb::Sheet& ip = book.sheet(IpSheetName);
+    const int n = std::clamp(count, 0, IpSheetPoints);
+    for (int j = 0; j < IpSheetPoints; ++j) {
+        const int row = IpFirstRow + j;
+        if (j >= n) {
+            for (int col : {IpXColumn, IpYColumn, IpRadiusColumn})
+                ip.clear(row, col);
+            continue;
+        }
+        const std::size_t k = static_cast<std::size_t>(j);
+        ip.setNumber(row, IpXColumn, single(m.IpX[k] / 1000));
+        ip.setNumber(row, IpYColumn, single(m.IpY[k] / 1000));
+        if (m.IpRadius[k] == 0)
+            ip.clear(row, IpRadiusColumn);
+        else
+            ip.setNumber(row, IpRadiusColumn, single(m.IpRadius[k] / 1000));
+    }
+}
+
+void ClearIpPoints(wb::Workbook& book)
+{
+    wb::Sheet& ip = book.sheet(IpSheetName);
+    for (int j = 0; j < IpSheetPoints; ++j) {
+        ip.clear(IpFirstRow + j, IpXColumn);
+        ip.clear(IpFirstRow + j, IpYColumn);
     }
 }
 

@@ -50,8 +50,20 @@ void WriteProfileSheet(const Model& m, wb::Workbook& book);
 void WriteOuterPipeSheet(const Model& m, wb::Workbook& book);
 
 // Reads the alignment points of ＩＰ座標入力 (start point, IPs, end point) in
-// millimetres; makes that sheet the active one.
+// millimetres; makes that sheet the active one. The sheet holds up to 51
+// points, in rows 5 to 55.
 void ReadIpSheet(Model& m, wb::Workbook& book);
+
+// Writes alignment points 0..count-1 of the model into ＩＰ座標入力 from row
+// 5, in metres: X in column 2, Y in column 3 and the radius of the curve at
+// the point in column 5 (an empty cell for no curve). Columns 2, 3 and 5 of
+// the rows below, down to row 55, are emptied, so that no point or radius of
+// an earlier route is read back with these. The computed columns stay.
+void WriteIpPoints(const Model& m, int count, wb::Workbook& book);
+
+// Empties X and Y of every point row of ＩＰ座標入力 (columns 2 and 3 of rows
+// 5 to 55); the radii and the computed columns stay.
+void ClearIpPoints(wb::Workbook& book);
 
 // Reads the borehole inputs of 区間外管 into m.Borehole.
 void ReadBoreholeInputs(Model& m, wb::Workbook& book);

@@ -402,8 +402,9 @@ void 作図画面::取り消し_Click()
 
 void 作図画面::IP入力ボタン_Click()
 {
-    // The IP form fills its own grid when it comes; the plan and 3D drawings
-    // are open from now on.
+    // The IP form fills rows 1 to IpCount+2 of its grid (at most 50 points)
+    // from the model whenever it is shown, unless it holds rows not yet
+    // stored; the plan and 3D drawings are open from now on.
     forms::showNamed(QStringLiteral("IP入力画面"));
     作図平面->setEnabled(true);
     D3ボタン->setEnabled(true);
