@@ -425,14 +425,14 @@ TEST_F(IpForm, OnePointGoesIntoTheEditedRowAndTheEditor)
 {
     points({{0, 0}, {1, 1}, {2, 2}, {3, 3}});
     grid().click(4, 1);
-    form().SinglePointPicked(3000, 4000);
-    EXPECT_EQ(cell(4, 0), "3");
+    form().SinglePointPicked(3500, 4000);
+    EXPECT_EQ(cell(4, 0), "3.5");
     EXPECT_EQ(cell(4, 1), "4");
     EXPECT_EQ(form().Text1->text(), "4");
     EXPECT_EQ(cell(3, 0), "2");
     EXPECT_EQ(form().PickedPoints[4][2], 4000);
     forms::show(form());
-    EXPECT_EQ(cell(4, 0), "3") << "the picked row is kept";
+    EXPECT_EQ(cell(4, 0), "3.5") << "the picked row is kept";
 }
 
 }  // namespace
