@@ -313,7 +313,7 @@ TEST_F(IpSave, FinishTakesTheCompleteRowsSetsTheCountAndComputesTheAlignment)
 
 TEST_F(IpSave, FinishWithFewerThanTwoPointsOrARefusedRowChangesNothing)
 {
-    for (const IpGrid& g : {Grid({{"0", "0"}, {"5", ""}}), Grid({{"0", "0"}, {"a", "1"}, {"2", "2"}})}) {
+    for (const IpGrid& g : {Grid({{"0", "0"}, {"5", ""}}), Grid({{"0", "0"}, {"a", "1"}, {"2", "2"}, {"3", "3"}})}) {
         const plan::IpFinishResult r = plan::FinishIpInput(m, g, book.get());
         EXPECT_FALSE(r.saved);
         EXPECT_FALSE(r.outcome.done);
@@ -322,7 +322,7 @@ TEST_F(IpSave, FinishWithFewerThanTwoPointsOrARefusedRowChangesNothing)
         EXPECT_EQ(ip().number(5, 2), 502);
     }
     EXPECT_EQ(plan::FinishIpInput(m, Grid({{"0", "0"}}), book.get()).outcome.message, "座標値の入力をしてください。");
-    EXPECT_EQ(plan::FinishIpInput(m, Filled(3), nullptr).outcome.message, plan::NoWorkbookForIpSaveMessage);
+    EXPECT_EQ(plan::FinishIpInput(m, Filled(5), nullptr).outcome.message, plan::NoWorkbookForIpSaveMessage);
     EXPECT_EQ(m.IpCount, 1);
 }
 
