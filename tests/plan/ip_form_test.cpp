@@ -172,6 +172,19 @@ TEST_F(IpForm, FiftyOnePointsShowFiftyAreToldOnceAndTheSheetKeepsNoFiftyFirst)
     EXPECT_TRUE(sheet(book).isEmpty(55, 2));
 }
 
+TEST_F(IpForm, ReadingFiftyOnePointsShowsFiftyAndTellsItOnce)
+{
+    auto book = openBook();
+    for (int j = 0; j < 51; ++j) {
+        sheet(book).setNumber(5 + j, 2, static_cast<float>(j + 1));
+        sheet(book).setNumber(5 + j, 3, 1);
+    }
+    key("読込");
+    EXPECT_EQ(model().IpCount, 49);
+    EXPECT_EQ(cell(50, 0), "50");
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{plan::IpGridCapMessage});
+}
+
 TEST_F(IpForm, ATypedCoordinateReachesItsPointWhenTheEditorLosesTheFocus)
 {
     points({{0, 0}, {5, 5}});
