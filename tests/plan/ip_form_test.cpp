@@ -172,9 +172,11 @@ TEST_F(IpForm, FiftyOnePointsShowFiftyAreToldOnceAndTheSheetKeepsNoFiftyFirst)
     EXPECT_TRUE(sheet(book).isEmpty(55, 2));
 }
 
-TEST_F(IpForm, ReadingFiftyOnePointsShowsFiftyAndTellsItOnce)
+TEST_F(IpForm, ReadingFiftyOnePointsShowsFiftyAndTellsItAgain)
 {
     auto book = openBook();
+    manyPoints(51);
+    form();  // told when the form comes
     for (int j = 0; j < 51; ++j) {
         sheet(book).setNumber(5 + j, 2, static_cast<float>(j + 1));
         sheet(book).setNumber(5 + j, 3, 1);
@@ -182,7 +184,8 @@ TEST_F(IpForm, ReadingFiftyOnePointsShowsFiftyAndTellsItOnce)
     key("読込");
     EXPECT_EQ(model().IpCount, 49);
     EXPECT_EQ(cell(50, 0), "50");
-    EXPECT_EQ(ui.texts(), std::vector<std::string>{plan::IpGridCapMessage});
+    EXPECT_EQ(cell(50, 1), "1") << "the sheet's points";
+    EXPECT_EQ(ui.texts(), (std::vector<std::string>(2, plan::IpGridCapMessage)));
 }
 
 TEST_F(IpForm, ATypedCoordinateReachesItsPointWhenTheEditorLosesTheFocus)
