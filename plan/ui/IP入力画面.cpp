@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -102,10 +103,10 @@ IP入力画面::IP入力画面() : forms::Form(QStringLiteral("IP入力画面"))
     layout->addLayout(body, 1);
 
     setUpGrid();
-    // Both columns and the scroll bar in view, beside the buttons.
-    const int gridWidth = 2 * px(1400) + グリッド->frameWidth() * 2 + 24;
-    グリッド->setMinimumWidth(gridWidth);
-    resize(gridWidth + 150, 560);
+    // Just wide enough for both columns and the scroll bar.
+    グリッド->setFixedWidth(GridCols * px(1400) + 2 * グリッド->frameWidth() +
+                           グリッド->verticalScrollBar()->sizeHint().width());
+    resize(sizeHint().width(), 560);
 }
 
 QAction* IP入力画面::button(const QString& key) const { return findChild<QAction*>(key); }

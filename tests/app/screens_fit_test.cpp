@@ -100,6 +100,7 @@ std::vector<Scene> scenes()
     // The forms of the plan, inlet and borehole drawings, by their names.
     const std::pair<const char*, const char*> named[] = {
         {"PlanStations", "作図選択画面"},
+        {"IpPoints", "IP入力画面"},
         {"InletConditions", "公共桝条件設定画面"},
         {"InletJoinSizes", "取付桝寸法設定画面"},
         {"BoreholeForm", "柱状図作成画面"},

@@ -5,7 +5,7 @@
 //
 // SCENE is one of: grid, case, sheet, wait, version, settings0 .. settings3,
 // colour, colourplan, pipedata, inverts, convert, graph, ticks, target,
-// targetwide, draw0 .. draw2, plan, inlets, joins, borehole, message,
+// targetwide, draw0 .. draw2, plan, ip, inlets, joins, borehole, message,
 // question, filedialog. The workbook is
 // opened first (当初) for every scene but case.
 #include <QApplication>
@@ -121,6 +121,7 @@ int main(int argc, char* argv[])
              }},
             {"target", [] { showAtCorner<出力先選択画面>(); }},
             {"plan", [] { forms::showNamed(QStringLiteral("作図選択画面"))->move(0, 0); }},
+            {"ip", [] { forms::showNamed(QStringLiteral("IP入力画面"))->move(0, 0); }},
             {"inlets", [] { forms::showNamed(QStringLiteral("公共桝条件設定画面"))->move(0, 0); }},
             {"joins", [] { forms::showNamed(QStringLiteral("取付桝寸法設定画面"))->move(0, 0); }},
             {"borehole", [] { forms::showNamed(QStringLiteral("柱状図作成画面"))->move(0, 0); }},
