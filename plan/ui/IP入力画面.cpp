@@ -220,6 +220,7 @@ void IP入力画面::read()
         tell(refusal);
         return;
     }
+    Text1->detach();  // the rows it was open on are replaced
     showRows(plan::IpGrid{});
     route::ReadIpSheet(m, *book);
     rowsPending_ = false;

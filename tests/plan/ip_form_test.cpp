@@ -208,6 +208,7 @@ TEST_F(IpForm, ReadFillsTheGridFromTheSheetAndEmptiesTheRowsBelow)
     auto book = bookWithPoints();
     typeRows({{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"}});
     key("読込");
+    EXPECT_FALSE(form().Text1->isVisible()) << "the editor was open on a row that is replaced";
     EXPECT_EQ(model().IpCount, 1);
     EXPECT_EQ(model().IpRadius[1], 20000);
     EXPECT_EQ(cell(2, 0), "100");
