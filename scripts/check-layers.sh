@@ -49,12 +49,14 @@ def closure(n):
     return seen
 
 engines = ["kvt_runtime", "kvt_workbook", "kvt_fileio", "kvt_dde", "kvt_win", "kvt_com", "kvt_route", "kvt_acadcmd",
-           "kvt_profiledraw", "kvt_jww", "kvt_plan", "kvt_acad", "kvt_acad_program", "kvt_control"]
+           "kvt_profiledraw", "kvt_jww", "kvt_plan", "kvt_acad", "kvt_acad_program", "kvt_control",
+           "kvt_control_stream", "kvt_control_com"]
 engine_tests = ["runtime_test", "workbook_test", "fileio_test", "dde_test", "acadcmd_test", "route_test", "route_tools_test",
                 "route_rows_test", "route_sheets_test", "band_test", "profiledraw_test", "band_table_test",
                 "jww_writer_test", "jww_export_test", "jww_export_file_test", "win_test", "com_test",
                 "standin_commandline_test", "standin_dxf_test", "standin_program_test", "control_window_test",
-                "control_delivery_test", "control_registry_test", "plan_test"]
+                "control_delivery_test", "control_registry_test", "plan_test", "control_stream_test",
+                "control_com_test"]
 screens = re.compile(r"^(Qt6::|kvt_forms$|kvt_program$|kvt_mainwindow$|kvt_.*_ui$|kvt_screens$|kvt_test_qtmain$)")
 for t in engines + engine_tests:
     if t not in graph:
@@ -92,7 +94,10 @@ for top in source_dirs:
             rel = os.path.relpath(os.path.join(dirpath, f), root)
             text = open(os.path.join(root, rel), encoding="utf-8").read()
             here = unit_folder(rel)
-            is_engine = any(rel.startswith(d + "/") for d in engine_dirs) and "/ui/" not in rel
+            # Drafli16's entries join the control's engine and its About box,
+            # as app/ joins the program's engines and screens.
+            is_engine = (any(rel.startswith(d + "/") for d in engine_dirs) and "/ui/" not in rel
+                         and not rel.startswith("control/drafli16/"))
             for inc in include.findall(text):
                 there = header_folder(inc)
                 if there and there != here: folder_edges[here].add(there)

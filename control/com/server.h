@@ -1,0 +1,56 @@
+#pragma once
+// What the library Drafli16 does behind its exported entries: its start on
+// first use and its end, the registration of PlotvaneX and its type library,
+// and the class factory that creates TPlotvaneX objects.
+
+#include <filesystem>
+#include <functional>
+
+#include "com/server.h"
+#include "control/com/plotvanex.h"
+#include "win/types.h"
+
+namespace control {
+
+// The steps of the library's start and end that belong to parts of it built
+// on their own; an empty step does nothing.
+struct LibraryParts {
+    // The instance driver: the default idle callback put in place; at the
+    // end the idle callback cleared.
+    std::function<void()> startDriver;
+    std::function<void()> endDriver;
+    // The control class: its idle-hook list emptied and its face picture
+    // loaded; at the end the hooks freed and the picture let go.
+    std::function<void()> startControlClass;
+    std::function<void()> endControlClass;
+};
+
+// The library's start: the product catalogue, the registered message
+// "CM_KELDODELAYMESSAGE", the driver's and the control class's steps, and
+// the initialisation count to 1. Nothing when it has started already.
+void StartPlotvaneLibrary(const LibraryParts& parts);
+// The library's end, in reverse: the count to 0 first (so that every wait
+// still running ends), then the control class's and the driver's steps,
+// then the catalogue. Nothing when it has not started.
+void EndPlotvaneLibrary();
+// 1 while the library is started, 0 before and once its end has begun.
+int PlotvaneLibraryInitCount();
+// The number of the registered message "CM_KELDODELAYMESSAGE" (0 before
+// the start).
+win::UINT PlotvaneDelayMessage();
+
+// Registers the type library (with the keys of its two interfaces), the
+// class PlotvaneX with its ProgID "Drafli16.PlotvaneX", its CLSID keys and
+// the library's path under InprocServer32 and ToolboxBitmap32. When any of
+// it cannot be written, whatever was written is taken back.
+com::HRESULT RegisterPlotvaneX(const std::filesystem::path& library);
+// Removes every key RegisterPlotvaneX writes.
+com::HRESULT UnregisterPlotvaneX();
+
+// The class object of PlotvaneX: a class factory creating TPlotvaneX
+// objects with the services given; CLASS_E_CLASSNOTAVAILABLE for any other
+// class.
+com::HRESULT GetPlotvaneXClassObject(const com::CLSID& clsid, const com::IID& iid, void** object,
+                                     PlotvaneXServices services);
+
+}  // namespace control
