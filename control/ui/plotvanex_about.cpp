@@ -97,8 +97,8 @@ TPlotvaneXAbout::TPlotvaneXAbout(QWidget* parent)
     icon->setGeometry(16, 61, 24, 24);
     icon->setPixmap(iconPicture());
 
-    label(this, "lblNotice", "Drives AutoCAD and AutoCAD LT for the program that hosts it.", {60, 64, 0, 0});
-    label(this, "lblProgram", "Drafli15.ocx  Plotvane control of the KVT sewer-route planner", {60, 83, 0, 0});
+    label(this, "lblNotice", "Drives AutoCAD and AutoCAD LT for its host.", {60, 64, 0, 0});
+    label(this, "lblProgram", "Drafli15.ocx  for the KVT route planner", {60, 83, 0, 0});
 
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("btnOK");

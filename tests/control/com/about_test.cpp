@@ -119,6 +119,11 @@ TEST(PlotvaneXAbout, HasTheFormsCaptionsTextsAndPlaces)
     EXPECT_FALSE(url->text().isEmpty());
     EXPECT_EQ(url->palette().color(QPalette::Base), box.palette().color(QPalette::Button));
     EXPECT_EQ(box.palette().color(QPalette::Window), box.palette().color(QPalette::Button));
+    // Every text shows whole inside the box.
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        EXPECT_LE(label->geometry().right(), box.width() - 1) << label->objectName().toStdString();
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
+    }
     // OK first in the tab order, the address second.
     EXPECT_EQ(ok->nextInFocusChain(), url);
 }
