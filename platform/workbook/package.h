@@ -54,6 +54,9 @@ struct SheetData {
 
 // The cell formats of the package (styles part), with the few properties the
 // program reads and sets. New formats are appended; existing ones never change.
+// A font, fill, border or cell format that the table already holds is used
+// again rather than appended, so that setting the same formats on every save
+// leaves the table as it was.
 class StyleTable {
 public:
     void load(pugi::xml_document& doc);
@@ -70,10 +73,16 @@ public:
 private:
     pugi::xml_node child(pugi::xml_node xf, const char* idAttr, const std::vector<pugi::xml_node>& list) const;
     std::uint32_t derive(std::uint32_t xf, const char* idAttr, const char* applyAttr, std::uint32_t id);
-    std::uint32_t append(pugi::xml_node list, std::vector<pugi::xml_node>& nodes, pugi::xml_node node);
+    // The index of a node equal to `node` in the list, appending a copy of it
+    // when there is none.
+    std::uint32_t intern(pugi::xml_node list, std::vector<pugi::xml_node>& nodes,
+                         std::unordered_map<std::string, std::uint32_t>& index, pugi::xml_node node);
 
     pugi::xml_node fontsNode_, fillsNode_, bordersNode_, xfsNode_;
     std::vector<pugi::xml_node> fonts_, fills_, borders_, xfs_;
+    // Each list's nodes by their content (first of equal nodes wins).
+    std::unordered_map<std::string, std::uint32_t> fontIndex_, fillIndex_, borderIndex_, xfIndex_;
+    pugi::xml_document scratch_;  // where a candidate node is built before it is looked up
     std::map<std::pair<std::uint32_t, double>, std::uint32_t> fontCache_;
     std::map<int, std::uint32_t> borderCache_, fillCache_;
     std::map<std::pair<std::uint64_t, std::uint32_t>, std::uint32_t> xfCache_;

@@ -1,8 +1,13 @@
 // The cell formats and the shared strings of an .xlsx package.
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "workbook/package.h"
 
@@ -99,6 +104,42 @@ pugi::xml_node listNode(pugi::xml_node root, const char* name)
     return node ? node : root.append_child(name);
 }
 
+// A text that two nodes share exactly when they hold the same: the element's
+// name, its attributes in name order, and its children in their order.
+void appendContent(std::string& out, pugi::xml_node node)
+{
+    if (node.type() != pugi::node_element) {
+        out += '"';
+        out += node.value();
+        out += '"';
+        return;
+    }
+    out += '<';
+    out += node.name();
+    std::vector<std::pair<std::string_view, std::string_view>> attributes;
+    for (pugi::xml_attribute a : node.attributes())
+        attributes.emplace_back(a.name(), a.value());
+    std::sort(attributes.begin(), attributes.end());
+    for (const auto& [name, value] : attributes) {
+        out += ' ';
+        out += name;
+        out += "=\"";
+        out += value;
+        out += '"';
+    }
+    out += '>';
+    for (pugi::xml_node child : node.children())
+        appendContent(out, child);
+    out += "</>";
+}
+
+std::string contentKey(pugi::xml_node node)
+{
+    std::string key;
+    appendContent(key, node);
+    return key;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- styles
@@ -110,20 +151,23 @@ void StyleTable::load(pugi::xml_document& doc)
     fillsNode_ = listNode(root, "fills");
     bordersNode_ = listNode(root, "borders");
     xfsNode_ = listNode(root, "cellXfs");
-    for (auto [list, nodes, tag] : {std::tuple{fontsNode_, &fonts_, "font"}, std::tuple{fillsNode_, &fills_, "fill"},
-                                   std::tuple{bordersNode_, &borders_, "border"}, std::tuple{xfsNode_, &xfs_, "xf"}}) {
+    for (auto [list, nodes, index, tag] :
+         {std::tuple{fontsNode_, &fonts_, &fontIndex_, "font"}, std::tuple{fillsNode_, &fills_, &fillIndex_, "fill"},
+          std::tuple{bordersNode_, &borders_, &borderIndex_, "border"}, std::tuple{xfsNode_, &xfs_, &xfIndex_, "xf"}}) {
         nodes->clear();
-        for (pugi::xml_node node : list.children(tag))
+        index->clear();
+        for (pugi::xml_node node : list.children(tag)) {
+            index->emplace(contentKey(node), static_cast<std::uint32_t>(nodes->size()));
             nodes->push_back(node);
+        }
     }
     if (xfs_.empty()) {
         // A cell format 0 must exist for cells without a style.
-        pugi::xml_node xf = xfsNode_.append_child("xf");
+        scratch_.reset();
+        pugi::xml_node xf = scratch_.append_child("xf");
         for (const char* name : {"numFmtId", "fontId", "fillId", "borderId"})
             xf.append_attribute(name) = 0;
-        xfs_.push_back(xf);
-        setAttribute(xfsNode_, "count", 1u);
-        changed_ = true;
+        intern(xfsNode_, xfs_, xfIndex_, xf);
     }
 }
 
@@ -167,13 +211,18 @@ int StyleTable::fillIndex(std::uint32_t xf) const
     return indexOfColour(pattern.child("fgColor"));
 }
 
-std::uint32_t StyleTable::append(pugi::xml_node list, std::vector<pugi::xml_node>& nodes, pugi::xml_node node)
+std::uint32_t StyleTable::intern(pugi::xml_node list, std::vector<pugi::xml_node>& nodes,
+                                 std::unordered_map<std::string, std::uint32_t>& index, pugi::xml_node node)
 {
-    pugi::xml_node added = list.append_copy(node);
-    nodes.push_back(added);
+    std::string key = contentKey(node);
+    if (auto it = index.find(key); it != index.end())
+        return it->second;
+    nodes.push_back(list.append_copy(node));
     setAttribute(list, "count", static_cast<unsigned>(nodes.size()));
     changed_ = true;
-    return static_cast<std::uint32_t>(nodes.size() - 1);
+    const auto id = static_cast<std::uint32_t>(nodes.size() - 1);
+    index.emplace(std::move(key), id);
+    return id;
 }
 
 std::uint32_t StyleTable::derive(std::uint32_t xf, const char* idAttr, const char* applyAttr, std::uint32_t id)
@@ -188,10 +237,11 @@ std::uint32_t StyleTable::derive(std::uint32_t xf, const char* idAttr, const cha
         return it->second;
     if (xfs_[xf].attribute(idAttr).as_uint() == id && xfs_[xf].attribute(idAttr))
         return xfCache_[key] = xf;
-    std::uint32_t added = append(xfsNode_, xfs_, xfs_[xf]);
-    setAttribute(xfs_[added], idAttr, id);
-    setAttribute(xfs_[added], applyAttr, "1");
-    return xfCache_[key] = added;
+    scratch_.reset();
+    pugi::xml_node candidate = scratch_.append_copy(xfs_[xf]);
+    setAttribute(candidate, idAttr, id);
+    setAttribute(candidate, applyAttr, "1");
+    return xfCache_[key] = intern(xfsNode_, xfs_, xfIndex_, candidate);
 }
 
 std::uint32_t StyleTable::withFontSize(std::uint32_t xf, double points)
@@ -202,17 +252,15 @@ std::uint32_t StyleTable::withFontSize(std::uint32_t xf, double points)
     if (auto it = fontCache_.find(key); it != fontCache_.end()) {
         font = it->second;
     } else {
+        scratch_.reset();
         pugi::xml_node source = base < fonts_.size() ? fonts_[base] : pugi::xml_node();
-        pugi::xml_node added = source ? fontsNode_.append_copy(source) : fontsNode_.append_child("font");
-        fonts_.push_back(added);
-        setAttribute(fontsNode_, "count", static_cast<unsigned>(fonts_.size()));
-        changed_ = true;
-        pugi::xml_node size = added.child("sz");
+        pugi::xml_node candidate = source ? scratch_.append_copy(source) : scratch_.append_child("font");
+        pugi::xml_node size = candidate.child("sz");
         if (!size)
-            size = added.prepend_child("sz");
+            size = candidate.prepend_child("sz");
         size.remove_attributes();
         size.append_attribute("val") = points;
-        font = fontCache_[key] = static_cast<std::uint32_t>(fonts_.size() - 1);
+        font = fontCache_[key] = intern(fontsNode_, fonts_, fontIndex_, candidate);
     }
     return derive(xf, "fontId", "applyFont", font);
 }
@@ -225,7 +273,8 @@ std::uint32_t StyleTable::withBorders(std::uint32_t xf, const Borders& borders)
     if (auto it = borderCache_.find(code); it != borderCache_.end()) {
         id = it->second;
     } else {
-        pugi::xml_node border = bordersNode_.append_child("border");
+        scratch_.reset();
+        pugi::xml_node border = scratch_.append_child("border");
         const std::pair<const char*, Line> edges[] = {
             {"left", borders.left}, {"right", borders.right}, {"top", borders.top}, {"bottom", borders.bottom}};
         for (auto [name, line] : edges) {
@@ -236,10 +285,7 @@ std::uint32_t StyleTable::withBorders(std::uint32_t xf, const Borders& borders)
             }
         }
         border.append_child("diagonal");
-        borders_.push_back(border);
-        setAttribute(bordersNode_, "count", static_cast<unsigned>(borders_.size()));
-        changed_ = true;
-        id = borderCache_[code] = static_cast<std::uint32_t>(borders_.size() - 1);
+        id = borderCache_[code] = intern(bordersNode_, borders_, borderIndex_, border);
     }
     return derive(xf, "borderId", "applyBorder", id);
 }
@@ -254,14 +300,13 @@ std::uint32_t StyleTable::withFill(std::uint32_t xf, int colorIndex)
         // plus 7, which readers do not all agree on.
         char rgb[16];
         std::snprintf(rgb, sizeof rgb, "FF%06X", Palette[static_cast<std::size_t>(colorIndex)]);
-        pugi::xml_node pattern = fillsNode_.append_child("fill").append_child("patternFill");
+        scratch_.reset();
+        pugi::xml_node fill = scratch_.append_child("fill");
+        pugi::xml_node pattern = fill.append_child("patternFill");
         pattern.append_attribute("patternType") = "solid";
         pattern.append_child("fgColor").append_attribute("rgb") = rgb;
         pattern.append_child("bgColor").append_attribute("indexed") = 64;
-        fills_.push_back(pattern.parent());
-        setAttribute(fillsNode_, "count", static_cast<unsigned>(fills_.size()));
-        changed_ = true;
-        id = fillCache_[colorIndex] = static_cast<std::uint32_t>(fills_.size() - 1);
+        id = fillCache_[colorIndex] = intern(fillsNode_, fills_, fillIndex_, fill);
     }
     return derive(xf, "fillId", "applyFill", id);
 }

@@ -169,6 +169,8 @@ void Sheet::setText(int row, int col, std::string_view text)
 void Sheet::setNumber(int row, int col, float value)
 {
     checkAddress(row, col);
+    if (!std::isfinite(value))
+        throw Error("セル (" + std::to_string(row) + ", " + std::to_string(col) + ") に書き込む数値が大きすぎます。");
     Cell& cell = data_->cells[CellKey(row, col)];
     cell.kind = Kind::Number;
     cell.value = rt::Val(rt::GeneralText(value));
@@ -389,6 +391,70 @@ void Workbook::activate(Sheet& sheet)
     for (std::size_t i = 0; i < sheets_.size(); ++i)
         if (sheets_[i].get() == &sheet)
             active_ = static_cast<int>(i);
+}
+
+namespace {
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return lower(x) == lower(y);
+           });
+}
+
+// The workbook-wide definedName element of that name, or none.
+pugi::xml_node findName(const detail::Package& package, std::string_view name)
+{
+    for (pugi::xml_node defined : package.workbook.child("workbook").child("definedNames").children("definedName"))
+        if (!defined.attribute("localSheetId") && sameName(defined.attribute("name").value(), name))
+            return defined;
+    return {};
+}
+
+bool validName(std::string_view name)
+{
+    if (name.empty() || name.size() > 255 || !detail::IsXmlText(name))
+        return false;
+    const char first = name.front();
+    if (!(first == '_' || first == '\\' || (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') ||
+          static_cast<unsigned char>(first) >= 0x80))
+        return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        return c == ' ' || c == '!' || c == '\'' || c == '"' || c == '(' || c == ')' || c == ',' || c == ':' ||
+               c == ';' || c == '=' || static_cast<unsigned char>(c) < 0x20;
+    });
+}
+
+}  // namespace
+
+bool Workbook::hasName(std::string_view name) const { return static_cast<bool>(findName(*package_, name)); }
+
+void Workbook::defineName(std::string_view name, std::string_view refersTo, bool hidden)
+{
+    if (!validName(name) || !detail::IsXmlText(refersTo))
+        throw Error("名前が正しくありません: " + std::string(name));
+    pugi::xml_node defined = findName(*package_, name);
+    if (!defined) {
+        pugi::xml_node workbook = package_->workbook.child("workbook");
+        pugi::xml_node list = workbook.child("definedNames");
+        if (!list) {
+            // Its place in the workbook part: after the sheets and what follows
+            // them there, before the calculation settings and the rest.
+            pugi::xml_node after = workbook.child("sheets");
+            for (const char* tag : {"functionGroups", "externalReferences"})
+                if (pugi::xml_node node = workbook.child(tag))
+                    after = node;
+            list = after ? workbook.insert_child_after("definedNames", after) : workbook.append_child("definedNames");
+        }
+        defined = list.append_child("definedName");
+        defined.append_attribute("name") = std::string(name).c_str();
+    }
+    if (pugi::xml_attribute attribute = defined.attribute("hidden"))
+        defined.remove_attribute(attribute);
+    if (hidden)
+        defined.append_attribute("hidden") = "1";
+    defined.text().set(std::string(refersTo).c_str());
 }
 
 std::filesystem::path Workbook::saveAs(const std::filesystem::path& path)

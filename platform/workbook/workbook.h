@@ -121,6 +121,7 @@ public:
     // is stored as that number, anything else as text. Nothing becomes a date.
     void setText(int row, int col, std::string_view text);
     // Writes a Single through its 7-digit general text (0.1f is stored as 0.1).
+    // Throws Error for infinity or NaN, which a cell cannot hold.
     void setNumber(int row, int col, float value);
     // Empties the cell's value; its format stays.
     void clear(int row, int col);
@@ -180,6 +181,15 @@ public:
     Sheet& add();
     Sheet& active();
     void activate(Sheet& sheet);
+
+    // The names the workbook defines for the whole workbook (Excel's named
+    // ranges), compared without regard to ASCII case as Excel compares them.
+    bool hasName(std::string_view name) const;
+    // Defines a name for the whole workbook as a reference ("'Sheet1'!$A$1"),
+    // or gives an existing one that reference. A hidden name does not show in
+    // Excel's lists of names, so a user does not come across it. Throws Error
+    // for a name Excel would not take.
+    void defineName(std::string_view name, std::string_view refersTo, bool hidden = false);
 
     // Saves as .xlsx under path (a name ending in .xls is saved with .xlsx
     // instead) and returns the path written. Throws FileError, leaving any old

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -131,6 +132,11 @@ TEST(Workbook, SinglesAreWrittenThroughTheirGeneralText)
     EXPECT_DOUBLE_EQ(sheet.number(1, 1), 0.1);
     EXPECT_EQ(sheet.text(1, 2), "1234568");
     EXPECT_EQ(sheet.text(1, 3), "0");
+    // A cell holds no infinity: writing one is an error, not a 0.
+    EXPECT_THROW(sheet.setNumber(1, 1, std::numeric_limits<float>::infinity()), wb::Error);
+    EXPECT_THROW(sheet.setNumber(1, 1, -std::numeric_limits<float>::infinity()), wb::Error);
+    EXPECT_THROW(sheet.setNumber(1, 1, std::numeric_limits<float>::quiet_NaN()), wb::Error);
+    EXPECT_EQ(sheet.text(1, 1), "0.1");
 }
 
 TEST(Workbook, ClearingKeepsFormats)
@@ -377,7 +383,7 @@ TEST(WorkbookTexts, ControlCharactersAreStoredAsEscapesAndReadBack)
     TempDir dir;
     const std::vector<std::string> texts = {
         "A\x01" "B", "_x0001_", "a_x00e9_b", std::string("nul\0in", 6), "line\r\nbreak", "tab\there", " lead",
-        "\xEF\xBF\xBE", "plain",
+        "\xEF\xBF\xBE", "plain", "\tlead", "trail\t",
     };
     auto book = wb::Workbook::New();
     for (std::size_t i = 0; i < texts.size(); ++i)
@@ -393,7 +399,7 @@ TEST(WorkbookTexts, ControlCharactersAreStoredAsEscapesAndReadBack)
     // "_" and leaves the other escapes as they are).
     const std::string out = python(IndependentRead, file);
     EXPECT_EQ(out, "'A_x0001_B'\n'_x0001_'\n'a_x00e9_b'\n'nul_x0000_in'\n'line_x000D_\\nbreak'\n"
-                   "'tab\\there'\n' lead'\n'_xFFFE_'\n'plain'\n")
+                   "'tab\\there'\n' lead'\n'_xFFFE_'\n'plain'\n'\\tlead'\n'trail\\t'\n")
         << out;
 }
 
@@ -415,6 +421,104 @@ with zipfile.ZipFile(sys.argv[1], 'w') as z:
 )",
            file);
     EXPECT_EQ(wb::Workbook::Open(file)->at(1).text(1, 1), "a\tb_x0041_c\xF0\x9F\x98\x80");
+}
+
+// A text that begins or ends with a tab or a blank is stored with its
+// white space kept, as XML readers otherwise may drop it.
+TEST(WorkbookTexts, LeadingAndTrailingWhiteSpaceIsMarkedToBeKept)
+{
+    TempDir dir;
+    auto book = wb::Workbook::New();
+    const char* texts[] = {"\tlead", "trail\t", " both ", "\tx\t"};
+    for (int i = 0; i < 4; ++i)
+        book->at(1).setText(i + 1, 1, texts[i]);
+    const fs::path file = book->saveAs(dir / "space.xlsx");
+    const std::string out = python(R"(
+import sys, zipfile, xml.etree.ElementTree as ET
+sst = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('xl/sharedStrings.xml'))
+ns = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'
+for t in sst.iter(ns + 't'):
+    print(repr(t.text), t.get('{http://www.w3.org/XML/1998/namespace}space'))
+)",
+                                   file);
+    EXPECT_EQ(out, "'\\tlead' preserve\n'trail\\t' preserve\n' both ' preserve\n'\\tx\\t' preserve\n") << out;
+}
+
+// ------------------------------------------------------------- defined names
+
+TEST(WorkbookNames, AHiddenNameIsKeptThroughASaveWhereOtherReadersFindIt)
+{
+    TempDir dir;
+    auto book = wb::Workbook::New();
+    book->at(1).rename("区間外管");
+    EXPECT_FALSE(book->hasName("Marker_Name"));
+    book->defineName("Marker_Name", "'区間外管'!$BA$14:$BG$89", /*hidden=*/true);
+    EXPECT_TRUE(book->hasName("marker_name"));  // names compare without ASCII case
+    EXPECT_THROW(book->defineName("a b", "'区間外管'!$A$1"), wb::Error);
+    const fs::path file = book->saveAs(dir / "names.xlsx");
+
+    auto again = wb::Workbook::Open(file);
+    EXPECT_TRUE(again->hasName("Marker_Name"));
+    EXPECT_FALSE(again->hasName("Other"));
+    // Saved again, the name is there once.
+    again->defineName("MARKER_NAME", "'区間外管'!$BA$14:$BG$89", true);
+    again->saveAs(file);
+    const std::string out = python(R"(
+import sys, zipfile, xml.etree.ElementTree as ET
+import openpyxl
+openpyxl.load_workbook(sys.argv[1])
+root = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('xl/workbook.xml'))
+ns = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'
+print([child.tag.replace(ns, '') for child in root])
+for d in root.iter(ns + 'definedName'):
+    print(d.get('name'), d.get('hidden'), d.text)
+)",
+                                   file);
+    EXPECT_EQ(out, "['bookViews', 'sheets', 'definedNames']\nMarker_Name 1 '区間外管'!$BA$14:$BG$89\n") << out;
+}
+
+// ------------------------------------------------------------- style table
+
+// The style table's lists as Debian's python counts them in a saved file.
+std::string styleCounts(const fs::path& file)
+{
+    return python(R"(
+import sys, zipfile, xml.etree.ElementTree as ET
+root = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('xl/styles.xml'))
+ns = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'
+print(' '.join(t + '=' + str(len(list(root.find(ns + t)))) for t in ('fonts', 'fills', 'borders', 'cellXfs')))
+)",
+                  file);
+}
+
+// Formats set again on a workbook opened from a file (as every save of the
+// route sets them) use what the style table holds instead of adding to it.
+TEST(WorkbookStyles, FormatsSetAgainAfterOpeningAddNothingToTheStyleTable)
+{
+    TempDir dir;
+    const fs::path file = dir / "styles.xlsx";
+    auto format = [](wb::Sheet& sheet) {
+        sheet.setFontSize(2, 2, 22);
+        sheet.setBorders({4, 1, 50, 39});
+        sheet.setFill({4, 1, 4, 19}, 40);
+        sheet.setFill({5, 1, 50, 1}, 35);
+        sheet.setFill({5, 2, 50, 19}, 36);
+        sheet.setFill({60, 1, 60, 1}, 35);
+    };
+    auto book = wb::Workbook::New();
+    format(book->at(1));
+    book->saveAs(file);
+    const std::string first = styleCounts(file);
+    for (int session = 2; session <= 4; ++session) {
+        auto again = wb::Workbook::Open(file);
+        format(again->at(1));
+        again->saveAs(file);
+        EXPECT_EQ(styleCounts(file), first) << "session " << session;
+    }
+    auto last = wb::Workbook::Open(file);
+    EXPECT_EQ(last->at(1).fill(60, 1), 35);
+    EXPECT_EQ(last->at(1).borders(4, 1), (wb::Borders{wb::Line::Thin, wb::Line::Thin, wb::Line::Hair, wb::Line::Hair}));
+    EXPECT_EQ(last->at(1).fontSize(2, 2), 22);
 }
 
 TEST(WorkbookLimits, APartNotReadIsNeitherInflatedNorRefusedAndIsCopiedThrough)
