@@ -4,6 +4,7 @@
 #include "route/model.h"
 #include "route/recalc.h"
 #include "route/sheetio.h"
+#include "route/sheetlayout.h"
 
 namespace route {
 
@@ -33,6 +34,9 @@ void layInlets(Model& m, std::vector<std::string>& messages, bool noRows)
 std::vector<std::string> ReadWholeWorkbook(Model& m, wb::Workbook& book)
 {
     std::vector<std::string> messages;
+    // A workbook recognised by its captions keeps its layout when a caption
+    // is cleared later.
+    MarkSideTableLayout(book);
     const bool noRows = readCase(m, book, messages);
     ReadIpSheet(m, book);
     ReadBoreholeInputs(m, book);

@@ -22,7 +22,7 @@ using F = ProfileRow;
 constexpr int kReadDecimals[14] = {0, 0, 2, 3, 2, 2, 2, 3, 3, 3, 3, 2, 2, 2};
 
 // The gradient in per mille, one decimal, from a slope in metres per metre.
-Single gradientOf(double slope) { return rt::ToSingle(rt::Int(std::fabs(slope * 10000) + 0.51) / 10); }
+double gradientOf(double slope) { return rt::Int(std::fabs(slope * 10000) + 0.51) / 10; }
 
 // The reference points of one call: the rows with a station text and a
 // reference height, in row order.
@@ -35,6 +35,8 @@ struct RefPoints {
 class Computation {
 public:
     explicit Computation(Model& m) : m_(m), n_(std::min<int>(m.ProfileRowCount, MaxProfileRows)) {}
+
+    int unheld() const { return unheld_; }
 
     void run()
     {
@@ -52,6 +54,16 @@ public:
     }
 
 private:
+    // Single storage of a computed value; a value beyond the Single range is
+    // kept as 0 and counted.
+    Single keep(double x)
+    {
+        if (rt::FitsSingle(x))
+            return rt::ToSingle(x);
+        ++unheld_;
+        return 0;
+    }
+
     Single& V(int i, int k) { return m_.Rows[i].ProfileValue[k]; }
     std::string& T(int i, int k) { return m_.Rows[i].ProfileText[k]; }
 
@@ -59,8 +71,8 @@ private:
     {
         for (int i = 1; i <= n_; ++i)
             for (int k = 2; k <= 13; ++k) {
-                V(i, k) = rt::ToSingle(rt::Val(T(i, k)));
-                V(i, k) = rt::ToSingle(RoundProfile(V(i, k), kReadDecimals[k]));
+                V(i, k) = keep(rt::Val(T(i, k)));
+                V(i, k) = keep(RoundProfile(V(i, k), kReadDecimals[k]));
             }
     }
 
@@ -68,7 +80,7 @@ private:
     {
         for (int i = 2; i <= n_; ++i) {
             if (V(i, F::Station) != 0)
-                V(i, F::Span) = rt::ToSingle(
+                V(i, F::Span) = keep(
                     rt::Int((static_cast<double>(V(i, F::Station)) - V(i - 1, F::Station)) * 100 + 0.5) / 100);
             else
                 T(i, F::Span).clear();
@@ -121,7 +133,7 @@ private:
 
         // Inner reference points fall by their drop as typed.
         for (int k = 2; k <= R - 1; ++k)
-            RD[k] = rt::ToSingle(static_cast<double>(RU[k]) - refs.drop[k]);
+            RD[k] = keep(static_cast<double>(RU[k]) - refs.drop[k]);
 
         // No drop at the ends of the route.
         V(1, F::Drop) = 0;
@@ -138,10 +150,10 @@ private:
         for (int row = 1; row <= m_.StationRowCount; ++row)
             for (int k = 1; k <= R - 1; ++k)
                 if (RS[k] < V(row, F::Station) && V(row, F::Station) < RS[k + 1])
-                    DS[k] = rt::ToSingle(static_cast<double>(DS[k]) + V(row, F::Drop));
+                    DS[k] = keep(static_cast<double>(DS[k]) + V(row, F::Drop));
         for (int k = 1; k <= R - 1; ++k)
             if (RS[k + 1] != RS[k])
-                S[k] = rt::ToSingle((static_cast<double>(RU[k + 1]) + DS[k] - RD[k]) /
+                S[k] = keep((static_cast<double>(RU[k + 1]) + DS[k] - RD[k]) /
                                     (static_cast<double>(RS[k + 1]) - RS[k]));
         DS.fill(0);
 
@@ -175,11 +187,11 @@ private:
             for (int i = 1; i <= n_; ++i)
                 if (isInnerReference(i))
                     V(i, F::RefHeightDown) =
-                        rt::ToSingle(static_cast<double>(V(i, F::RefHeightUp)) - V(i, F::Drop));
+                        keep(static_cast<double>(V(i, F::RefHeightUp)) - V(i, F::Drop));
         } else {
             for (int i = 2; i <= n_ - 1; ++i)
                 if (isInnerReference(i)) {
-                    V(i, F::Drop) = rt::ToSingle(
+                    V(i, F::Drop) = keep(
                         RoundProfile(static_cast<double>(V(i, F::RefHeightUp)) - V(i, F::RefHeightDown), 3));
                     T(i, F::Drop) = rt::GeneralText(V(i, F::Drop));
                 }
@@ -190,7 +202,7 @@ private:
     {
         if (m_.PipeDimMode != 0) {
             m_.Rows[u].PipeOuterHeight =
-                rt::ToSingle(RoundProfile(static_cast<double>(m_.Rows[u].InnerHeight) + m_.Rows[u].TopThick, 3));
+                keep(RoundProfile(static_cast<double>(m_.Rows[u].InnerHeight) + m_.Rows[u].TopThick, 3));
             m_.Rows[u].PipeWallThick = m_.Rows[u].BottomThick;
             m_.Rows[u].RowFoundation = m_.Rows[u].FoundationThick;
             return true;
@@ -202,9 +214,9 @@ private:
         m_.Rows[u].PipeOuterCode = size->code;
         const double dia = static_cast<double>(V(u, F::PipeDia)) / 1000;
         const double wall = (static_cast<double>(m_.PipeOuterDia) - dia) * 0.5;
-        m_.Rows[u].PipeOuterHeight = rt::ToSingle(RoundProfile(wall + dia, 3));
-        m_.Rows[u].PipeWallThick = rt::ToSingle(RoundProfile(wall, 3));
-        m_.Rows[u].RowFoundation = rt::ToSingle(static_cast<double>(m_.Rows[u].RowSandBedThick) / 1000);
+        m_.Rows[u].PipeOuterHeight = keep(RoundProfile(wall + dia, 3));
+        m_.Rows[u].PipeWallThick = keep(RoundProfile(wall, 3));
+        m_.Rows[u].RowFoundation = keep(static_cast<double>(m_.Rows[u].RowSandBedThick) / 1000);
         m_.Rows[u].TopThick = m_.Rows[u].PipeWallThick;
         m_.Rows[u].BottomThick = m_.Rows[u].PipeWallThick;
         return true;
@@ -212,18 +224,18 @@ private:
 
     void setCoverUp(int u)
     {
-        V(u, F::CoverUp) = rt::ToSingle(RoundProfile(
+        V(u, F::CoverUp) = keep(RoundProfile(
             static_cast<double>(V(u, F::GroundHeight)) - V(u, F::InvertUp) - m_.Rows[u - 1].PipeOuterHeight, 2));
     }
     void setCoverDown(int u)
     {
-        V(u, F::CoverDown) = rt::ToSingle(RoundProfile(
+        V(u, F::CoverDown) = keep(RoundProfile(
             static_cast<double>(V(u, F::GroundHeight)) - V(u, F::InvertDown) - m_.Rows[u].PipeOuterHeight, 2));
     }
     void setInvertDownFromUp(int u)
     {
         V(u, F::InvertDown) =
-            rt::ToSingle(RoundProfile(static_cast<double>(V(u, F::InvertUp)) - V(u, F::Drop), 3));
+            keep(RoundProfile(static_cast<double>(V(u, F::InvertUp)) - V(u, F::Drop), 3));
     }
 
     void computeRowInverts(int u, int R, Table<Single, 50>& DS)
@@ -240,13 +252,13 @@ private:
             double t = 0;
             for (int v = u + 1; v <= n_ && V(v, F::Station) < RS[1]; ++v)
                 t += V(v, F::Drop);
-            V(u, F::InvertDown) = rt::ToSingle(RoundProfile(
+            V(u, F::InvertDown) = keep(RoundProfile(
                 std::fabs(static_cast<double>(S[1])) * (static_cast<double>(RS[1]) - station) + RU[1] + t, 3));
             V(u, F::InvertUp) =
-                rt::ToSingle(RoundProfile(static_cast<double>(V(u, F::InvertDown)) + V(u, F::Drop), 3));
+                keep(RoundProfile(static_cast<double>(V(u, F::InvertDown)) + V(u, F::Drop), 3));
             setCoverUp(u);
             setCoverDown(u);
-            V(u, F::Gradient) = gradientOf(S[1]);
+            V(u, F::Gradient) = keep(gradientOf(S[1]));
         }
 
         // (b) Downstream of the last reference point: carry on the last section's
@@ -256,20 +268,20 @@ private:
             for (int k = 1; k <= u - 1; ++k)
                 if (V(k, F::Station) > RS[R])
                     t += V(k, F::Drop);
-            V(u, F::InvertUp) = rt::ToSingle(RoundProfile(
+            V(u, F::InvertUp) = keep(RoundProfile(
                 (static_cast<double>(station) - RS[R]) * S[R - 1] + RD[R] - t, 3));
             setInvertDownFromUp(u);
             setCoverUp(u);
             setCoverDown(u);
-            V(u, F::Gradient) = gradientOf(S[R - 1]);
+            V(u, F::Gradient) = keep(gradientOf(S[R - 1]));
         }
 
         // (c) Inside a section, or on one of its starting reference points.
         for (int k = 1; k <= R - 1; ++k) {
             if (RS[k] < station && station < RS[k + 1]) {
-                DS[k] = rt::ToSingle(static_cast<double>(DS[k]) + V(u, F::Drop));
-                V(u, F::Gradient) = gradientOf(S[k]);
-                V(u, F::InvertUp) = rt::ToSingle(RoundProfile(
+                DS[k] = keep(static_cast<double>(DS[k]) + V(u, F::Drop));
+                V(u, F::Gradient) = keep(gradientOf(S[k]));
+                V(u, F::InvertUp) = keep(RoundProfile(
                     (static_cast<double>(station) - RS[k]) * S[k] + RD[k] -
                         (static_cast<double>(DS[k]) - V(u, F::Drop)),
                     3));
@@ -286,7 +298,7 @@ private:
                 else
                     setCoverUp(u);
                 setCoverDown(u);
-                V(u, F::Gradient) = gradientOf(S[k]);
+                V(u, F::Gradient) = keep(gradientOf(S[k]));
             }
         }
 
@@ -296,13 +308,20 @@ private:
             V(u, F::InvertDown) = V(u, F::RefHeightDown);
             setCoverUp(u);
             V(u, F::CoverDown) = 0;
-            V(u, F::Gradient) = gradientOf(S[R - 1]);
+            V(u, F::Gradient) = keep(gradientOf(S[R - 1]));
         }
     }
 
     void computeDigDepths(int u)
     {
-        auto depth = [](double d) { return FormatFixed2(rt::Int(d * 100 + 0.51) / 100); };
+        auto depth = [this](double d) {
+            const double rounded = rt::Int(d * 100 + 0.51) / 100;
+            if (!rt::FitsSingle(rounded)) {
+                ++unheld_;
+                return std::string();
+            }
+            return FormatFixed2(rounded);
+        };
         m_.Rows[u].DigDepthText[1] = depth(static_cast<double>(V(u, F::GroundHeight)) - V(u, F::InvertUp) +
                                       m_.Rows[u - 1].PipeWallThick + m_.Rows[u - 1].RowFoundation);
         m_.Rows[u].DigDepthText[2] = depth(static_cast<double>(V(u, F::GroundHeight)) - V(u, F::InvertDown) +
@@ -314,10 +333,10 @@ private:
         for (int i = 1; i <= n_; ++i) {
             if (m_.HeightDecimals == 2) {
                 for (int k = 7; k <= 10; ++k)
-                    V(i, k) = rt::ToSingle(RoundProfile(V(i, k), 2));
+                    V(i, k) = keep(RoundProfile(V(i, k), 2));
             } else {
                 for (int k = 9; k <= 10; ++k)
-                    V(i, k) = rt::ToSingle(RoundProfile(V(i, k), 3));
+                    V(i, k) = keep(RoundProfile(V(i, k), 3));
             }
         }
     }
@@ -335,15 +354,21 @@ private:
                 T(i, k) = (v == 0 && !alwaysWritten) ? std::string() : rt::GeneralText(v);
             }
         for (int k = 1; k <= m_.SectionPointCount - 1 && k <= 50; ++k)
-            m_.SectionGrade[k] = gradientOf(m_.SectionSlope[k]);
+            m_.SectionGrade[k] = keep(gradientOf(m_.SectionSlope[k]));
     }
 
     Model& m_;
     const int n_;
+    int unheld_ = 0;
 };
 
 }  // namespace
 
-void RecalcProfile(Model& m) { Computation(m).run(); }
+int RecalcProfile(Model& m)
+{
+    Computation computation(m);
+    computation.run();
+    return computation.unheld();
+}
 
 }  // namespace route

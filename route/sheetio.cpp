@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "route/model.h"
 #include "route/sheetlayout.h"
+#include "route/unheld.h"
 #include "runtime/numtext.h"
 #include "workbook/workbook.h"
 
@@ -36,17 +39,32 @@ bool holdsData(const wb::Sheet& sheet, int row, int col)
 }
 
 // The number of profile rows of the data set at column base b: down to the
-// last row with any field holding data. Only filled cells are looked at, so
-// a lone cell far down costs no more than one near the top.
+// last row of rows 5..55 with any field holding data. Only filled cells are
+// looked at, so a lone cell far down costs no more than one near the top.
 int profileRowCount(const wb::Sheet& profile, int b)
 {
     const std::vector<wb::CellPosition> cells = profile.filledCells();
     for (auto cell = cells.rbegin(); cell != cells.rend(); ++cell)
-        if (cell->row >= ProfileFirstRow && cell->col > b && cell->col <= b + F::FieldCount &&
-            holdsData(profile, cell->row, cell->col))
+        if (cell->row >= ProfileFirstRow && cell->row <= ProfileLastRow && cell->col > b &&
+            cell->col <= b + F::FieldCount && holdsData(profile, cell->row, cell->col))
             return cell->row - ProfileFirstRow + 1;
     return 0;
 }
+
+// A value read from a cell, for a Single of the model: refused, naming the
+// cell, when a Single cannot hold it.
+double held(const wb::Sheet& sheet, int row, int col, double value)
+{
+    if (!rt::FitsSingle(value))
+        throw RouteSheetError(UnheldNumberMessage(SheetCellName(sheet.name(), row, col), sheet.text(row, col)));
+    return value;
+}
+
+// The number in a cell, refused as above.
+double heldNumber(const wb::Sheet& sheet, int row, int col) { return held(sheet, row, col, sheet.number(row, col)); }
+
+// The fields of 縦断ｼｰﾄ read as numbers: 2..8 as they are, 16..19 in mm.
+constexpr std::array<int, 11> NumberFields{2, 3, 4, 5, 6, 7, 8, 16, 17, 18, 19};
 
 // The number of cells from column B on, up to the first blank one.
 int contiguousCount(const wb::Sheet& sheet, int row, int maxCount)
@@ -58,6 +76,46 @@ int contiguousCount(const wb::Sheet& sheet, int row, int maxCount)
 }
 
 Single single(double value) { return rt::ToSingle(value); }
+
+// What a writer puts into a cell as a number must be one: a value that is not
+// finite (a Single that overflowed on its way, such as a height typed in
+// metres and written in millimetres) is refused, naming its cell, before
+// anything is written.
+void refuseUnwritable(float value, std::string_view sheet, int row, int col)
+{
+    if (!std::isfinite(value))
+        throw RouteSheetError(SheetCellName(sheet, row, col) +
+                              "へ書き込む値が大きすぎて書き込めません。何も書き込んでいません。");
+}
+
+// Every number WriteProfileSheet and WriteOuterPipeSheet write.
+void checkWritable(const Model& m)
+{
+    const int b = m.SetColumnBase[m.DataSet];
+    const int n = std::clamp<int>(m.ProfileRowCount, 0, MaxProfileRows);
+    for (int i = 1; i <= n; ++i) {
+        const ProfileRowRecord& row = m.Rows[i];
+        for (int k = 2; k <= 13; ++k)
+            refuseUnwritable(row.ProfileValue[k], ProfileSheetName, i + 4, b + k);
+        const float sizes[] = {row.InnerHeight, row.BottomThick, row.TopThick, row.FoundationThick};
+        for (int k = 0; k < 4; ++k)
+            refuseUnwritable(sizes[k] * 1000.0f, ProfileSheetName, i + 4, b + 16 + k);
+    }
+    const int o = 40 * m.DataSet;
+    const int pipes = std::clamp<int>(m.BuriedPipeCount, 0, static_cast<int>(m.BuriedPipeName.size()) - 1);
+    for (int k = 1; k <= pipes; ++k)
+        for (int c = 1; c <= 3; ++c)
+            refuseUnwritable(m.BuriedPipe[k][c], OuterPipeSheetName, o + 23 + c, k + 1);
+    const int boxes = std::clamp<int>(m.BuriedBoxCount, 0, static_cast<int>(m.BuriedBoxName.size()) - 1);
+    for (int k = 1; k <= boxes; ++k)
+        for (int c = 1; c <= 4; ++c)
+            refuseUnwritable(m.BuriedBox[k][c], OuterPipeSheetName, o + 28 + c, k + 1);
+    const int sections = std::clamp<int>(m.SectionPointCount - 1, 0, SectionColumns);
+    for (int k = 1; k <= sections; ++k) {
+        refuseUnwritable(m.SectionPipeDia[k], OuterPipeSheetName, o + 19, k + 1);
+        refuseUnwritable(m.SectionGrade[k], OuterPipeSheetName, o + 21, k + 1);
+    }
+}
 
 }  // namespace
 
@@ -75,6 +133,26 @@ ReadResult ReadWorkbook(Model& m, wb::Workbook& book)
                                   "行）。50行以内にしてから読み込んでください。");
     }
 
+    // Every number the model will hold fits it, before anything changes.
+    const int b = m.SetColumnBase[m.DataSet];
+    const int n = counts[m.DataSet];
+    const int o = 40 * m.DataSet;
+    for (int i = 1; i <= n; ++i)
+        for (int k : NumberFields)
+            heldNumber(profile, i + 4, b + k);
+    const int sections = contiguousCount(outer, o + 19, SectionColumns);
+    for (int k = 1; k <= sections; ++k)
+        for (int row : {o + 19, o + 21})
+            heldNumber(outer, row, k + 1);
+    const int buriedPipes = contiguousCount(outer, o + 24, UtilityColumns);
+    for (int k = 1; k <= buriedPipes; ++k)
+        for (int c = 1; c <= 3; ++c)
+            heldNumber(outer, o + 23 + c, k + 1);
+    const int buriedBoxes = contiguousCount(outer, o + 29, UtilityColumns);
+    for (int k = 1; k <= buriedBoxes; ++k)
+        for (int c = 1; c <= 4; ++c)
+            heldNumber(outer, o + 28 + c, k + 1);
+
     // The raw copy of both data sets.
     for (int d = 0; d <= 1; ++d) {
         int b = m.SetColumnBase[d];
@@ -85,8 +163,6 @@ ReadResult ReadWorkbook(Model& m, wb::Workbook& book)
     }
 
     // The current data set.
-    const int b = m.SetColumnBase[m.DataSet];
-    const int n = counts[m.DataSet];
     m.ProfileRowCount = static_cast<Integer>(n);
     for (int i = 1; i <= MaxProfileRows; ++i) {
         bool read = i <= n;
@@ -103,12 +179,10 @@ ReadResult ReadWorkbook(Model& m, wb::Workbook& book)
     }
 
     // The block of 区間外管.
-    const int o = 40 * m.DataSet;
     for (int j = 0; j <= 3; ++j) {
         m.InflowPipe[j] = outer.text(o + 2 + j, 2);
         m.OutflowPipe[j] = outer.text(o + 2 + j, 3);
     }
-    int sections = contiguousCount(outer, o + 19, SectionColumns);
     m.SectionPointCount = static_cast<Integer>(sections + 1);
     for (int k = 1; k <= SectionColumns; ++k) {
         bool read = k <= sections;
@@ -122,14 +196,14 @@ ReadResult ReadWorkbook(Model& m, wb::Workbook& book)
             m.Rows[row].JunctionPipe[t] = read ? outer.text(o + 7 + t, row + 1) : std::string();
             m.Rows[row].JunctionPipe[t + 4] = read ? outer.text(o + 12 + t, row + 1) : std::string();
         }
-    m.BuriedPipeCount = static_cast<Integer>(contiguousCount(outer, o + 24, UtilityColumns));
+    m.BuriedPipeCount = static_cast<Integer>(buriedPipes);
     for (int k = 1; k < static_cast<int>(m.BuriedPipeName.size()); ++k) {
         bool read = k <= m.BuriedPipeCount;
         for (int c = 1; c <= 3; ++c)
             m.BuriedPipe[k][c] = read ? single(outer.number(o + 23 + c, k + 1)) : 0;
         m.BuriedPipeName[k] = read ? outer.text(o + 27, k + 1) : std::string();
     }
-    m.BuriedBoxCount = static_cast<Integer>(contiguousCount(outer, o + 29, UtilityColumns));
+    m.BuriedBoxCount = static_cast<Integer>(buriedBoxes);
     for (int k = 1; k < static_cast<int>(m.BuriedBoxName.size()); ++k) {
         bool read = k <= m.BuriedBoxCount;
         for (int c = 1; c <= 4; ++c)
@@ -151,6 +225,8 @@ void WriteProfileSheet(const Model& m, wb::Workbook& book)
 {
     wb::Sheet& profile = book.sheet(ProfileSheetName);
     book.sheet(OuterPipeSheetName);  // both sheets are there before anything changes
+    CheckSideTableLayout(book);
+    checkWritable(m);
     const int b = m.SetColumnBase[m.DataSet];
     const int n = std::clamp<int>(m.ProfileRowCount, 0, MaxProfileRows);
 
@@ -158,8 +234,13 @@ void WriteProfileSheet(const Model& m, wb::Workbook& book)
     // they move with their rows when rows are inserted or deleted.
     const auto& pipeNames = m.RawSheetText[m.DataSet == 1 ? 1 : 0];
 
+    // The rows the readers read, in both data sets' columns, are emptied;
+    // what the user keeps elsewhere on the sheet stays.
     book.activate(profile);
-    profile.clearContents();
+    for (int d = 0; d <= 1; ++d)
+        for (int row = ProfileFirstRow; row <= ProfileLastRow; ++row)
+            for (int k = 1; k <= F::FieldCount; ++k)
+                profile.clear(row, m.SetColumnBase[d] + k);
     FormatWorkbook(m, book);
 
     for (int i = 1; i <= n; ++i) {
@@ -188,7 +269,9 @@ void WriteOuterPipeSheet(const Model& m, wb::Workbook& book)
 {
     wb::Sheet& outer = book.sheet(OuterPipeSheetName);
     wb::Sheet& profile = book.sheet(ProfileSheetName);
-    UpgradeSideTableLayout(outer);
+    CheckSideTableLayout(book);
+    checkWritable(m);
+    UpgradeSideTableLayout(book);
     const int o = 40 * m.DataSet;
     const int n = std::clamp<int>(m.ProfileRowCount, 0, MaxProfileRows);
 
@@ -251,16 +334,25 @@ constexpr int IpRadiusColumn = 5;
 void ReadIpSheet(Model& m, wb::Workbook& book)
 {
     wb::Sheet& ip = book.sheet(IpSheetName);
-    book.activate(ip);
     int n = 0;
-    while (n < IpSheetPoints && !blank(ip, n + 5, 2) && !blank(ip, n + 5, 3))
+    while (n < IpSheetPoints && !ip.isEmpty(n + 5, 2) && !ip.isEmpty(n + 5, 3))
         ++n;
+    // X, Y and radius of every point, in mm, checked before the model changes.
+    std::vector<std::array<double, 3>> points(static_cast<std::size_t>(n));
+    for (int j = 1; j <= n; ++j) {
+        const int row = j + 4;
+        auto& p = points[static_cast<std::size_t>(j - 1)];
+        p[0] = held(ip, row, 2, ip.number(row, 2) * 1000);
+        p[1] = held(ip, row, 3, ip.number(row, 3) * 1000);
+        p[2] = ip.isEmpty(row, 5) ? 0 : held(ip, row, 5, ip.number(row, 5) * 1000);
+    }
+    book.activate(ip);
     m.IpCount = static_cast<Integer>(n - 2);
     for (int j = 1; j <= n; ++j) {
-        int row = j + 4;
-        m.IpX[j - 1] = single(ip.number(row, 2) * 1000);
-        m.IpY[j - 1] = single(ip.number(row, 3) * 1000);
-        m.IpRadius[j - 1] = ip.isEmpty(row, 5) ? 0 : single(ip.number(row, 5) * 1000);
+        const auto& p = points[static_cast<std::size_t>(j - 1)];
+        m.IpX[j - 1] = single(p[0]);
+        m.IpY[j - 1] = single(p[1]);
+        m.IpRadius[j - 1] = single(p[2]);
     }
 }
 
@@ -268,6 +360,12 @@ void WriteIpPoints(const Model& m, int count, wb::Workbook& book)
 {
     wb::Sheet& ip = book.sheet(IpSheetName);
     const int n = std::clamp(count, 0, IpSheetPoints);
+    for (int j = 0; j < n; ++j) {
+        const std::size_t k = static_cast<std::size_t>(j);
+        refuseUnwritable(single(m.IpX[k] / 1000), IpSheetName, IpFirstRow + j, IpXColumn);
+        refuseUnwritable(single(m.IpY[k] / 1000), IpSheetName, IpFirstRow + j, IpYColumn);
+        refuseUnwritable(single(m.IpRadius[k] / 1000), IpSheetName, IpFirstRow + j, IpRadiusColumn);
+    }
     for (int j = 0; j < IpSheetPoints; ++j) {
         const int row = IpFirstRow + j;
         if (j >= n) {
@@ -297,7 +395,7 @@ void ClearIpPoints(wb::Workbook& book)
 void ReadBoreholeInputs(Model& m, wb::Workbook& book)
 {
     const wb::Sheet& outer = book.sheet(OuterPipeSheetName);
-    const int col = HasSideTableLayout(outer) ? BoreholeColumn : OldBoreholeColumn;
+    const int col = HasSideTableLayout(book) ? BoreholeColumn : OldBoreholeColumn;
     const int top = BoreholeFirstRow;
     BoreholeInputs& inputs = m.Borehole;
     for (int i = 0; i <= 3; ++i)
@@ -313,7 +411,7 @@ void ReadBoreholeInputs(Model& m, wb::Workbook& book)
 void WriteBoreholeInputs(const Model& m, wb::Workbook& book)
 {
     wb::Sheet& outer = book.sheet(OuterPipeSheetName);
-    UpgradeSideTableLayout(outer);
+    UpgradeSideTableLayout(book);
     const int col = BoreholeColumn;
     const int top = BoreholeFirstRow;
     const BoreholeInputs& inputs = m.Borehole;
@@ -336,14 +434,23 @@ void WriteBoreholeInputs(const Model& m, wb::Workbook& book)
 void ReadInlets(Model& m, wb::Workbook& book)
 {
     const wb::Sheet& outer = book.sheet(OuterPipeSheetName);
-    const int col = HasSideTableLayout(outer) ? InletColumn : OldInletColumn;
+    const int col = HasSideTableLayout(book) ? InletColumn : OldInletColumn;
     int n = 0;
-    while (n < InletMaxCount && !blank(outer, InletFirstRow + n, col + 1))
+    while (n < InletMaxCount && !outer.isEmpty(InletFirstRow + n, col + 1))
         ++n;
-    // The sections are checked first, so a value out of range changes nothing.
+    // Every value is checked first, so a value out of range changes nothing.
     std::array<Integer, InletMaxCount + 1> sections{};
-    for (int j = 1; j <= n; ++j)
-        sections[j] = rt::ToInteger(outer.number(InletFirstRow + j - 1, col + 6));
+    for (int j = 1; j <= n; ++j) {
+        const int row = InletFirstRow + j - 1;
+        for (int c = 0; c <= 5; ++c)
+            heldNumber(outer, row, col + c);
+        try {
+            sections[j] = rt::ToInteger(outer.number(row, col + 6));
+        } catch (const rt::OverflowError&) {
+            throw RouteSheetError(SheetCellName(outer.name(), row, col + 6) + "の値「" + outer.text(row, col + 6) +
+                                  "」は IP 区間の番号として大きすぎます（-32768 から 32767 まで）。");
+        }
+    }
     m.InletCount = static_cast<Integer>(n);
     for (int j = 1; j <= n; ++j) {
         int row = InletFirstRow + j - 1;
@@ -360,8 +467,16 @@ void ReadInlets(Model& m, wb::Workbook& book)
 void WriteInlets(const Model& m, wb::Workbook& book)
 {
     wb::Sheet& outer = book.sheet(OuterPipeSheetName);
-    UpgradeSideTableLayout(outer);
     const int n = std::clamp<int>(m.InletCount, 0, InletMaxCount);
+    CheckSideTableLayout(book);
+    for (int j = 1; j <= n; ++j) {
+        const int row = InletFirstRow + j - 1;
+        const float values[] = {m.InletDepth[j],      m.InletPos[j][1],     m.InletPos[j][2],
+                                m.InletJoinPos[j][1], m.InletJoinPos[j][2], m.InletGround[j]};
+        for (int c = 0; c < 6; ++c)
+            refuseUnwritable(values[c], OuterPipeSheetName, row, InletColumn + c);
+    }
+    UpgradeSideTableLayout(book);
     for (int j = 1; j <= InletMaxCount; ++j) {
         int row = InletFirstRow + j - 1;
         if (j > n) {

@@ -7,7 +7,7 @@
 // (wb::SheetNotFound) leaves the model and the workbook as they were. None
 // shows a message: what the user must be told comes back to the caller.
 
-#include <stdexcept>
+#include "route/sheetlayout.h"
 
 namespace wb {
 class Workbook;
@@ -16,12 +16,6 @@ class Workbook;
 namespace route {
 
 struct Model;
-
-// A workbook whose route the model cannot hold; what() tells the user why.
-class RouteSheetError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Shown when the 変更 data set is read from a workbook that has none.
 extern const char* const NoChangeDataMessage;
@@ -32,16 +26,21 @@ struct ReadResult {
 
 // Reads the current data set from 縦断ｼｰﾄ (fields 1..8 and 14, 16..19) and
 // its block of 区間外管, and keeps the raw copy of both data sets. A block
-// reaches down to its last row with anything in it (zeros count as empty);
-// more than 50 such rows in either block throw RouteSheetError before the
-// model changes. Side tables are read from column B up to the first empty
-// cell; what is not read is emptied. The computed fields are left to
-// RecalcProfile, which the caller runs next.
+// reaches down to its last row with anything in it (zeros count as empty),
+// looking at sheet rows 5 to 55 only; more than 50 such rows in either block
+// throw RouteSheetError before the model changes, as does a number a Single
+// cannot hold (the message names its cell). Side tables are read from column
+// B up to the first empty cell; what is not read is emptied. The computed
+// fields are left to RecalcProfile, which the caller runs next.
 ReadResult ReadWorkbook(Model& m, wb::Workbook& book);
 
-// Rewrites 縦断ｼｰﾄ (cleared, laid out again, the current data set from the
-// model with the pipe names it had, the other from the raw copy), then
-// 区間外管 through WriteOuterPipeSheet. Makes 縦断ｼｰﾄ the active sheet.
+// Rewrites 縦断ｼｰﾄ (its data rows 5 to 55 of both data sets cleared, laid
+// out again, the current data set from the model with the pipe names it had,
+// the other from the raw copy), then 区間外管 through WriteOuterPipeSheet.
+// Makes 縦断ｼｰﾄ the active sheet. Cells outside the two data sets' rows and
+// columns keep what they hold. Throws RouteSheetError before anything
+// changes when a value cannot be written as a number, or when the older
+// layout of 区間外管 cannot be moved (CheckSideTableLayout).
 void WriteProfileSheet(const Model& m, wb::Workbook& book);
 
 // Writes the current block of 区間外管 and the manhole types on 縦断ｼｰﾄ;
@@ -50,8 +49,10 @@ void WriteProfileSheet(const Model& m, wb::Workbook& book);
 void WriteOuterPipeSheet(const Model& m, wb::Workbook& book);
 
 // Reads the alignment points of ＩＰ座標入力 (start point, IPs, end point) in
-// millimetres; makes that sheet the active one. The sheet holds up to 51
-// points, in rows 5 to 55.
+// millimetres, up to the first row whose X or Y cell is empty (a cell of
+// blanks is not empty); makes that sheet the active one. The sheet holds up
+// to 51 points, in rows 5 to 55. A number a Single cannot hold throws
+// RouteSheetError, naming its cell, before the model changes.
 void ReadIpSheet(Model& m, wb::Workbook& book);
 
 // Writes alignment points 0..count-1 of the model into ＩＰ座標入力 from row
@@ -59,6 +60,8 @@ void ReadIpSheet(Model& m, wb::Workbook& book);
 // the point in column 5 (an empty cell for no curve). Columns 2, 3 and 5 of
 // the rows below, down to row 55, are emptied, so that no point or radius of
 // an earlier route is read back with these. The computed columns stay.
+// Throws RouteSheetError, naming the cell, before anything is written when a
+// value cannot be written as a number.
 void WriteIpPoints(const Model& m, int count, wb::Workbook& book);
 
 // Empties X and Y of every point row of ＩＰ座標入力 (columns 2 and 3 of rows
@@ -70,14 +73,18 @@ void ReadBoreholeInputs(Model& m, wb::Workbook& book);
 
 // Writes m.Borehole onto 区間外管, every text as typed and every one of the
 // fifteen grid rows (an empty one as an empty cell), into the cells that
-// ReadBoreholeInputs reads.
+// ReadBoreholeInputs reads. Throws RouteSheetError before anything changes
+// when the older layout of 区間外管 cannot be moved (CheckSideTableLayout).
 void WriteBoreholeInputs(const Model& m, wb::Workbook& book);
 
-// Reads the public inlets of 区間外管. Computes no geometry: the caller runs
-// RecalcProfile and then ComputeInletGeometry.
+// Reads the public inlets of 区間外管, up to the first row whose X cell is
+// empty (a cell of blanks is not empty). Computes no geometry: the caller
+// runs RecalcProfile and then ComputeInletGeometry. Throws RouteSheetError
+// as ReadIpSheet.
 void ReadInlets(Model& m, wb::Workbook& book);
 
 // Writes the public inlets onto 区間外管 and empties the rows after them.
+// Throws RouteSheetError before anything changes as WriteProfileSheet.
 void WriteInlets(const Model& m, wb::Workbook& book);
 
 }  // namespace route

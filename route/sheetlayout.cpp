@@ -1,8 +1,11 @@
 #include "route/sheetlayout.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "route/model.h"
+#include "route/unheld.h"
 #include "runtime/numtext.h"
 #include "workbook/workbook.h"
 
@@ -63,12 +66,24 @@ void moveCells(wb::Sheet& outer, int top, int bottom, int fromCol, int toCol, in
         }
 }
 
+// The cells of the present layout's inlet and borehole tables, captions
+// included: what the tables own, and what moving them there would write.
+constexpr wb::Range BoreholeHome{BoreholeFirstRow - 1, BoreholeColumn, BoreholeFirstRow + 14, BoreholeColumn + 4};
+constexpr wb::Range InletHome{InletFirstRow - 1, InletColumn, InletFirstRow + InletMaxCount - 1, InletColumn + 6};
+
+bool hasCaptions(const wb::Sheet& outer)
+{
+    return outer.text(InletFirstRow - 1, InletColumn) == InletCaption ||
+           outer.text(BoreholeFirstRow - 1, BoreholeColumn) == BoreholeCaption;
+}
+
 }  // namespace
 
 void FormatWorkbook(const Model& m, wb::Workbook& book)
 {
     wb::Sheet& profile = book.sheet(ProfileSheetName);
     wb::Sheet& outer = book.sheet(OuterPipeSheetName);
+    CheckSideTableLayout(book);
 
     for (int d = 0; d <= 1; ++d) {
         int b = m.SetColumnBase[d];
@@ -87,7 +102,9 @@ void FormatWorkbook(const Model& m, wb::Workbook& book)
     profile.setFill({5, 2, 50, 19}, 36);
     profile.setFill({5, 22, 50, 39}, 36);
 
-    UpgradeSideTableLayout(outer);
+    UpgradeSideTableLayout(book);
+    outer.setText(InletFirstRow - 1, InletColumn, InletCaption);
+    outer.setText(BoreholeFirstRow - 1, BoreholeColumn, BoreholeCaption);
     for (int d = 0; d <= 1; ++d) {
         int o = 40 * d;
         outer.setText(o + 1, 2, " 流　入");
@@ -108,25 +125,58 @@ void CreateRouteSheets(wb::Workbook& book)
     }
 }
 
-bool HasSideTableLayout(const wb::Sheet& outer)
+bool HasSideTableLayout(const wb::Workbook& book)
 {
-    return outer.text(InletFirstRow - 1, InletColumn) == InletCaption ||
-           outer.text(BoreholeFirstRow - 1, BoreholeColumn) == BoreholeCaption;
+    const wb::Sheet& outer = book.sheet(OuterPipeSheetName);
+    return book.hasName(SideTableLayoutName) || hasCaptions(outer);
 }
 
-void UpgradeSideTableLayout(wb::Sheet& outer)
+void MarkSideTableLayout(wb::Workbook& book)
 {
-    if (HasSideTableLayout(outer))
+    if (HasSideTableLayout(book) && !book.hasName(SideTableLayoutName))
+        book.defineName(SideTableLayoutName, SideTableLayoutCells, /*hidden=*/true);
+}
+
+void CheckSideTableLayout(const wb::Workbook& book)
+{
+    if (HasSideTableLayout(book))
         return;
-    // The borehole inputs: K15:O29.
-    moveCells(outer, BoreholeFirstRow, BoreholeFirstRow + 14, OldBoreholeColumn, BoreholeColumn, 5);
-    // The inlets: the rows the older reader reads, up to the first without X.
-    int last = InletFirstRow - 1;
-    while (last < InletFirstRow + InletMaxCount - 1 && !rt::IsBlank(outer.text(last + 1, OldInletColumn + 1)))
-        ++last;
-    moveCells(outer, InletFirstRow, last, OldInletColumn, InletColumn, 7);
-    outer.setText(InletFirstRow - 1, InletColumn, InletCaption);
-    outer.setText(BoreholeFirstRow - 1, BoreholeColumn, BoreholeCaption);
+    const wb::Sheet& outer = book.sheet(OuterPipeSheetName);
+    std::vector<std::string> taken;
+    for (const wb::CellPosition& cell : outer.filledCells())
+        for (const wb::Range& home : {BoreholeHome, InletHome})
+            if (cell.row >= home.top && cell.row <= home.bottom && cell.col >= home.left && cell.col <= home.right)
+                taken.push_back(ColumnLetters(cell.col) + std::to_string(cell.row));
+    if (taken.empty())
+        return;
+    constexpr std::size_t shown = 10;
+    std::string cells;
+    for (std::size_t i = 0; i < taken.size() && i < shown; ++i)
+        cells += (i ? "、" : "") + taken[i];
+    if (taken.size() > shown)
+        cells += " ほか " + std::to_string(taken.size() - shown) + " セル";
+    throw RouteSheetError(std::string(OuterPipeSheetName) +
+                          "は古い配置のブックです。公共桝と柱状図入力を列 BA からの場所へ移す必要がありますが、移し先の " +
+                          cells + " に既に値があるため、何も書き込みませんでした。これらのセルを空にしてから、もう一度行ってください。");
+}
+
+void UpgradeSideTableLayout(wb::Workbook& book)
+{
+    wb::Sheet& outer = book.sheet(OuterPipeSheetName);
+    if (!HasSideTableLayout(book)) {
+        CheckSideTableLayout(book);
+        // The borehole inputs: K15:O29.
+        moveCells(outer, BoreholeFirstRow, BoreholeFirstRow + 14, OldBoreholeColumn, BoreholeColumn, 5);
+        // The inlets: the rows the older reader reads, up to the first without X.
+        int last = InletFirstRow - 1;
+        while (last < InletFirstRow + InletMaxCount - 1 && !outer.isEmpty(last + 1, OldInletColumn + 1))
+            ++last;
+        moveCells(outer, InletFirstRow, last, OldInletColumn, InletColumn, 7);
+        outer.setText(InletFirstRow - 1, InletColumn, InletCaption);
+        outer.setText(BoreholeFirstRow - 1, BoreholeColumn, BoreholeCaption);
+    }
+    if (!book.hasName(SideTableLayoutName))
+        book.defineName(SideTableLayoutName, SideTableLayoutCells, /*hidden=*/true);
 }
 
 }  // namespace route

@@ -6,6 +6,7 @@
 // the JWW file, band labels) goes through these functions. None of them looks
 // at the user's locale: "." is always the decimal point.
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -41,6 +42,10 @@ std::int16_t ToInteger(double x);
 
 // Single storage: the value as a 32-bit float (what a Single variable holds).
 inline float ToSingle(double x) { return static_cast<float>(x); }
+
+// True when a Single can hold x: x is a number and, once rounded to a Single,
+// not beyond its range (about ±3.402823E+38). Infinity and NaN fit nowhere.
+inline bool FitsSingle(double x) { return std::isfinite(ToSingle(x)); }
 
 // The general text of a number: the shortest decimal text with "." as the
 // decimal point, "-" for negatives, no leading blank, no trailing zeros and no

@@ -125,7 +125,7 @@ TEST(ReadInlets, SectionNumbersAreRoundedHalfToEven)
     const Typed cases[] = {{1.7f, 2}, {3.5f, 4}, {2.5f, 2}, {4.5f, 4}, {1.49f, 1}, {2.51f, 3}, {0.5f, 0}};
     auto book = routeBook();
     wb::Sheet& outer = book->sheet(route::OuterPipeSheetName);
-    ASSERT_TRUE(route::HasSideTableLayout(outer));
+    ASSERT_TRUE(route::HasSideTableLayout(*book));
     const int n = static_cast<int>(std::size(cases));
     for (int j = 0; j < n; ++j) {
         const int row = route::InletFirstRow + j;

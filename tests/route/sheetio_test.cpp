@@ -427,7 +427,7 @@ TEST_P(TooManyRows, AreRefusedWithoutChangingTheModel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, TooManyRows,
-                         testing::Values(std::pair{0, 55}, std::pair{20, 55}, std::pair{0, 120}));
+                         testing::Values(std::pair{0, 55}, std::pair{20, 55}));
 
 TEST(RouteSheets, FiftyRowsAreRead)
 {
