@@ -17,6 +17,7 @@
 #include "route/model.h"
 #include "route/recalc.h"
 #include "route/rows.h"
+#include "route/unheld.h"
 #include "runtime/numtext.h"
 
 namespace {
@@ -211,7 +212,16 @@ void 入出力画面::Text1_LostFocus()
     if (m.EditRow < 1 || m.EditCol < 0 || m.EditCol >= kColumns)
         return;
     const int r = m.EditRow;
-    profileText(r, m.EditCol + 1) = グリッド->TextMatrix(r, m.EditCol);
+    // A number the table cannot hold is refused where it is typed; the cell
+    // shows again what it held.
+    const std::string typed = グリッド->TextMatrix(r, m.EditCol);
+    if (m.EditCol >= 1 && !rt::FitsSingle(rt::Val(typed))) {
+        グリッド->setTextMatrix(r, m.EditCol, profileText(r, m.EditCol + 1));
+        const std::string where = std::to_string(r) + " 行目の「" + rt::Trim(kHeaders[m.EditCol]) + "」";
+        forms::MsgBox(route::UnheldNumberMessage(where, typed), forms::Buttons::Ok, forms::Icon::Exclamation);
+        return;
+    }
+    profileText(r, m.EditCol + 1) = typed;
     // No downstream reference height without an upstream one, but in row 1.
     if (profileText(r, route::ProfileRow::RefHeightUp).empty() && r != 1)
         profileText(r, route::ProfileRow::RefHeightDown).clear();
@@ -226,8 +236,10 @@ void 入出力画面::Text1_LostFocus()
         mainwindow::RecountProfileRows();
         kvt::program().actions().setEnabled("行追加", true);
     }
-    route::RecalcProfile(m);
+    const int unheld = route::RecalcProfile(m);
     mainwindow::RefreshInputGrid();
+    if (unheld > 0)
+        forms::MsgBox(route::UnheldResultMessage, forms::Buttons::Ok, forms::Icon::Exclamation);
 }
 
 void commitPendingEditOf(入出力画面& form)
