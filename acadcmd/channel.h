@@ -4,8 +4,9 @@
 // carry command-line text in CP932.
 //
 // The channel keeps a real link state: it is open only while the conversation
-// is. A drawing run that finds it closed opens it then, and a link that
-// cannot be opened is reported before anything is sent.
+// is, and closes when AutoCAD LT goes away. A drawing run that finds it closed
+// opens it then, and a link that cannot be opened is reported before
+// anything is sent.
 
 #include <string>
 #include <string_view>
@@ -25,9 +26,14 @@ public:
     // What the user is told when AutoCAD LT does not answer the link.
     static constexpr const char* LinkFailedMessage =
         "AutoCAD LT に接続できません。AutoCAD LT を起動してから、もう一度作図してください。";
-    // What the user is told when a transaction fails part-way through a run.
+    // What the user is told when AutoCAD LT refuses a transaction part-way
+    // through a run.
     static constexpr const char* SendFailedMessage =
         "AutoCAD LT への送信が途中で失敗しました。AutoCAD LT の状態を確かめてから、もう一度作図してください。";
+    // What the user is told when AutoCAD LT goes away part-way through a run.
+    static constexpr const char* LinkLostMessage =
+        "作図の途中で AutoCAD LT との接続が切れました（AutoCAD LT が終了した可能性があります）。"
+        "図面は途中までです。AutoCAD LT を起動してから、もう一度作図してください。";
 
     // Sets up the link: mode 0, topic "service|topic", mode 2. Does nothing
     // when the link is already open. Throws dde::Error when it cannot open.

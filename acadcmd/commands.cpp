@@ -11,7 +11,7 @@ template <class T>
 std::string checkedText(T value)
 {
     if (!std::isfinite(value))
-        throw std::overflow_error("A drawing coordinate is out of range.");
+        throw std::overflow_error("座標の値が大きすぎます");
     return rt::GeneralText(value);
 }
 

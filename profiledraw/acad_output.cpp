@@ -21,6 +21,12 @@ void AcadOutput::produce(route::Model& m, const RunInputs& in, RunResult& r)
         return;
     }
     r.done = true;
+    if (!drawing.notes.empty()) {
+        std::string text = "作図で、次のことがありました。\n";
+        for (const std::string& line : drawing.notes)
+            text += "\n・" + line;
+        r.told.push_back({Notice::Kind::Warning, text});
+    }
     if (!drawing.skipped.empty())
         r.told.push_back({Notice::Kind::Warning, SkippedTextsMessage(drawing.skipped)});
 }
@@ -43,10 +49,10 @@ std::optional<Notice> DeliverPieces(acadcmd::AcadDdeChannel& channel, const acad
     }
     m.DdeLinked = 1;
     const std::size_t sent = channel.deliver(bytes, &error);
-    if (sent < bytes.size()) {
-        m.DdeLinked = channel.isOpen() ? 1 : 0;
-        return Notice{Notice::Kind::Warning, acadcmd::AcadDdeChannel::SendFailedMessage};
-    }
+    m.DdeLinked = channel.isOpen() ? 1 : 0;
+    if (sent < bytes.size())
+        return Notice{Notice::Kind::Warning, channel.isOpen() ? acadcmd::AcadDdeChannel::SendFailedMessage
+                                                              : acadcmd::AcadDdeChannel::LinkLostMessage};
     return std::nullopt;
 }
 

@@ -27,10 +27,11 @@ private:
 };
 
 // Delivers built pieces: every piece is converted to CP932 before any is
-// sent, the link is opened when it is closed, and DdeLinked follows the
-// link. Returns what the user is told when not every piece was sent (nothing
-// was, for a character CP932 lacks or a link that does not open); nothing
-// when every piece was.
+// sent, the link is opened when it is closed (AutoCAD LT gone since the last
+// run counts as closed), and DdeLinked follows the link. Returns what the user
+// is told when not every piece was sent: nothing was, for a character CP932
+// lacks or a link that does not open; the link was lost, or AutoCAD LT
+// refused a piece, part-way. Nothing when every piece was.
 std::optional<Notice> DeliverPieces(acadcmd::AcadDdeChannel& channel, const acadcmd::PieceList& pieces,
                                     route::Model& m);
 

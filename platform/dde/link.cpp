@@ -37,18 +37,28 @@ void ClientLink::setLinkMode(int mode)
     if (!server->servesTopic(topicName()))
         throw Error("The DDE service \"" + service() + "\" has no topic \"" + topicName() + "\".");
     mode_ = Manual;
+    registration_ = registrationOf(service());
 }
+
+bool ClientLink::isOpen() const { return mode_ == Manual && registrationOf(service()) == registration_; }
 
 void ClientLink::execute(std::string_view bytes)
 {
     if (mode_ != Manual)
         throw Error("The DDE link is not open.");
-    Server* server = findServer(service());
-    if (server == nullptr) {
+    if (!isOpen()) {
         mode_ = None;
         throw Error("The DDE service \"" + service() + "\" has gone away.");
     }
-    server->execute(topicName(), bytes);
+    try {
+        findServer(service())->execute(topicName(), bytes);
+    } catch (const Error&) {
+        // A server that went away while it ran the transaction leaves the
+        // link closed.
+        if (!isOpen())
+            mode_ = None;
+        throw;
+    }
 }
 
 }  // namespace dde

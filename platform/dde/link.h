@@ -3,7 +3,13 @@
 // box: LinkTopic ("service|topic") and LinkMode (0 none, 2 manual). Setting
 // the mode to 2 opens the conversation; 0 closes it. The only operation on a
 // manual link is execute.
+//
+// A conversation is with one server: when that server goes away (its
+// program ends), the link is closed from then on, whether or not a
+// transaction noticed, and stays closed when a server of the same name comes
+// back; setting the mode to 2 again opens a conversation with the new one.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,12 +26,13 @@ public:
     // Changing the topic of an open link closes it, as the text box does.
     void setLinkTopic(std::string_view topic);
 
-    int linkMode() const { return mode_; }
+    // 2 while the conversation is open (its server still there), else 0.
+    int linkMode() const { return isOpen() ? Manual : None; }
     // 2 opens the conversation named by LinkTopic; throws Error (and stays at
     // 0) when no server of that service answers for that topic. 0 closes it.
     void setLinkMode(int mode);
 
-    bool isOpen() const { return mode_ == Manual; }
+    bool isOpen() const;
 
     // Executes one transaction of 8-bit command text. Throws Error when the
     // link is not open, when its server has gone, or when the server refuses.
@@ -37,6 +44,7 @@ private:
 
     std::string topic_;
     int mode_ = None;
+    std::uint64_t registration_ = 0;  // the server's registration the conversation is with
 };
 
 }  // namespace dde

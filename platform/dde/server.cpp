@@ -17,19 +17,32 @@ std::string folded(std::string_view name)
     return key;
 }
 
-std::map<std::string, Server*>& registry()
+struct Registration {
+    Server* server = nullptr;
+    std::uint64_t serial = 0;
+};
+
+std::map<std::string, Registration>& registry()
 {
-    static std::map<std::string, Server*> servers;
+    static std::map<std::string, Registration> servers;
     return servers;
+}
+
+std::uint64_t nextSerial()
+{
+    static std::uint64_t serial = 0;
+    return ++serial;
 }
 
 }  // namespace
 
 void registerServer(std::string_view service, Server& server)
 {
-    auto [it, inserted] = registry().emplace(folded(service), &server);
-    if (!inserted && it->second != &server)
+    auto [it, inserted] = registry().emplace(folded(service), Registration{&server, 0});
+    if (!inserted && it->second.server != &server)
         throw Error("The DDE service \"" + std::string(service) + "\" is already served.");
+    if (inserted)
+        it->second.serial = nextSerial();
 }
 
 void unregisterServer(std::string_view service) { registry().erase(folded(service)); }
@@ -39,7 +52,13 @@ void unregisterAllServers() { registry().clear(); }
 Server* findServer(std::string_view service)
 {
     auto it = registry().find(folded(service));
-    return it == registry().end() ? nullptr : it->second;
+    return it == registry().end() ? nullptr : it->second.server;
+}
+
+std::uint64_t registrationOf(std::string_view service)
+{
+    auto it = registry().find(folded(service));
+    return it == registry().end() ? 0 : it->second.serial;
 }
 
 ScopedRegistration::ScopedRegistration(std::string_view service, Server& server) : service_(service)

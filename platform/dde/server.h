@@ -6,6 +6,7 @@
 // "AutoCAD LT.DDE"); a client link finds its server here when it connects.
 // Service and topic names compare without regard to ASCII case, as DDE does.
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,6 +38,10 @@ void registerServer(std::string_view service, Server& server);
 void unregisterServer(std::string_view service);
 // The server of `service`, or nullptr.
 Server* findServer(std::string_view service);
+// A number that tells one registration of `service` from every other (a
+// server that goes and comes back, or another one under the same name, gets
+// a new one); 0 while nothing serves it.
+std::uint64_t registrationOf(std::string_view service);
 // Withdraws every server (the program's state reset for a test).
 void unregisterAllServers();
 

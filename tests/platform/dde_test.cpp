@@ -75,6 +75,49 @@ TEST(DdeLink, FailsOnceTheServerHasGoneAndCanBeOpenedAgainWhenItReturns)
     EXPECT_EQ(recorder.transactions().size(), 1u);
 }
 
+// The link shows the conversation as it is: closed as soon as its server has
+// gone, before any transaction tries it, and closed for good when a server of
+// the same name comes back (that is another conversation, opened anew).
+TEST(DdeLink, IsClosedFromTheMomentItsServerGoesEvenWhenOneOfTheSameNameComesBack)
+{
+    dde::Recorder first, second;
+    dde::ClientLink link;
+    {
+        dde::ScopedRegistration reg("AutoCAD LT.DDE", first);
+        link = linkTo("AutoCAD LT.DDE|System");
+        EXPECT_TRUE(link.isOpen());
+    }
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_EQ(link.linkMode(), dde::ClientLink::None);
+
+    dde::ScopedRegistration back("AutoCAD LT.DDE", second);
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_THROW(link.execute("x\r"), dde::Error);
+    EXPECT_TRUE(second.transactions().empty());
+    link.setLinkMode(dde::ClientLink::Manual);
+    link.execute("x\r");
+    EXPECT_EQ(second.transactions().size(), 1u);
+}
+
+// A server that ends while it runs a transaction (AutoCAD quitting) fails
+// that transaction, and the link is closed afterwards.
+TEST(DdeLink, AServerThatEndsDuringATransactionLeavesTheLinkClosed)
+{
+    struct Ending : dde::Server {
+        bool servesTopic(std::string_view) const override { return true; }
+        void execute(std::string_view, std::string_view) override
+        {
+            dde::unregisterServer("AutoCAD LT.DDE");
+            throw dde::Error("ended");
+        }
+    } ending;
+    dde::ScopedRegistration reg("AutoCAD LT.DDE", ending);
+    dde::ClientLink link = linkTo("AutoCAD LT.DDE|System");
+    EXPECT_THROW(link.execute("QUIT\r"), dde::Error);
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_EQ(dde::findServer("AutoCAD LT.DDE"), nullptr);
+}
+
 TEST(DdeLink, ChangingTheTopicClosesTheLink)
 {
     dde::Recorder recorder;

@@ -204,6 +204,108 @@ TEST(AcadOutput, NamesWithCharactersOnlyCp932HoldsAreDrawnIntact)
     EXPECT_TRUE(tilde);
 }
 
+// AutoCAD LT ended after the link was opened and before the run: nothing is
+// sent, the user reads that AutoCAD LT cannot be reached, and DdeLinked is 0.
+TEST(AcadOutput, AServerGoneBeforeTheRunIsToldAsNoConnectionAndNothingIsSent)
+{
+    route::Model m = fixture::Route(4);
+    dde::Recorder recorder("System");
+    acadcmd::AcadDdeChannel channel;
+    {
+        dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, recorder);
+        channel.OpenDdeLink();
+        m.DdeLinked = 1;
+    }
+    AcadOutput out(channel);
+    const RunResult r = RunProfileDrawing(m, inputs(), out);
+    EXPECT_FALSE(r.done);
+    ASSERT_EQ(r.told.size(), 1u);
+    EXPECT_EQ(r.told[0].text, acadcmd::AcadDdeChannel::LinkFailedMessage);
+    EXPECT_TRUE(recorder.transactions().empty());
+    EXPECT_EQ(m.DdeLinked, 0);
+    EXPECT_FALSE(channel.isOpen());
+
+    // Started again, AutoCAD LT gets the next run whole.
+    dde::ScopedRegistration back(acadcmd::AcadDdeChannel::Service, recorder);
+    const RunResult again = RunProfileDrawing(m, inputs(), out);
+    EXPECT_TRUE(again.done);
+    EXPECT_EQ(m.DdeLinked, 1);
+    EXPECT_TRUE(acadcheck::Check(recorder.texts()).atCommandPrompt());
+}
+
+// AutoCAD LT ends part-way through a run: the user reads that the link was
+// lost, and the link and DdeLinked show it closed.
+TEST(AcadOutput, AServerThatEndsDuringTheRunLeavesTheLinkClosedAndIsTold)
+{
+    struct EndsAfter : dde::Server {
+        int left = 5;
+        int received = 0;
+        bool servesTopic(std::string_view) const override { return true; }
+        void execute(std::string_view, std::string_view) override
+        {
+            ++received;
+            if (--left == 0)
+                dde::unregisterServer(acadcmd::AcadDdeChannel::Service);
+        }
+    } server;
+    dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, server);
+    route::Model m = fixture::Route(4);
+    acadcmd::AcadDdeChannel channel;
+    AcadOutput out(channel);
+    const RunResult r = RunProfileDrawing(m, inputs(), out);
+    EXPECT_FALSE(r.done);
+    EXPECT_EQ(server.received, 5);
+    ASSERT_EQ(r.told.size(), 1u);
+    EXPECT_EQ(r.told[0].text, acadcmd::AcadDdeChannel::LinkLostMessage);
+    EXPECT_EQ(m.DdeLinked, 0);
+    EXPECT_FALSE(channel.isOpen());
+    EXPECT_EQ(channel.link().linkMode(), 0);
+}
+
+// AutoCAD LT refuses a piece but stays: the link stays open and the user
+// reads that sending failed part-way.
+TEST(AcadOutput, ARefusedPieceKeepsTheLinkOpenAndIsToldAsAFailedSend)
+{
+    route::Model m = fixture::Route(4);
+    dde::Recorder recorder("System");
+    recorder.failFrom(3);
+    dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, recorder);
+    acadcmd::AcadDdeChannel channel;
+    AcadOutput out(channel);
+    const RunResult r = RunProfileDrawing(m, inputs(), out);
+    ASSERT_EQ(r.told.size(), 1u);
+    EXPECT_EQ(r.told[0].text, acadcmd::AcadDdeChannel::SendFailedMessage);
+    EXPECT_EQ(m.DdeLinked, 1);
+    EXPECT_TRUE(channel.isOpen());
+}
+
+// A coordinate that overflows (a station of 3E+38 m is 3E+41 mm) leaves the
+// elements that need it unfinished: whole pieces only, no infinity sent, and
+// the user is told which elements are incomplete.
+TEST(AcadOutput, ElementsLeftUnfinishedByACoordinateTooLargeAreTold)
+{
+    route::Model m = fixture::Route(4);
+    m.Rows[4].ProfileText[route::ProfileRow::Station] = "3E+38";
+    dde::Recorder recorder("System");
+    dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, recorder);
+    acadcmd::AcadDdeChannel channel;
+    AcadOutput out(channel);
+    const RunResult r = RunProfileDrawing(m, inputs(), out);
+    ASSERT_TRUE(r.done);
+    const acadcheck::Checker drawn = acadcheck::Check(recorder.texts());
+    EXPECT_TRUE(drawn.faults().empty()) << drawn.report();
+    EXPECT_TRUE(drawn.atCommandPrompt());
+    for (const std::string& t : recorder.texts()) {
+        EXPECT_EQ(t.find("inf"), std::string::npos) << t;
+        EXPECT_EQ(t.find("nan"), std::string::npos) << t;
+    }
+    ASSERT_FALSE(r.told.empty());
+    EXPECT_EQ(r.told[0].kind, Notice::Kind::Warning);
+    EXPECT_NE(r.told[0].text.find("地盤線と測点線を途中までしか作図できませんでした（座標の値が大きすぎます）"),
+              std::string::npos)
+        << r.told[0].text;
+}
+
 TEST(AcadOutput, WithNoServerNothingIsSentAndTheUserIsTold)
 {
     route::Model m = fixture::Route(4);
