@@ -279,7 +279,10 @@ void writeJunctionTexts(Context& c, double rv)
         p.name = " " + item(3);
         p.dia = "◎" + item(2);
         p.grade = route::FormatFixed2(rt::Val(item(1))) + " %";
-        p.invert = fixedText(c, item(0), 3, "取付管の管底高（" + rowName(i) + "）");
+        // A 管底高 that is not a number loses its text; the export names it
+        // once for the whole pipe, as the AutoCAD drawing does (LeftOutSections).
+        if (const std::optional<double> invert = rt::StrictVal(item(0)))
+            p.invert = route::FormatFixed3(*invert);
         writePipeTexts(c, p);
     };
     auto row = [&](int i) {

@@ -199,12 +199,11 @@ void WriteJunctionPipes(Context& c)
         const float Xi = c.x(i);
         c.w.line(Xi, yj, Xi + s * c.paper(6), yj - drop);
         c.w.line(Xi + s * c.paper(6), yj - drop, Xi + s * c.paper(50), yj - drop);
-        const auto j = rt::StrictVal(invertText), dj = rt::StrictVal(diaText);
-        if (j && dj) {
-            c.w.ellipse(Xi, c.y(*j + *dj * 0.5 / 1000), *dj * 0.5, c.heightFactor());
-        } else {
-            c.notes.push_back("No." + std::to_string(i) + " の取付管（管底高「" + invertText + "」、管径「" + diaText +
-                              "」）は数値でないため、管の断面を書き出しませんでした。");
+        // A section that cannot be drawn is left out alone; the export tells
+        // the user as the AutoCAD drawing does (LeftOutSections).
+        if (profiledraw::JunctionSectionDrawable(invertText, diaText)) {
+            const double j = *rt::StrictVal(invertText), dj = *rt::StrictVal(diaText);
+            c.w.ellipse(Xi, c.y(j + dj * 0.5 / 1000), dj * 0.5, c.heightFactor());
         }
         const double cx = last ? static_cast<double>(c.x(c.rows()) - c.paper(50)) + r : static_cast<double>(Xi + c.paper(5)) + r;
         c.w.circle(cx, yj - drop + r, r);
@@ -275,7 +274,8 @@ void WriteBuried(Context& c)
         const float x = e * 1000;
         c.w.line(x, c.y(static_cast<double>(v) + dia / 1000.0), x, leaderFoot);
         c.w.line(x, leaderFoot, x + c.paper(30), leaderHead);
-        c.w.ellipse(x, c.y(static_cast<double>(v) + dia * 0.5 / 1000), dia * 0.5, c.heightFactor());
+        if (profiledraw::BuriedSectionDrawable(dia))
+            c.w.ellipse(x, c.y(static_cast<double>(v) + dia * 0.5 / 1000), dia * 0.5, c.heightFactor());
     }
     const int boxes = std::clamp<int>(c.m.BuriedBoxCount, 0, 10);
     for (int m = 1; m <= boxes; ++m) {

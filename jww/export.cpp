@@ -10,6 +10,7 @@
 #include "jww/context.h"
 #include "jww/jwwpath.h"
 #include "jww/messages.h"
+#include "profiledraw/rules.h"
 #include "runtime/numtext.h"
 
 namespace jww {
@@ -68,6 +69,8 @@ ExportNotes WriteProfileJww(const route::Model& m, const ExportInputs& in, std::
     if (m.DrawBuried == 1) step(c, "埋設物", detail::WriteBuried);
     step(c, "縦断表と文字", detail::ExportBandJww);
 
+    for (std::string& line : profiledraw::LeftOutSections(m))
+        notes.lines.push_back(std::move(line));
     if (m.RefPointCount > route::MaxProfileRows)
         notes.lines.push_back("基準点 " + std::to_string(m.RefPointCount) + " 点のうち、表に入る最初の " +
                               std::to_string(route::MaxProfileRows) + " 点だけを使いました。");

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "profiledraw/elements.h"
+#include "profiledraw/rules.h"
 #include "route/format.h"
 #include "runtime/numtext.h"
 
@@ -53,6 +54,10 @@ void DrawBuriedUtilities(const DrawContext& ctx, PieceList& out)
         const float invert = pipe[2];
         const float dia = pipe[3];
         leaderAndLabelLine(ctx, x, ctx.y(invert + dia / 1000), out);
+        // An ellipse of no size would hold AutoCAD in its ellipse command; it
+        // is left out alone, and the run tells the user (LeftOutSections).
+        if (!BuriedSectionDrawable(dia))
+            continue;
         const double yc = ctx.y(invert + dia * 0.5 / 1000);
         out.ellipse(Pt(x, yc), Pt(x + dia * 0.5, yc), Pt(x, ctx.y(invert + dia / 1000)));
     }

@@ -6,6 +6,7 @@
 #include "profiledraw/elevation_scale.h"
 #include "profiledraw/rules.h"
 #include "route/model.h"
+#include "route/unheld.h"
 #include "runtime/numtext.h"
 
 namespace profiledraw {
@@ -18,6 +19,9 @@ std::string CheckProfileRun(const route::Model& m, const RunInputs& in)
         return EmptyProfileMessage;
     if (!ScalesUsable(in.screen.sh(), in.screen.sv()))
         return ScaleMessage;
+    // The datum level is kept as a Single; one it cannot hold is refused.
+    if (!rt::FitsSingle(in.screen.dl()))
+        return route::UnheldNumberMessage("基準高（DL）", in.screen.dlText);
     // The elevation scale counts whole metres; values beyond its range are
     // refused before anything is drawn or written.
     if (m.DrawRuler == 1)

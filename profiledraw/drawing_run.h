@@ -56,8 +56,9 @@ public:
 };
 
 // The refusal of the checks every run makes, or empty: a profile without
-// rows, scales that are not above 0, an elevation scale out of its range
-// while it is drawn.
+// rows, scales that are not above 0 (or beyond what a Single holds), a datum
+// level a Single cannot hold, an elevation scale out of its range while it is
+// drawn.
 std::string CheckProfileRun(const route::Model& m, const RunInputs& in);
 
 // Takes the screen's datum level and scales into the model (DatumLevelCopy,

@@ -73,13 +73,13 @@ Geometry geometry(const DrawContext& ctx, const Junction& j)
 }
 
 // The section's answer piece (centre, end of the first axis, end of the
-// other), or nothing when 管底高 or 管径 is not a number.
+// other), or nothing when 管底高 or 管径 is not a number or 管径 is 0.
 std::optional<std::string> ellipsePoints(const DrawContext& ctx, const Junction& j, const Geometry& g)
 {
+    if (!JunctionSectionDrawable(item(ctx, j, 0), item(ctx, j, 2)))
+        return std::nullopt;
     const std::optional<double> invert = rt::StrictVal(item(ctx, j, 0));
     const std::optional<double> dia = rt::StrictVal(item(ctx, j, 2));
-    if (!invert || !dia)
-        return std::nullopt;
     // Each value is taken through its general text and read back.
     auto viaText = [](double v) { return rt::Val(rt::GeneralText(v)); };
     const double centreHeight = viaText(*invert + *dia * 0.5 / 1000);
@@ -106,7 +106,8 @@ void DrawJunctionPipes(const DrawContext& ctx, PieceList& out)
         out.line({Pt(g.x, g.yJ), Pt(bend, g.yLabel)});
         out.line({Pt(bend, g.yLabel), Pt(end, g.yLabel)});
         // The section is built whole first; a pipe whose invert or diameter
-        // is not a number gets no section, and nothing half-sent.
+        // is not a number, or whose diameter is 0, gets no section, and
+        // nothing half-sent; the run tells the user (LeftOutSections).
         if (std::optional<std::string> points = ellipsePoints(ctx, j, g)) {
             out.send("ellipse");
             out.send("c");

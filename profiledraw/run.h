@@ -3,6 +3,7 @@
 // under its switch and colour, ending with the band table. Built as pieces
 // first; the drawing screen delivers them.
 
+#include <string>
 #include <vector>
 
 #include "profiledraw/band_text.h"
@@ -14,11 +15,12 @@ struct ProfileDrawing {
     PieceList pieces;
     float MaxGroundY = 0;  // drawing y of the highest ground, when the leaders ran
     std::vector<SkippedText> skipped;  // texts left out of the band table, to tell the user
+    std::vector<std::string> notes;    // what else was left out, one line each, to tell the user
 };
 
 // Builds the whole run for the context's model, screen values and coordinates.
-// A step that fails (a value out of range) is skipped, and the run goes on
-// with the next one, as each element is independent of the others.
+// A step that fails (a value out of range) is skipped, noted, and the run goes
+// on with the next one, as each element is independent of the others.
 ProfileDrawing BuildProfileDrawing(const DrawContext& ctx);
 
 // The context of a run: the screen values, the coordinates computed from them,

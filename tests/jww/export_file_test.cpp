@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -253,7 +254,9 @@ TEST_F(JwwExportFile, AJunctionInvertThatIsNotANumberLosesOnlyItsSectionAndInver
     m.JwwPath = (dir / "route.txt").string();
     const auto r = run();
     ASSERT_TRUE(r.completed);
-    ASSERT_EQ(r.notes.size(), 2u);
+    // One note for the pipe, in the words the AutoCAD drawing uses as well.
+    ASSERT_EQ(r.notes.size(), 1u);
+    EXPECT_EQ(r.notes[0], "行2 の取付管1（管底高「12.8m」、管径「150」）は、管底高が数値でないため、断面と管底高の文字を省きました。");
     const auto rs = jwwtest::ParseJww(readFile(dir / "route.txt"));
     EXPECT_EQ(jwwtest::OfKind(rs, Kind::Ellipse).size(), 2u);  // the other junction pipe and the round utility
     int pipeTexts = 0;
@@ -288,7 +291,14 @@ TEST_F(JwwExportFile, CountsBeyondTheirTablesAreHeldToTheTables)
     m.JwwPath = (dir / "route.txt").string();
     const auto r = run();
     ASSERT_TRUE(r.completed);
-    EXPECT_EQ(r.notes.size(), 2u);
+    auto told = [&](const char* part) {
+        return std::count_if(r.notes.begin(), r.notes.end(),
+                             [&](const std::string& n) { return n.find(part) != std::string::npos; });
+    };
+    EXPECT_EQ(told("最初の 10 件"), 1);
+    EXPECT_EQ(told("最初の 50 点"), 1);
+    // Entries past the filled ones have no diameter: their sections are left out, each named.
+    EXPECT_EQ(told("管径が 0 か空"), 9);  // the route has one round utility of its own
     EXPECT_NO_THROW(jwwtest::ParseJww(readFile(dir / "route.txt")));
 }
 
