@@ -1,6 +1,8 @@
 #include "route/transfer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "route/model.h"
 #include "runtime/numtext.h"
@@ -91,6 +93,12 @@ std::string check(const Model& m, wb::Workbook& book, const Plan& plan)
         if ((writes || m.TransferErase[side.k] == 1) && side.recordRow(m.TransferInsertRow[side.k], d) < 1)
             return badInsertRow(side.sheet);
     }
+    // Every number written is one a cell can hold.
+    if (plan.mainPipe)
+        for (int i = std::max<int>(m.TransferStartRow[0], 1); i <= m.TransferEndRow[0] - 1; ++i)
+            if (!std::isfinite(rt::ToSingle(m.Rows[i].RowSandBedThick / 1000)))
+                return std::string(MainPipeSheet) + "へ書き込む行" + std::to_string(i) +
+                       "の砂基礎厚が大きすぎて書き込めません。何も書き込んでいません。";
     return {};
 }
 

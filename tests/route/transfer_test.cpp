@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -255,6 +256,21 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"StartBeforeTheFirstRow", 2, -3, 5, 1, "開始行は1以上"},
                     RefusedCase{"EndBeyondTheProfile", 2, 1, 6, 1, "終了行の確認"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A sand bed typed beyond what a Single holds would reach the sheet as
+// infinity: refused, naming the row, before anything is written.
+TEST(Transfer, ANumberNoCellCanHoldIsRefusedBeforeAnythingIsWritten)
+{
+    route::Model m = fiveRows();
+    transferAll(m);
+    m.Rows[3].RowSandBedThick = std::numeric_limits<float>::infinity();
+    auto book = quantityBook();
+    const route::TransferResult r = route::WriteQuantitySheets(m, *book);
+    EXPECT_FALSE(r.done);
+    EXPECT_NE(r.message.find("行3"), std::string::npos) << r.message;
+    EXPECT_EQ(book->sheet(route::MainPipeSheet).lastRow(1, 30), 0);
+    EXPECT_EQ(book->sheet(route::ManholeSheet).lastRow(1, 30), 0);
+}
 
 TEST(Transfer, LowestInsertRowsThatStayOnTheSheetAreWritten)
 {
