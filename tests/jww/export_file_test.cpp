@@ -199,6 +199,8 @@ struct Refusal {
     std::string message;
 };
 
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+
 class JwwExportRefuses : public JwwExportFile, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(JwwExportRefuses, BeforeAnyFileIsOpened)

@@ -298,6 +298,8 @@ struct SwitchCase {
     bool initialOnly;
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.family; }
+
 class JwwSwitches : public ::testing::TestWithParam<std::tuple<SwitchCase, int>> {};
 
 TEST_P(JwwSwitches, AFamilyAppearsOnlyUnderItsSwitchAndCase)
@@ -361,6 +363,8 @@ struct DropCase {
     bool outflow;
     bool expected;
 };
+
+void PrintTo(const DropCase& c, std::ostream* os) { *os << "up " << c.up << (c.lastRow ? ", last row" : "") << (c.outflow ? ", outflow" : "") << (c.expected ? ": leader" : ": none"); }
 
 class JwwDrops : public ::testing::TestWithParam<DropCase> {};
 

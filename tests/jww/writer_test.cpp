@@ -19,6 +19,8 @@ struct EmitCase {
     std::string bytes;
 };
 
+void PrintTo(const EmitCase& c, std::ostream* os) { *os << c.name; }
+
 class RecordEmitter : public ::testing::TestWithParam<EmitCase> {};
 
 TEST_P(RecordEmitter, WritesExactlyTheseBytes)
@@ -115,6 +117,8 @@ struct PenCase {
     int colour;
     const char* record;
 };
+
+void PrintTo(const PenCase& c, std::ostream* os) { *os << "colour " << c.colour; }
 
 class PenRecord : public ::testing::TestWithParam<PenCase> {};
 

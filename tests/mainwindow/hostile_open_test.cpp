@@ -46,6 +46,8 @@ struct Refused {
     const char* says;  // what the message must name
 };
 
+void PrintTo(const Refused& c, std::ostream* os) { *os << c.file; }
+
 class RefusedWorkbook : public HostileOpen, public testing::WithParamInterface<Refused> {};
 
 TEST_P(RefusedWorkbook, IsToldAndTheOpenRouteStays)

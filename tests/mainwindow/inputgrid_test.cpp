@@ -104,6 +104,8 @@ struct Redirect {
     int row, col, editCol;
 };
 
+void PrintTo(const Redirect& c, std::ostream* os) { *os << "row " << c.row << " col " << c.col << " -> col " << c.editCol; }
+
 class EditBoxRedirect : public InputGrid, public ::testing::WithParamInterface<Redirect> {};
 
 TEST_P(EditBoxRedirect, AClickEditsTheCellThatMayBeEditedThere)

@@ -81,6 +81,8 @@ struct CaseSwitches {
     route::Integer initialOnly;  // the switches the 当初 case draws and 変更 does not
 };
 
+void PrintTo(const CaseSwitches& c, std::ostream* os) { *os << (c.dataSet == 0 ? "当初" : "変更"); }
+
 class CaseDialogSwitches : public MainWindowTest, public ::testing::WithParamInterface<CaseSwitches> {};
 
 TEST_P(CaseDialogSwitches, RunSetsTheCaseAndItsDrawingSwitches)
@@ -159,6 +161,8 @@ struct ExitPath {
     const char* name;
     void (*leave)();
 };
+
+void PrintTo(const ExitPath& c, std::ostream* os) { *os << c.name; }
 
 class UnsavedEditsOnExit : public MainWindowTest, public ::testing::WithParamInterface<ExitPath> {};
 

@@ -82,6 +82,8 @@ struct CaseColumns {
     float innerHeight;
 };
 
+void PrintTo(const CaseColumns& c, std::ostream* os) { *os << c.name; }
+
 class PipeDataCases : public PipeDataTable, public ::testing::WithParamInterface<CaseColumns> {};
 
 TEST_P(PipeDataCases, ReadReadsFieldsFifteenToNineteenOfTheCurrentCase)

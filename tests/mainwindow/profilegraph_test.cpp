@@ -46,6 +46,8 @@ void smallRoute(route::Model& m)
 struct StepCase {
     float range, step;
 };
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << "range " << c.range << " step " << c.step; }
 class PowerOfTen : public testing::TestWithParam<StepCase> {};
 TEST_P(PowerOfTen, StepIsATenthOfThePowerAboveATenthOfTheRange)
 {
@@ -145,6 +147,8 @@ struct GridCase {
     int maxLines;   // of each direction
     int minLines;
 };
+
+void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
 class GridSteps : public testing::TestWithParam<GridCase> {};
 TEST_P(GridSteps, NumberOfGridLinesIsBounded)
 {

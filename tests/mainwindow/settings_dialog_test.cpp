@@ -179,6 +179,8 @@ struct SizeCase {
     route::Integer stored;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << "\"" << c.typed << "\" -> " << c.stored; }
+
 class NumberSizeRounding : public SettingsDialog, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(NumberSizeRounding, HalvesGoToTheEvenNeighbour)

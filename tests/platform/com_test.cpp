@@ -85,6 +85,8 @@ struct ConversionCase {
     Variant expected;
 };
 
+void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.name; }
+
 class VariantConversions : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(VariantConversions, ConvertAsAutomationDoes)

@@ -117,6 +117,8 @@ struct Refusal {
     const char* step;
 };
 
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+
 class RefusedTarget : public ReplaceFile, public testing::WithParamInterface<Refusal> {};
 
 TEST_P(RefusedTarget, LeavesTheOldFileAndNothingElse)

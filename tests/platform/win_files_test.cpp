@@ -35,6 +35,8 @@ struct NormalCase {
     const char* normal;  // nullptr: not a path of this machine
 };
 
+void PrintTo(const NormalCase& c, std::ostream* os) { *os << c.name; }
+
 class Normalising : public ::testing::TestWithParam<NormalCase> {};
 
 }  // namespace
@@ -148,6 +150,8 @@ struct VersionCase {
     const char* name;
     Version product;
 };
+
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
 
 class ProductVersions : public Files, public ::testing::WithParamInterface<VersionCase> {};
 

@@ -296,6 +296,8 @@ struct PeriodCase {
     std::uint32_t firstTickAt;
 };
 
+void PrintTo(const PeriodCase& c, std::ostream* os) { *os << c.name; }
+
 class TimerPeriods : public ::testing::TestWithParam<PeriodCase> {
 protected:
     void SetUp() override { sim::ResetDesktop(); }

@@ -230,6 +230,8 @@ struct LaunchCase {
     LONG error;
 };
 
+void PrintTo(const LaunchCase& c, std::ostream* os) { *os << c.name; }
+
 class Launches : public Processes, public ::testing::WithParamInterface<LaunchCase> {};
 
 TEST_P(Launches, CommandLinesNameTheirExecutable)

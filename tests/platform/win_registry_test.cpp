@@ -220,6 +220,8 @@ struct PathCase {
     LONG result;
 };
 
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
 const std::string kLongName(256, 'A');
 
 class KeyPaths : public RegistryTest, public ::testing::WithParamInterface<PathCase> {};
@@ -345,6 +347,8 @@ struct DamagedCase {
     const char* name;
     const char* text;
 };
+
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 class DamagedFiles : public RegistryTest, public ::testing::WithParamInterface<DamagedCase> {};
 

@@ -88,6 +88,8 @@ struct TextCase {
     const char* read;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << "\"" << c.written << "\""; }
+
 class WrittenText : public testing::TestWithParam<TextCase> {};
 
 TEST_P(WrittenText, IsStoredAsNumberOnlyWhenPlainDecimal)

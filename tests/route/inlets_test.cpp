@@ -90,6 +90,8 @@ struct StationCase {
     float expectedInvert;   // NaN: keeps its previous value
 };
 
+void PrintTo(const StationCase& c, std::ostream* os) { *os << c.name; }
+
 class InletStations : public testing::TestWithParam<StationCase> {};
 
 TEST_P(InletStations, StationIsCutAndInvertComesFromItsSpan)

@@ -25,6 +25,8 @@ struct PipeCase {
     float wall;       // PipeWallThick
 };
 
+void PrintTo(const PipeCase& c, std::ostream* os) { *os << "diameter " << c.dia; }
+
 class PipeSettings : public ::testing::TestWithParam<PipeCase> {};
 
 TEST_P(PipeSettings, OuterSizesComeFromThePipeTable)

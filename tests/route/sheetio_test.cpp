@@ -620,6 +620,8 @@ struct IpCase {
     int ipCount;
 };
 
+void PrintTo(const IpCase& c, std::ostream* os) { *os << c.points << " points"; }
+
 class IpSheet : public testing::TestWithParam<IpCase> {};
 
 TEST_P(IpSheet, CountsThePointsBeforeTheFirstEmptyOne)

@@ -231,6 +231,8 @@ struct RefusedCase {
     int start, end, insert;
     const char* messagePart;
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 class RefusedTransfer : public testing::TestWithParam<RefusedCase> {};
 TEST_P(RefusedTransfer, WritesNothingAndSaysWhy)
 {
