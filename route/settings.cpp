@@ -124,9 +124,12 @@ void ApplyBandRows(Model& m, const BandRowTexts& in)
     m.TitleTextSize = title;
 }
 
+// The cells start as empty texts. (Written without "{}": clang 14 crashes in
+// C++20 on value-initialising an array of arrays of strings, and the fuzz
+// targets are built with it.)
 BuriedPipeCells BuriedPipesShown(const Model& m)
 {
-    BuriedPipeCells rows{};
+    BuriedPipeCells rows;
     const int count = std::clamp<int>(m.BuriedPipeCount, 0, BuriedRows);
     for (int k = 1; k <= count; ++k) {
         auto& row = rows[static_cast<std::size_t>(k - 1)];
@@ -139,7 +142,7 @@ BuriedPipeCells BuriedPipesShown(const Model& m)
 
 BuriedBoxCells BuriedBoxesShown(const Model& m)
 {
-    BuriedBoxCells rows{};
+    BuriedBoxCells rows;
     const int count = std::clamp<int>(m.BuriedBoxCount, 0, BuriedRows);
     for (int k = 1; k <= count; ++k) {
         auto& row = rows[static_cast<std::size_t>(k - 1)];
