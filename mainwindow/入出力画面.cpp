@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -216,7 +217,12 @@ void 入出力画面::Text1_LostFocus()
     // shows again what it held.
     const std::string typed = グリッド->TextMatrix(r, m.EditCol);
     if (m.EditCol >= 1 && !rt::FitsSingle(rt::Val(typed))) {
-        グリッド->setTextMatrix(r, m.EditCol, profileText(r, m.EditCol + 1));
+        const std::string& held = profileText(r, m.EditCol + 1);
+        グリッド->setTextMatrix(r, m.EditCol, held);
+        {
+            const QSignalBlocker quiet(Text1);
+            Text1->setText(QString::fromStdString(held));
+        }
         const std::string where = std::to_string(r) + " 行目の「" + rt::Trim(kHeaders[m.EditCol]) + "」";
         forms::MsgBox(route::UnheldNumberMessage(where, typed), forms::Buttons::Ok, forms::Icon::Exclamation);
         return;

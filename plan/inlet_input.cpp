@@ -103,7 +103,15 @@ InletSaveResult SaveInletGrid(route::Model& m, const InletGridTexts& grid, wb::W
         r.messages.push_back(std::move(refusal));
         return r;
     }
-    route::WriteInlets(m, *book);
+    // A workbook of the older layout whose new place holds something, or a
+    // value no cell can hold, is refused with what the user must know, and
+    // nothing is written.
+    try {
+        route::WriteInlets(m, *book);
+    } catch (const route::RouteSheetError& e) {
+        r.messages.emplace_back(e.what());
+        return r;
+    }
     r.saved = true;
     for (std::string& text : route::ComputeInletGeometry(m).messages)
         r.messages.push_back(std::move(text));

@@ -310,7 +310,13 @@ bool 柱状図作成画面::SaveBoreholeInputs()
         return false;
     }
     m.Borehole = inputs();
-    route::WriteBoreholeInputs(m, *m.ExcelSheets);
+    try {
+        route::WriteBoreholeInputs(m, *m.ExcelSheets);
+    } catch (const route::RouteSheetError& e) {
+        // An older layout that cannot be moved without overwriting cells.
+        forms::MsgBox(e.what(), forms::Buttons::Ok, forms::Icon::Exclamation);
+        return false;
+    }
     mainwindow::RefreshSheetWindow();
     return true;
 }

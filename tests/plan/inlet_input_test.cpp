@@ -243,6 +243,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeletedInlets,
                              return std::to_string(info.param.before) + "To" + std::to_string(info.param.after);
                          });
 
+// A workbook of the older layout whose inlets' new place already holds
+// something: the save is refused with the cells named, and nothing is written.
+TEST(SaveInletGrid, AnOlderLayoutThatCannotBeMovedIsRefusedAndNothingIsWritten)
+{
+    auto b = plantest::RouteBook();  // no layout of its own yet
+    wb::Sheet& outer = b->sheet(route::OuterPipeSheetName);
+    outer.setText(41, route::InletColumn + 2, "memo");  // BC41
+    route::Model m = startModel();
+    const plan::InletSaveResult r = plan::SaveInletGrid(m, grid(3), b.get());
+    EXPECT_FALSE(r.saved);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_NE(r.messages[0].find("BC41"), std::string::npos) << r.messages[0];
+    EXPECT_EQ(outer.filledCells().size(), 1u);
+}
+
 TEST(SaveInletGrid, FiftyRowsAreAllSaved)
 {
     auto b = book();

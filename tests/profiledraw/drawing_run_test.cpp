@@ -14,6 +14,7 @@
 #include "profiledraw/drawing_run.h"
 #include "profiledraw/elevation_scale.h"
 #include "profiledraw/rules.h"
+#include "route/unheld.h"
 #include "route_fixture.h"
 
 using namespace profiledraw;
@@ -59,6 +60,9 @@ struct RefusalCase {
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
+// A datum level no Single holds, as the screen's box shows it.
+const std::string UnheldDatumMessage = route::UnheldNumberMessage("基準高（DL）", "1e39");
+
 class DrawingRunRefuses : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(DrawingRunRefuses, BeforeTheOutputAndBeforeAnythingChanges)
@@ -85,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
     Checks, DrawingRunRefuses,
     ::testing::Values(RefusalCase{"NoRows", 0, "10", "100", EmptyProfileMessage},
                       RefusalCase{"VerticalScaleZero", 4, "10", "0", ScaleMessage},
-                      RefusalCase{"ElevationScaleOutOfRange", 4, "-40000", "100", ElevationRangeMessage}),
+                      RefusalCase{"ElevationScaleOutOfRange", 4, "-40000", "100", ElevationRangeMessage},
+                      RefusalCase{"VerticalScaleBeyondASingle", 4, "10", "1e39", ScaleMessage},
+                      RefusalCase{"DatumLevelBeyondASingle", 4, "1e39", "100", UnheldDatumMessage.c_str()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DrawingRun, TheOutputsOwnRefusalIsAnErrorAndChangesNothing)

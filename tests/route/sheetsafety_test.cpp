@@ -223,6 +223,7 @@ TEST(SideTableLayout, MovingAnOlderLayoutOverFilledCellsIsRefusedAndWritesNothin
         {"WriteProfileSheet", route::WriteProfileSheet},
         {"WriteOuterPipeSheet", route::WriteOuterPipeSheet},
         {"WriteInlets", route::WriteInlets},
+        {"WriteBoreholeInputs", route::WriteBoreholeInputs},
         {"FormatWorkbook", [](const route::Model& model, wb::Workbook& b) { route::FormatWorkbook(model, b); }},
     };
     for (auto [name, write] : writers) {
