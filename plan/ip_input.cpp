@@ -158,7 +158,12 @@ IpSaveResult SaveIpPoints(route::Model& m, const IpGrid& grid, wb::Workbook* boo
     if (!r.message.empty())
         return r;
     storePoints(m, grid, n);
-    route::WriteIpPoints(m, n, *book);
+    try {
+        route::WriteIpPoints(m, n, *book);
+    } catch (const route::RouteSheetError& e) {
+        r.message = e.what();  // a value no cell can hold: nothing was written
+        return r;
+    }
     r.saved = true;
     return r;
 }

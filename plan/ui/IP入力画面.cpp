@@ -221,8 +221,16 @@ void IP入力画面::read()
         return;
     }
     Text1->detach();  // the rows it was open on are replaced
+    const plan::IpGrid before = rows();
     showRows(plan::IpGrid{});
-    route::ReadIpSheet(m, *book);
+    try {
+        route::ReadIpSheet(m, *book);
+    } catch (const route::RouteSheetError& e) {
+        // A number no Single holds, named by its cell: nothing was read.
+        showRows(before);
+        tell(e.what());
+        return;
+    }
     rowsPending_ = false;
     capTold_ = false;
     fillFromModel();
