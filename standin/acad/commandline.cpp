@@ -102,8 +102,33 @@ void CommandLine::enter(std::string_view typed)
     s_.circleJustMade = false;
     if (prompt_ == &CommandPrompt)
         command(a, afterCircle);
-    else
+    else if (!transparent(a))
         go(prompt_->take(s_, a), a);
+}
+
+// An answer "'NAME" at a prompt of a command runs the variable or the
+// transparent command NAME and then comes back to that prompt. (Not nested,
+// and not inside a variable's own prompt.)
+bool CommandLine::transparent(const Answer& a)
+{
+    if (a.text.empty() || a.text.front() != '\'' || resume_ || prompt_ == &VariablePrompt())
+        return false;
+    if (const VariableRow* row = FindVariable(a.text)) {
+        if (!row->set) {
+            s_.say(ReadOnlyMessage(*row, s_));
+            return true;
+        }
+        resume_ = prompt_;
+        s_.variable = row;
+        prompt_ = &VariablePrompt();
+        return true;
+    }
+    if (const CommandRow* row = FindCommand(a.text); row && IsTransparentCommand(*row)) {
+        resume_ = prompt_;
+        prompt_ = row->first;
+        return true;
+    }
+    return false;
 }
 
 void CommandLine::go(const Step& step, const Answer& a)
@@ -118,7 +143,8 @@ void CommandLine::go(const Step& step, const Answer& a)
         s_.say(*step.said);
         break;
     case Step::Go::End:
-        prompt_ = &CommandPrompt;
+        prompt_ = resume_ ? resume_ : &CommandPrompt;
+        resume_ = nullptr;
         s_.variable = nullptr;
         break;
     }
@@ -151,6 +177,10 @@ void CommandLine::command(const Answer& a, bool afterCircle)
         return;
     }
     if (const VariableRow* row = FindVariable(a.text)) {
+        if (!row->set) {
+            s_.say(ReadOnlyMessage(*row, s_));
+            return;
+        }
         lastDropped_ = false;
         lastVariable_ = row;
         lastCommand_ = nullptr;
@@ -172,6 +202,7 @@ void CommandLine::start(const PromptRow& first)
 {
     commandStart_ = answerStart_;
     s_.pending = Entity{};
+    s_.control.newCommand();
     prompt_ = &first;
 }
 
@@ -197,6 +228,7 @@ void CommandLine::cancel(std::string_view typed)
         lastDropped_ = true;
     }
     prompt_ = &CommandPrompt;
+    resume_ = nullptr;
     s_.variable = nullptr;
 }
 

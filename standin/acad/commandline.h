@@ -64,6 +64,12 @@ public:
     // The number of transactions received.
     int transactions() const { return s_.piece + 1; }
 
+    // The variables, selection, exports, pending script lines and wanted
+    // dialog of the commands the AutoCAD control uses; the program around
+    // the command line gives it its files here.
+    ControlState& control() { return s_.control; }
+    const ControlState& control() const { return s_.control; }
+
 private:
     void enter(std::string_view typed);
     void cancel(std::string_view typed);
@@ -71,9 +77,11 @@ private:
     void start(const PromptRow& first);
     void go(const Step& step, const Answer& a);
     Shown shown() const;  // the value the current prompt shows
+    bool transparent(const Answer& a);
 
     Session s_;
     const PromptRow* prompt_;
+    const PromptRow* resume_ = nullptr;  // the prompt a transparent command returns to
     std::string buffer_;  // an answer begun in an earlier transaction
     std::string script_;
     std::size_t answerStart_ = 0;   // where in the script the last answer starts

@@ -33,19 +33,11 @@ std::string ColourShown(int number)
 // A prompt's current value as it shows it ("{}" in its text).
 void AppendShown(std::string& out, Shown current)
 {
-    switch (current.form) {
-    case Shown::Form::None:
+    if (current.form == Shown::Form::None)
         return;
-    case Shown::Form::Distance:
-        out += " <" + ShownNumber(current.value) + ">";
-        return;
-    case Shown::Form::Angle:
-        out += " <" + ShownAngle(current.value) + ">";
-        return;
-    case Shown::Form::Colour:
-        out += " <\"" + ColourShown(static_cast<int>(current.value)) + "\">";
-        return;
-    }
+    out += " <";
+    out += ShownValue(current);
+    out += '>';
 }
 
 const Said InvalidColour{"Invalid color name or number.", "色の名前または番号が無効です。"};
@@ -77,10 +69,11 @@ Shown CurrentVariableValue(const Session& s) { return s.variable->current(s); }
 const PromptRow VariableValue{"variable value", "Enter new value for {name}{}: ", "{name} の新しい値を入力{}: ",
                               false, OnCancel::Discard, TakeVariableValue, CurrentVariableValue};
 
-// The name an answer at the command prompt gives, without its prefixes.
+// The name an answer at the command prompt gives, without its prefixes (a
+// "'" for a transparent command is no more than that at the command prompt).
 std::string_view CommandName(std::string_view answer)
 {
-    while (!answer.empty() && (answer[0] == '_' || answer[0] == '.'))
+    while (!answer.empty() && (answer[0] == '_' || answer[0] == '.' || answer[0] == '\''))
         answer.remove_prefix(1);
     return answer;
 }
@@ -96,7 +89,7 @@ const CommandRow* FindCommand(std::string_view answer)
     const std::string_view name = CommandName(answer);
     if (name.empty())
         return nullptr;
-    for (const auto group : {DrawCommands()}) {
+    for (const auto group : {DrawCommands(), ControlCommands()}) {
         for (const CommandRow& row : group) {
             if (EqualNoCase(name, row.name))
                 return &row;
@@ -111,9 +104,10 @@ const CommandRow* FindCommand(std::string_view answer)
 const VariableRow* FindVariable(std::string_view answer)
 {
     const std::string_view name = CommandName(answer);
-    for (const VariableRow& row : Variables())
-        if (EqualNoCase(name, row.name))
-            return &row;
+    for (const auto group : {Variables(), ControlVariables()})
+        for (const VariableRow& row : group)
+            if (EqualNoCase(name, row.name))
+                return &row;
     return nullptr;
 }
 
@@ -150,6 +144,39 @@ std::string ShownNumber(double v)
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v == 0 ? 0.0 : v, std::chars_format::fixed, 4);
     return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("?");
+}
+
+std::string ShownFixed(double v, int decimals)
+{
+    char buf[128];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v == 0 ? 0.0 : v, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc())
+        return "?";
+    std::string out(buf, r.ptr);
+    // No "-0.0000" for a small negative value.
+    if (out.front() == '-' && out.find_first_not_of("-0.") == std::string::npos)
+        out.erase(0, 1);
+    return out;
+}
+
+std::string ShownValue(Shown current)
+{
+    switch (current.form) {
+    case Shown::Form::None:
+        return {};
+    case Shown::Form::Distance:
+        return ShownNumber(current.value);
+    case Shown::Form::Angle:
+        return ShownAngle(current.value);
+    case Shown::Form::Colour:
+        return "\"" + ColourShown(static_cast<int>(current.value)) + "\"";
+    case Shown::Form::Whole:
+        return std::to_string(static_cast<long long>(current.value));
+    case Shown::Form::Point:
+        return ShownFixed(current.value, current.decimals) + "," + ShownFixed(current.y, current.decimals) + "," +
+               ShownFixed(current.z, current.decimals);
+    }
+    return {};
 }
 
 std::string ShownAngle(double degrees)

@@ -84,9 +84,27 @@ void AppendPromptText(std::string& out, const PromptRow& row, Language language,
 // angle in degrees (no decimals unless it has them: "0", "22.5").
 std::string ShownNumber(double v);
 std::string ShownAngle(double degrees);
+// A number at a fixed count of decimals ("10.12345679"), never "-0.00".
+std::string ShownFixed(double v, int decimals);
+// A prompt's current value as it stands between its angle brackets.
+std::string ShownValue(Shown current);
 
 // The rows of each group of commands (each group in a file of its own).
 std::span<const CommandRow> DrawCommands();
 std::span<const VariableRow> Variables();
+// The commands and variables the AutoCAD control uses (ID, DXFOUT, ATTEXT,
+// SCRIPT, FILEDIA, LUPREC...).
+std::span<const CommandRow> ControlCommands();
+std::span<const VariableRow> ControlVariables();
+
+// Whether the command may run inside another one's prompt, typed with a "'"
+// in front (a variable always may).
+bool IsTransparentCommand(const CommandRow& row);
+// What AutoCAD says for a variable that cannot be set (a row without a set
+// function): "DWGTITLED = 0 (read only)".
+Said ReadOnlyMessage(const VariableRow& row, const Session& s);
+// Whether the prompt waits for the user at AutoCAD's screen (a point, a
+// selection, a drawing command's input) rather than for a typed setting.
+bool WaitsForUser(std::string_view promptName);
 
 }  // namespace acad

@@ -24,6 +24,14 @@ namespace acad {
 
 class Instance;
 
+// A dialog of the instance: a top-level window of its own thread, owned by
+// the main frame, which stays disabled while the dialog is open.
+struct DialogLook {
+    std::string className = "#32770";  // or "ADESK_DLG..."
+    std::string caption;               // UTF-8
+    std::string text;                  // the caption of its "Static" control; empty: none
+};
+
 // What a test can make an instance do instead of behaving.
 struct Switches {
     // Answer 0 to every WM_COPYDATA (the text is not taken).
@@ -35,6 +43,16 @@ struct Switches {
     bool hang = false;
     // Milliseconds from the launch until the windows appear.
     win::DWORD startDelay = 0;
+    // A dialog shown as soon as the windows are there (AutoCAD's start-up
+    // dialog).
+    std::optional<DialogLook> startupDialog;
+
+    // The look of the windows, for the tests of their recognition.
+    std::string caption;             // the main frame's caption (UTF-8); empty: the release's own
+    std::optional<bool> controlBar;  // empty: as the release has one or not
+    bool mdiClient = true;           // the "MDIClient" window (and the drawings in it)
+    int drawings = 1;                // drawing windows at the start
+    bool textWindow = true;          // AutoCAD's separate text window (hidden)
 };
 
 struct InstallOptions {

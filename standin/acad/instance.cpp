@@ -147,13 +147,15 @@ private:
         Instance& in = *instance_;
         const ReleaseFacts& facts = FactsOf(in.release_);
         const Language language = in.commandLine_.language();
+        const Switches& look = in.switches;
 
         Hmenu bar = CreateMenu();
         appendItems(bar, MenuBar(), language);
 
         WindowParams frame;
         frame.className = facts.frameOrView42 ? "Afx:400000:b:10011:6:1d05" : "Afx:b:10011:6:1d05";
-        frame.caption = std::string(facts.caption) + " - [Drawing1.dwg]";
+        frame.caption = look.caption.empty() ? std::string(facts.caption) + " - [Drawing1.dwg]"
+                                             : rt::ToCp932Lossy(look.caption);
         frame.rect = {0, 0, 1024, 768};
         frame.clientMargins = {4, 42, 4, 24};
         frame.menu = bar;
@@ -164,24 +166,55 @@ private:
         // The command frame comes first among the main frame's children: the
         // instance is recognised by it.
         Instance::Windows& ws = in.windows_;
-        ws.commandFrame = child(main, facts.frameOrView42 ? "AfxFrameOrView42" : "AfxFrameOrView", "",
-                                {0, 580, 1016, 680});
+        const char* frameClass = facts.frameOrView42 ? "AfxFrameOrView42" : "AfxFrameOrView";
+        ws.commandFrame = child(main, frameClass, "", {0, 580, 1016, 680});
         ws.commandView = child(ws.commandFrame, "AfxWnd42", "Marin", {0, 0, 1016, 100});
         ws.history = child(ws.commandView, "Edit", "MountTam", {0, 0, 1016, 80},
                            textWindow(instance_, &Instance::historyBytes));
         ws.commandLine = child(ws.commandView, "Edit", "Headlands", {0, 80, 1016, 100},
                                textWindow(instance_, &Instance::commandLineBytes));
-        ws.mdiClient = child(main, "MDIClient", "", {0, 0, 1016, 580});
-        ws.drawing = child(ws.mdiClient, "Afx:400000:b:10011:0:0", "Drawing1.dwg", {0, 0, 800, 500});
-        child(ws.drawing, "AfxFrameOrView42", "", {0, 0, 792, 470});
-        if (facts.mdi)
+        if (look.mdiClient) {
+            ws.mdiClient = child(main, "MDIClient", "", {0, 0, 1016, 580});
+            for (int i = 0; i < look.drawings; ++i) {
+                Hwnd drawing = in.openDrawing("Drawing" + std::to_string(i + 1) + ".dwg");
+                if (i == 0)
+                    ws.drawing = drawing;
+            }
+            if (ws.drawing)
+                in.activateDrawing(ws.drawing);
+        }
+        if (look.controlBar.value_or(facts.mdi))
             ws.controlBar = child(main, "AfxControlBar42", "", {0, 680, 1016, 702});
+        if (look.textWindow)
+            createTextWindow(main, facts.frameOrView42);
+        if (look.startupDialog)
+            in.showDialog(*look.startupDialog);
 
         int show = self.showWindow();
         if (show == SW_SHOWMAXIMIZED || show == SW_SHOWMINNOACTIVE || show == SW_SHOWMINIMIZED)
             ShowWindow(main, show);
         if (in.switches.hang)
             self.busyFor(INFINITE);
+    }
+
+    // AutoCAD's text window (F2): owned by the main frame, hidden until asked
+    // for, holding a command view of its own with the history.
+    void createTextWindow(Hwnd main, bool newer)
+    {
+        Instance& in = *instance_;
+        WindowParams p;
+        p.className = "Afx:400000:8:10011:0:0";
+        p.caption = in.commandLine_.language() == Language::Japanese ? rt::ToCp932("AutoCAD ﾃｷｽﾄ ｳｨﾝﾄﾞｳ")
+                                                                      : "AutoCAD Text Window";
+        p.owner = main;
+        p.rect = {100, 100, 700, 500};
+        p.visible = false;
+        Hwnd text = CreateWindow(p);
+        const char* paneClass = newer ? "AfxWnd42" : "AfxWnd";
+        Hwnd pane = child(text, paneClass, "", {0, 0, 600, 400});
+        Hwnd view = child(pane, paneClass, "Marin", {0, 0, 600, 400});
+        child(view, "Edit", "", {0, 0, 600, 400}, textWindow(instance_, &Instance::historyBytes));
+        in.windows_.textWindow = text;
     }
 
     LResult frameProc(Hwnd h, UINT m, WParam w, LParam l)
@@ -211,7 +244,10 @@ private:
             if (block->lpData && block->cbData)
                 got.bytes.assign(static_cast<const char*>(block->lpData), block->cbData);
         }
-        if (block && block->dwData == 1 && !in.switches.refuseCommands) {
+        // A hung AutoCAD takes nothing, and neither does one whose main frame
+        // a dialog has disabled.
+        const bool accepting = !in.switches.refuseCommands && !in.switches.hang && in.dialog_ == 0;
+        if (block && block->dwData == 1 && accepting) {
             // The text ends at its zero byte (or with the block).
             std::string text = got.bytes.substr(0, got.bytes.find('\0'));
             try {
@@ -223,6 +259,8 @@ private:
         }
         in.received_.push_back(got);
         ++in.copyDataCount_;
+        if (got.taken)
+            in.afterInput();
         if (in.switches.exitAfterCommands >= 0 && in.copyDataCount_ >= in.switches.exitAfterCommands && in.context_) {
             ProcessContext* me = in.context_;
             me->after(0, [me] { me->exit(0); });
@@ -234,10 +272,6 @@ private:
     std::function<void(std::shared_ptr<Instance>)> started_;
 };
 
-Instance::Instance(Release release, Language language, Switches s)
-    : switches(s), release_(release), commandLine_(language)
-{
-}
 
 bool Instance::running() const
 {
@@ -254,7 +288,21 @@ bool Instance::running() const
 
 std::string Instance::commandLineBytes() const { return rt::ToCp932Lossy(commandLine_.commandLineText()); }
 
-std::string Instance::historyBytes() const { return rt::ToCp932Lossy(commandLine_.historyText()); }
+std::string Instance::historyBytes() const
+{
+    // AutoCAD's history window reads as its lines one after the other.
+    std::string joined;
+    const std::string& text = commandLine_.historyText();
+    joined.reserve(text.size());
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        joined.append(text, start, end - start);
+        start = end + 2;
+    }
+    return rt::ToCp932Lossy(joined);
+}
 
 void Instance::hang()
 {

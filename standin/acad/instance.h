@@ -14,9 +14,28 @@
 // The main frame takes command text by WM_COPYDATA (tag 1, the text in code
 // page 932 with its terminating zero) and types it into the stand-in's
 // command line (commandline.h), answering 1; a menu choice (WM_COMMAND) is
-// noted. Everything that reaches the main frame is kept for tests.
+// noted. Everything that reaches the main frame is kept for tests. The
+// history window answers with the history's lines joined without line ends,
+// as AutoCAD's history window reads.
+//
+// Beside the main frame the instance has a hidden text window (owned by the
+// main frame, "Afx:..." with an "AfxWnd42" child holding its own "Marin"),
+// and dialogs ("#32770" or "ADESK_DLG...", owned by the main frame, with a
+// "Static" text) that disable the main frame while they are open: one a
+// command opens (a file dialog while FILEDIA is 1), the start-up dialog, or
+// one a test shows. Closing a command's dialog cancels the command. While a
+// dialog is open, or while the instance hangs, command text is refused.
+//
+// The user at the screen is played by the test: it types (a picked point as
+// its coordinates, "ALL" or "L" at a selection, Esc as byte 27), now or
+// queued for when a command waits for the user (ID's point, a selection, a
+// drawing command's input). The files DXFOUT, ATTEXT and SCRIPT name are
+// files of the simulated machine; a script's lines are typed one by one
+// right after the text that started it.
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,9 +48,19 @@
 
 namespace acad {
 
-class Instance {
+// What the user does when a command waits for them: types `text` (UTF-8;
+// byte 27 is Esc) `delay` milliseconds after the command started waiting.
+struct UserAction {
+    win::DWORD delay = 100;
+    std::string text;
+};
+
+class Instance : public std::enable_shared_from_this<Instance> {
 public:
     Instance(Release release, Language language, Switches switches);
+    ~Instance();
+    Instance(const Instance&) = delete;
+    Instance& operator=(const Instance&) = delete;
 
     Release release() const { return release_; }
     win::ProcessId processId() const { return pid_; }
@@ -51,11 +80,35 @@ public:
         win::Hwnd commandLine = 0;  // "Headlands"
         win::Hwnd history = 0;      // "MountTam"
         win::Hwnd mdiClient = 0;
-        win::Hwnd drawing = 0;
+        win::Hwnd drawing = 0;      // the first drawing window
         win::Hwnd controlBar = 0;   // 0 for the releases without one
+        win::Hwnd textWindow = 0;
     };
     // Zero until the windows have appeared.
     const Windows& windows() const { return windows_; }
+
+    // The drawing windows (children of the MDI client), topmost first.
+    std::vector<win::Hwnd> drawings() const;
+    // A new drawing window, on top; 0 without an MDI client.
+    win::Hwnd openDrawing(const std::string& name);
+    bool closeDrawing(win::Hwnd drawing);
+    // Brings a drawing window to the top of the MDI client, as the user
+    // switching drawings does.
+    bool activateDrawing(win::Hwnd drawing);
+
+    // Opens a dialog (and disables the main frame); its handle.
+    win::Hwnd showDialog(const DialogLook& look);
+    // The dialog open now, 0 when none.
+    win::Hwnd dialog() const { return dialog_; }
+
+    // The user types now, at the keyboard.
+    void type(std::string_view text);
+    // The user will type this when a command next waits for them.
+    void queueUser(UserAction action);
+    std::size_t queuedUserActions() const { return user_.size(); }
+
+    // The process ends now (its windows go).
+    void exit();
 
     // A WM_COPYDATA block as it arrived.
     struct CopyData {
@@ -88,6 +141,14 @@ public:
 
 private:
     friend class AcadProgram;
+    class Files;
+
+    // After text was typed: the script lines it started, the dialog it
+    // opened, the user's next action.
+    void afterInput();
+    void scheduleUser();
+    void closeDialog(win::Hwnd dialog);
+    win::LResult dialogProc(win::Hwnd h, win::UINT m, win::WParam w, win::LParam l);
 
     Release release_;
     win::ProcessId pid_ = 0;
@@ -102,6 +163,11 @@ private:
     std::vector<FrameMessage> frameMessages_;
     std::vector<std::string> menuChoices_;
     int copyDataCount_ = 0;
+    std::unique_ptr<Files> files_;
+    win::Hwnd dialog_ = 0;
+    bool commandDialog_ = false;  // the dialog open now was opened by a command
+    std::deque<UserAction> user_;
+    bool userScheduled_ = false;
 };
 
 // The simulated program behind a release's executable: each start makes a

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "answer.h"
+#include "control_state.h"
 #include "drawing.h"
 
 namespace acad {
@@ -45,9 +46,14 @@ struct Shown {
         Distance,  // four decimals: " <2.5000>"
         Angle,     // degrees, decimals only when it has them: " <0>", " <22.5>"
         Colour,    // a CAD colour number as CECOLOR shows it: " <\"BYLAYER\">", " <\"1 (red)\">"
+        Whole,     // a whole number: " <4>"
+        Point,     // a point (value, y, z) at `decimals` places: " <1.50,2.00,0.00>"
     };
     Form form = Form::None;
     double value = 0;
+    double y = 0;
+    double z = 0;
+    std::uint8_t decimals = 0;
 };
 
 // The history the command line keeps: its prompts with the answers typed at
@@ -140,6 +146,10 @@ struct Session {
     Entity pending;
     Width segment;                          // PLINE: the widths of the next segment
     const VariableRow* variable = nullptr;  // the variable being set
+
+    // The variables, selection and exports of the commands the AutoCAD
+    // control uses.
+    ControlState control;
 
     // The history, faults and noted idioms.
     History history;

@@ -1,0 +1,221 @@
+// A running stand-in's drawings, dialogs, files and the user at its screen:
+// what changes while the instance runs, on the instance's own thread.
+
+#include <algorithm>
+
+#include "acad/commands.h"
+#include "acad/instance.h"
+#include "runtime/cp932.h"
+#include "win/files.h"
+#include "win/process.h"
+#include "win/sim.h"
+#include "win/window.h"
+
+namespace acad {
+
+using namespace win;
+
+namespace {
+
+// The most script lines one input types (a script that runs itself again
+// would never end).
+constexpr int kMaxScriptLines = 100000;
+
+}  // namespace
+
+// The files of the simulated machine, for the commands that name one.
+class Instance::Files : public Outside {
+public:
+    bool readFile(std::string_view path, std::string* bytes) override
+    {
+        try {
+            return ReadFileBytes(rt::ToCp932(path), bytes);
+        } catch (const rt::EncodingError&) {
+            return false;
+        }
+    }
+    bool writeFile(std::string_view path, std::string_view bytes) override
+    {
+        try {
+            return WriteFileBytes(rt::ToCp932(path), bytes);
+        } catch (const rt::EncodingError&) {
+            return false;
+        }
+    }
+};
+
+Instance::Instance(Release release, Language language, Switches s)
+    : switches(std::move(s)), release_(release), commandLine_(language), files_(std::make_unique<Files>())
+{
+    const ReleaseFacts& facts = FactsOf(release);
+    ControlState& control = commandLine_.control();
+    control.outside = files_.get();
+    control.mdi = facts.mdi;
+    control.maxDxfVersion = facts.ini ? 0 : facts.mdi ? 4 : 3;
+}
+
+Instance::~Instance() = default;
+
+std::vector<Hwnd> Instance::drawings() const
+{
+    std::vector<Hwnd> out;
+    for (Hwnd h = GetWindow(windows_.mdiClient, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        out.push_back(h);
+    return out;
+}
+
+Hwnd Instance::openDrawing(const std::string& name)
+{
+    if (!IsWindow(windows_.mdiClient))
+        return 0;
+    sim::ThreadScope scope(thread_);
+    WindowParams p;
+    p.className = "Afx:400000:b:10011:0:0";
+    p.caption = rt::ToCp932Lossy(name);
+    p.parent = windows_.mdiClient;
+    p.rect = {0, 0, 800, 500};
+    Hwnd drawing = CreateWindow(p);
+    WindowParams view;
+    view.className = "AfxFrameOrView42";
+    view.parent = drawing;
+    view.rect = {0, 0, 792, 470};
+    CreateWindow(view);
+    SetWindowPos(drawing, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    return drawing;
+}
+
+bool Instance::closeDrawing(Hwnd drawing)
+{
+    if (!IsWindow(drawing) || GetParent(drawing) != windows_.mdiClient)
+        return false;
+    sim::ThreadScope scope(thread_);
+    return DestroyWindow(drawing);
+}
+
+bool Instance::activateDrawing(Hwnd drawing)
+{
+    if (!IsWindow(drawing) || GetParent(drawing) != windows_.mdiClient)
+        return false;
+    sim::ThreadScope scope(thread_);
+    return SetWindowPos(drawing, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+Hwnd Instance::showDialog(const DialogLook& look)
+{
+    if (!IsWindow(windows_.mainFrame))
+        return 0;
+    sim::ThreadScope scope(thread_);
+    WindowParams p;
+    p.className = look.className;
+    p.caption = rt::ToCp932Lossy(look.caption);
+    p.owner = windows_.mainFrame;
+    p.rect = {300, 200, 700, 450};
+    p.clientMargins = {3, 22, 3, 3};
+    std::weak_ptr<Instance> self = weak_from_this();
+    p.proc = [self](Hwnd h, UINT m, WParam w, LParam l) -> LResult {
+        if (auto in = self.lock())
+            return in->dialogProc(h, m, w, l);
+        return DefWindowProc(h, m, w, l);
+    };
+    Hwnd dialog = CreateWindow(p);
+    if (!look.text.empty()) {
+        WindowParams text;
+        text.className = "Static";
+        text.caption = rt::ToCp932Lossy(look.text);
+        text.parent = dialog;
+        text.rect = {10, 10, 390, 60};
+        CreateWindow(text);
+    }
+    WindowParams ok;
+    ok.className = "Button";
+    ok.caption = "OK";
+    ok.parent = dialog;
+    ok.rect = {160, 180, 240, 205};
+    CreateWindow(ok);
+    EnableWindow(windows_.mainFrame, false);
+    dialog_ = dialog;
+    commandDialog_ = false;
+    return dialog;
+}
+
+LResult Instance::dialogProc(Hwnd h, UINT m, WParam w, LParam l)
+{
+    if (m == WM_CLOSE) {
+        closeDialog(h);
+        return 0;
+    }
+    return DefWindowProc(h, m, w, l);
+}
+
+void Instance::closeDialog(Hwnd dialog)
+{
+    const bool byCommand = commandDialog_ && dialog == dialog_;
+    sim::ThreadScope scope(thread_);
+    DestroyWindow(dialog);
+    if (dialog != dialog_)
+        return;
+    dialog_ = 0;
+    commandDialog_ = false;
+    EnableWindow(windows_.mainFrame, true);
+    // Closing the dialog a command opened cancels the command.
+    if (byCommand)
+        type("\x1b");
+}
+
+void Instance::type(std::string_view text)
+{
+    sim::ThreadScope scope(thread_);
+    commandLine_.receive(text);
+    afterInput();
+}
+
+void Instance::afterInput()
+{
+    ControlState& control = commandLine_.control();
+    for (int n = 0; n < kMaxScriptLines && !control.scriptLines.empty() && dialog_ == 0; ++n) {
+        std::string line = std::move(control.scriptLines.front());
+        control.scriptLines.pop_front();
+        commandLine_.receive(line + "\r");
+    }
+    if (control.dialogWanted) {
+        const DialogCaption caption = *control.dialogWanted;
+        control.dialogWanted.reset();
+        const bool japanese = commandLine_.language() == Language::Japanese;
+        showDialog({"#32770", japanese ? caption.japanese : caption.english, {}});
+        commandDialog_ = true;
+    }
+    scheduleUser();
+}
+
+void Instance::queueUser(UserAction action)
+{
+    user_.push_back(std::move(action));
+    scheduleUser();
+}
+
+void Instance::scheduleUser()
+{
+    if (userScheduled_ || user_.empty() || !context_ || dialog_ != 0 || !WaitsForUser(commandLine_.promptName()))
+        return;
+    userScheduled_ = true;
+    std::weak_ptr<Instance> self = weak_from_this();
+    context_->after(user_.front().delay, [self] {
+        auto in = self.lock();
+        if (!in)
+            return;
+        in->userScheduled_ = false;
+        if (in->user_.empty() || in->dialog_ != 0 || !WaitsForUser(in->commandLine_.promptName()))
+            return;
+        const std::string text = std::move(in->user_.front().text);
+        in->user_.pop_front();
+        in->type(text);
+    });
+}
+
+void Instance::exit()
+{
+    if (context_)
+        context_->exit(0);
+}
+
+}  // namespace acad
