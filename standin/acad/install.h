@@ -43,6 +43,9 @@ struct Switches {
     bool hang = false;
     // Milliseconds from the launch until the windows appear.
     win::DWORD startDelay = 0;
+    // Milliseconds from the launch until the process ends by itself (before
+    // its windows appear when shorter than startDelay).
+    std::optional<win::DWORD> exitAfter;
     // A dialog shown as soon as the windows are there (AutoCAD's start-up
     // dialog).
     std::optional<DialogLook> startupDialog;

@@ -131,13 +131,15 @@ public:
         instance_->launchShow_ = self.showWindow();
         if (started_)
             started_(instance_);
+        ProcessContext* me = &self;
+        if (instance_->switches.exitAfter)
+            self.after(*instance_->switches.exitAfter, [me] { me->exit(0); });
         DWORD delay = instance_->switches.startDelay;
         if (delay == 0) {
             createWindows(self);
             return;
         }
         self.busyFor(delay);
-        ProcessContext* me = &self;
         self.after(delay, [this, me] { createWindows(*me); });
     }
 
