@@ -132,12 +132,12 @@ Drawing Exported(const Session& s)
     const auto& all = s.drawing.entities();
     if (!s.control.pending.selected) {
         for (const Entity& e : all)
-            out.add(e);
+            out.add(Entity(e));
         return out;
     }
     for (std::size_t i : s.control.selection)
         if (i < all.size())
-            out.add(all[i]);
+            out.add(Entity(all[i]));
     return out;
 }
 
@@ -502,7 +502,7 @@ Step SetLastPoint(Session& s, const Answer& a)
 }
 
 // The stand-in's drawings have the one layer "0".
-Step SetLayer(Session& s, const Answer& a)
+Step SetLayer(Session&, const Answer& a)
 {
     if (Unquoted(a.text) != "0")
         return Refuse(NoSuchLayer, "no such layer");
