@@ -54,9 +54,9 @@ engines = ["kvt_runtime", "kvt_workbook", "kvt_fileio", "kvt_dde", "kvt_win", "k
 engine_tests = ["runtime_test", "workbook_test", "fileio_test", "dde_test", "acadcmd_test", "route_test", "route_tools_test",
                 "route_rows_test", "route_sheets_test", "band_test", "profiledraw_test", "band_table_test",
                 "jww_writer_test", "jww_export_test", "jww_export_file_test", "win_test", "com_test",
-                "standin_commandline_test", "standin_dxf_test", "standin_program_test", "control_window_test",
-                "control_delivery_test", "control_registry_test", "plan_test", "control_stream_test",
-                "control_com_test", "control_discovery_test", "control_driver_test"]
+                "standin_commandline_test", "standin_control_test", "standin_dxf_test", "standin_program_test",
+                "control_window_test", "control_delivery_test", "control_registry_test", "plan_test",
+                "control_stream_test", "control_com_test", "control_discovery_test", "control_driver_test"]
 screens = re.compile(r"^(Qt6::|kvt_forms$|kvt_program$|kvt_mainwindow$|kvt_.*_ui$|kvt_screens$|kvt_test_qtmain$)")
 for t in engines + engine_tests:
     if t not in graph:
