@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for a
 # while: fuzz.sh [target...] [--seconds N]   (targets: xlsx xls registry ini
-# exe_version acad control_menu control_catalogue acad_copydata saved_state;
-# default all, 300 seconds each). Exits non-zero when a target reports a crash, a leak, a
+# exe_version acad control_menu control_catalogue acad_copydata saved_state
+# control_texts control_windows acad_files; default all, 300 seconds each).
+# Exits non-zero when a target reports a crash, a leak, a
 # time-out or memory past the limit. Not part of the tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +15,8 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(xlsx xls registry ini exe_version acad control_menu control_catalogue acad_copydata saved_state)
+[ ${#targets[@]} -gt 0 ] || targets=(xlsx xls registry ini exe_version acad control_menu control_catalogue acad_copydata
+  saved_state control_texts control_windows acad_files)
 
 "$root/scripts/setup.sh" fuzz
 build="$root/build-fuzz"
@@ -36,6 +38,9 @@ declare -A seeds=(
   [control_catalogue]="$root/fuzz/corpus/control_catalogue"
   [acad_copydata]="$root/fuzz/corpus/acad_copydata"
   [saved_state]="$root/fuzz/corpus/saved_state"
+  [control_texts]="$root/fuzz/corpus/control_texts"
+  [control_windows]="$root/fuzz/corpus/control_windows"
+  [acad_files]="$root/fuzz/corpus/acad_files"
 )
 # A child that runs out of memory gets no memory rather than an abort.
 export ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1
