@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "control/catalogue.h"
+#include "control/enumerations.h"
 #include "control/text_buffer.h"
 #include "control/window_discovery.h"
 #include "control/window_list.h"
@@ -32,10 +33,6 @@
 
 namespace control {
 
-// The attribute extract formats, numbered as the control numbers them.
-inline constexpr int kAttOutCdf = 0;
-inline constexpr int kAttOutSdf = 1;
-inline constexpr int kAttOutDxx = 2;
 
 class TAcadObject {
 public:
@@ -121,10 +118,11 @@ public:
     // through LASTPOINT at eight decimals (LUPREC is put back on every way
     // out).
     bool GetPoint(std::string_view extraText, bool correct, double* x, double* y, double* z);
-    // Exports the objects the user selects as DXF. `version`: 0 the product's
-    // own, 1 R12, 2 R13, 3 R14, 4 2000 (up to ProductMaxDxfVersion).
+    // Exports the objects the user selects as DXF, `version` a TxDxfVersion
+    // (dvDXFNA: the product's own) up to ProductMaxDxfVersion.
     bool SelectDxf(std::string_view extraText, int version, std::string_view file, bool singleSelect, bool binary);
-    // Extracts the attributes of the objects the user selects.
+    // Extracts the attributes of the objects the user selects, `outType`
+    // a TxAttOutType.
     bool SelectAtt(int outType, bool singleSelect, std::string_view outFile, std::string_view templateFile);
     // Runs a script file (written first from scriptText when that is not
     // empty); not waited for.

@@ -341,9 +341,9 @@ bool TAcadObject::SelectDxf(std::string_view extraText, int version, std::string
 bool TAcadObject::SelectAtt(int outType, bool singleSelect, std::string_view outFile, std::string_view templateFile)
 {
     Sequence sequence(*this);
-    if (!sequence.started() || outFile.empty() || outType < kAttOutCdf || outType > kAttOutDxx)
+    if (!sequence.started() || outFile.empty() || outType < atCDFOUT || outType > atDXXOUT)
         return false;
-    const bool dxx = outType == kAttOutDxx;
+    const bool dxx = outType == atDXXOUT;
     if (SameFilePath(templateFile, outFile) || (!dxx && !FileExists(templateFile)))
         return false;
     if (!IsCommandFileName(outFile) || (!dxx && !IsCommandFileName(templateFile)))
@@ -371,9 +371,9 @@ bool TAcadObject::SelectAtt(int outType, bool singleSelect, std::string_view out
         return false;
 
     std::string format;
-    if (outType == kAttOutCdf)
+    if (outType == atCDFOUT)
         format = "C " + Quoted(templateFile) + "\r";
-    else if (outType == kAttOutSdf)
+    else if (outType == atSDFOUT)
         format = "S " + Quoted(templateFile) + "\r";
     else
         format = "D ";

@@ -255,7 +255,7 @@ TEST_F(Driver, NothingReattachesClearsOrStartsASecondSequenceWhileOneRuns)
         refused.push_back(!acad.GetPoint("", false, &a, &b, &c));
         refused.push_back(!acad.UserWait(1, "LINE", "", nullptr, nullptr));
         refused.push_back(!acad.SelectDxf("", 0, "C:\\TEMP\\A.DXF", true, false));
-        refused.push_back(!acad.SelectAtt(kAttOutDxx, true, "C:\\TEMP\\A.DXX", ""));
+        refused.push_back(!acad.SelectAtt(atDXXOUT, true, "C:\\TEMP\\A.DXX", ""));
         refused.push_back(!acad.RunScript("C:\\TEMP\\A.SCR", "LINE\n", false));
     });
     double x = 0, y = 0, z = 0;

@@ -321,7 +321,7 @@ TEST_F(Sequences, AStaleFileThatCannotBeDeletedFailsTheExport)
     instance->queueUser({100, "ALL\r"});
     const std::size_t before = received().size();
     EXPECT_FALSE(acad.SelectDxf("", 0, dxf, true, false));
-    EXPECT_FALSE(acad.SelectAtt(kAttOutCdf, true, cdf, temp("T.TXT")));
+    EXPECT_FALSE(acad.SelectAtt(atCDFOUT, true, cdf, temp("T.TXT")));
     EXPECT_EQ(received().size(), before) << "refused before anything was sent";
     EXPECT_EQ(Bytes(dxf), "old export");
 }
@@ -374,8 +374,8 @@ TEST_P(AttExport, ExtractsInTheFormatAsked)
         instance->queueUser({100, "ALL\r"});
         instance->queueUser({50, "\r"});
     }
-    const std::string out = temp(c.type == kAttOutDxx ? "OUT.DXX" : "OUT.TXT");
-    const std::string given = c.type == kAttOutDxx ? "" : tmpl;
+    const std::string out = temp(c.type == atDXXOUT ? "OUT.DXX" : "OUT.TXT");
+    const std::string given = c.type == atDXXOUT ? "" : tmpl;
     ASSERT_TRUE(acad.SelectAtt(c.type, c.single, out, given));
     const auto sent = received();
     EXPECT_NE(std::find(sent.begin(), sent.end(), "\003\003" + c.command + (c.single ? " O single\r" : " O auto\r")),
@@ -383,10 +383,10 @@ TEST_P(AttExport, ExtractsInTheFormatAsked)
     const acad::ExportRecord& r = State(instance).exports.back();
     EXPECT_EQ(r.kind, c.kind);
     EXPECT_EQ(r.file, out);
-    EXPECT_EQ(r.templateFile, c.type == kAttOutDxx ? "" : tmpl);
+    EXPECT_EQ(r.templateFile, c.type == atDXXOUT ? "" : tmpl);
     EXPECT_TRUE(r.written);
     EXPECT_EQ(r.objects, c.single ? 1u : 2u);
-    if (c.type == kAttOutDxx) {
+    if (c.type == atDXXOUT) {
         EXPECT_TRUE(DxfEntities(Bytes(out)).empty()) << "no block with attributes in the drawing";
     }
     EXPECT_EQ(State(instance).filedia, 1);
@@ -395,13 +395,13 @@ TEST_P(AttExport, ExtractsInTheFormatAsked)
 
 INSTANTIATE_TEST_SUITE_P(
     Releases, AttExport,
-    ::testing::Values(AttCase{"LT98_Cdf", acad::Release::LT98, En, kAttOutCdf, true, "_AtText",
+    ::testing::Values(AttCase{"LT98_Cdf", acad::Release::LT98, En, atCDFOUT, true, "_AtText",
                               acad::ExportRecord::Kind::Cdf},
-                      AttCase{"LT2000i_Sdf_DashCommand", acad::Release::LT2000i, En, kAttOutSdf, false, "_-AtText",
+                      AttCase{"LT2000i_Sdf_DashCommand", acad::Release::LT2000i, En, atSDFOUT, false, "_-AtText",
                               acad::ExportRecord::Kind::Sdf},
-                      AttCase{"A2000_Dxx_Japanese", acad::Release::A2000, Ja, kAttOutDxx, true, "_-AtText",
+                      AttCase{"A2000_Dxx_Japanese", acad::Release::A2000, Ja, atDXXOUT, true, "_-AtText",
                               acad::ExportRecord::Kind::Dxx},
-                      AttCase{"R13_Cdf_Japanese", acad::Release::R13, Ja, kAttOutCdf, false, "_AtText",
+                      AttCase{"R13_Cdf_Japanese", acad::Release::R13, Ja, atCDFOUT, false, "_AtText",
                               acad::ExportRecord::Kind::Cdf}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -415,8 +415,8 @@ TEST_F(Sequences, AttributeExportRefusesTheTemplateAsItsOutput)
     for (char& c : sameFile)
         c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     ASSERT_NE(sameFile, tmpl);
-    EXPECT_FALSE(acad.SelectAtt(kAttOutCdf, true, sameFile, tmpl));
-    EXPECT_FALSE(acad.SelectAtt(kAttOutCdf, true, temp("Y.TXT"), temp("MISSING.TXT"))) << "no template";
+    EXPECT_FALSE(acad.SelectAtt(atCDFOUT, true, sameFile, tmpl));
+    EXPECT_FALSE(acad.SelectAtt(atCDFOUT, true, temp("Y.TXT"), temp("MISSING.TXT"))) << "no template";
     EXPECT_FALSE(acad.SelectAtt(7, true, temp("Y.TXT"), tmpl)) << "no such format";
     EXPECT_TRUE(received().empty());
     EXPECT_EQ(Bytes(tmpl), "BL:NAME C008000\r\n") << "the template is still there";
@@ -572,7 +572,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Run{"SelectAtt",
                           [](Sequences& t, TAcadObject& a, acad::Instance& in) {
                               in.queueUser({100, "ALL\r"});
-                              return a.SelectAtt(kAttOutDxx, true, t.temp("LINE.DXX"), "");
+                              return a.SelectAtt(atDXXOUT, true, t.temp("LINE.DXX"), "");
                           }},
                       Run{"RunScript",
                           [](Sequences& t, TAcadObject& a, acad::Instance& in) {
@@ -625,7 +625,7 @@ INSTANTIATE_TEST_SUITE_P(
                           }},
                       Run{"ExtractFileWithACr",
                           [](Sequences&, TAcadObject& a, acad::Instance&) {
-                              return a.SelectAtt(kAttOutDxx, true, "C:\\TEMP\\A.DXX\r_LUPREC\r0", "");
+                              return a.SelectAtt(atDXXOUT, true, "C:\\TEMP\\A.DXX\r_LUPREC\r0", "");
                           }},
                       Run{"ScriptFileWithAQuote",
                           [](Sequences&, TAcadObject& a, acad::Instance&) {
