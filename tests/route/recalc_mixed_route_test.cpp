@@ -12,22 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 
 namespace {
 
 using F = route::ProfileRow;
 
-// Rows typed as name, diameter, drop, station, ground and reference heights,
-// each with a sand bed of 100 mm.
-routetest::RouteBuilder typed(std::initializer_list<routetest::RouteBuilder::Texts> rows)
-{
-    routetest::RouteBuilder b;
-    b.rows({F::ManholeNo, F::PipeDia, F::Drop, F::Station, F::GroundHeight, F::RefHeightUp, F::RefHeightDown}, rows)
-        .sandBed(100);
-    return b;
-}
+using routetest::typedRoute;
 
 // ------------------------------------------------- the diameter grows
 
@@ -41,11 +32,11 @@ routetest::RouteBuilder typed(std::initializer_list<routetest::RouteBuilder::Tex
 // (an offset of 0.5 would give 0.008 and 0.258).
 route::Model growingDiameter()
 {
-    return typed({{"A", "200", "", "0", "15", "12", "12"},
-                  {"B", "200", "", "20", "15"},
-                  {"C", "250", "", "40", "15"},
-                  {"D", "250", "", "60", "15"},
-                  {"E", "250", "", "80", "15", "11.707", "11.707"}})
+    return typedRoute({{"A", "200", "", "0", "15", "12", "12"},
+                       {"B", "200", "", "20", "15"},
+                       {"C", "250", "", "40", "15"},
+                       {"D", "250", "", "60", "15"},
+                       {"E", "250", "", "80", "15", "11.707", "11.707"}})
         .computed();
 }
 
@@ -135,18 +126,18 @@ TEST_P(DropAtAnEnd, IsClearedFromViewAndFromTheInverts)
 // 11.8 - 20 x 0.005 = 11.7, and without its drop leaves at the same height.
 route::Model dropInTheLastRowBeyondTheLastReference()
 {
-    return typed({{"A", "200", "", "0", "15", "12", "12"},
-                  {"B", "200", "", "20", "15"},
-                  {"C", "200", "", "40", "15", "11.8", "11.8"},
-                  {"D", "200", "0.05", "60", "15"}})
+    return typedRoute({{"A", "200", "", "0", "15", "12", "12"},
+                       {"B", "200", "", "20", "15"},
+                       {"C", "200", "", "40", "15", "11.8", "11.8"},
+                       {"D", "200", "0.05", "60", "15"}})
         .computed();
 }
 
 route::Model dropInTheLastRowOnTheLastReference()
 {
-    return typed({{"A", "200", "", "0", "15", "12", "12"},
-                  {"B", "200", "", "20", "15"},
-                  {"C", "200", "0.05", "40", "15", "11.8", "11.75"}})
+    return typedRoute({{"A", "200", "", "0", "15", "12", "12"},
+                       {"B", "200", "", "20", "15"},
+                       {"C", "200", "0.05", "40", "15", "11.8", "11.75"}})
         .computed();
 }
 
@@ -154,9 +145,9 @@ route::Model dropInTheLastRowOnTheLastReference()
 // 12 + 10 x 0.005 = 12.05, and without its drop arrives at the same height.
 route::Model dropInTheFirstRow()
 {
-    return typed({{"A", "200", "0.03", "0", "15"},
-                  {"B", "200", "", "10", "15", "12", "12"},
-                  {"C", "200", "", "50", "15", "11.8", "11.8"}})
+    return typedRoute({{"A", "200", "0.03", "0", "15"},
+                       {"B", "200", "", "10", "15", "12", "12"},
+                       {"C", "200", "", "50", "15", "11.8", "11.8"}})
         .computed();
 }
 
@@ -164,9 +155,9 @@ route::Model dropInTheFirstRow()
 // included: the drop stays as typed.
 route::Model dropWithOneReferenceHeight()
 {
-    return typed({{"A", "200", "", "0", "15", "12", "12"},
-                  {"B", "200", "", "20", "15"},
-                  {"C", "200", "0.05", "40", "15"}})
+    return typedRoute({{"A", "200", "", "0", "15", "12", "12"},
+                       {"B", "200", "", "20", "15"},
+                       {"C", "200", "0.05", "40", "15"}})
         .computed();
 }
 

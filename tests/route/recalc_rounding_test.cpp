@@ -15,22 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <initializer_list>
 #include <string>
 
 namespace {
 
 using F = route::ProfileRow;
 
-// Rows typed as name, diameter, drop, station, ground and reference heights,
-// each with a sand bed of 100 mm.
-routetest::RouteBuilder typed(std::initializer_list<routetest::RouteBuilder::Texts> rows)
-{
-    routetest::RouteBuilder b;
-    b.rows({F::ManholeNo, F::PipeDia, F::Drop, F::Station, F::GroundHeight, F::RefHeightUp, F::RefHeightDown}, rows)
-        .sandBed(100);
-    return b;
-}
+using routetest::typedRoute;
 
 // ------------------------------------------------------ drops, three decimals
 
@@ -56,10 +47,10 @@ class DropDecimals : public testing::TestWithParam<DropCase> {};
 TEST_P(DropDecimals, AreReadToThreeDecimalsAndMoveEveryInvertDownstream)
 {
     const DropCase& c = GetParam();
-    const route::Model m = typed({{"A", "200", "", "0", "15", "12", "12"},
-                                  {"B", "200", c.drop, "20", "15"},
-                                  {"C", "200", "", "40", "15"},
-                                  {"D", "200", "", "60", "15", "11.8", "11.8"}})
+    const route::Model m = typedRoute({{"A", "200", "", "0", "15", "12", "12"},
+                                       {"B", "200", c.drop, "20", "15"},
+                                       {"C", "200", "", "40", "15"},
+                                       {"D", "200", "", "60", "15", "11.8", "11.8"}})
                                .computed();
     EXPECT_EQ(m.text(2, F::Drop), c.drop);
     EXPECT_EQ(m.text(2, F::InvertUp), c.invertUpB);
@@ -89,9 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
 // where an offset of 0.5 would give 3.7.
 TEST(RecalcRounding, AGradientJustUnderAHalfRoundsUpByTheOffset)
 {
-    const route::Model m = typed({{"A", "200", "", "0", "15", "12", "12"},
-                                  {"B", "200", "", "20", "15"},
-                                  {"C", "200", "", "40", "15", "11.85", "11.85"}})
+    const route::Model m = typedRoute({{"A", "200", "", "0", "15", "12", "12"},
+                                       {"B", "200", "", "20", "15"},
+                                       {"C", "200", "", "40", "15", "11.85", "11.85"}})
                                .computed();
     ASSERT_LT(std::fabs(static_cast<double>(m.SectionSlope[1]) * 10000), 37.5);
     EXPECT_EQ(m.text(1, F::Gradient), "3.8");
@@ -119,9 +110,9 @@ class HeightDecimals : public testing::TestWithParam<HeightCase> {};
 TEST_P(HeightDecimals, SetTheDecimalsOfTheReferenceHeightsAndInverts)
 {
     const HeightCase& c = GetParam();
-    const route::Model m = typed({{"A", "200", "", "0", "15", "12.2", "12.2"},
-                                  {"B", "200", "", "20", "15"},
-                                  {"C", "200", "", "40", "15", c.typed, c.typed}})
+    const route::Model m = typedRoute({{"A", "200", "", "0", "15", "12.2", "12.2"},
+                                       {"B", "200", "", "20", "15"},
+                                       {"C", "200", "", "40", "15", c.typed, c.typed}})
                                .with([&](route::Model& r) { r.HeightDecimals = static_cast<route::Integer>(c.decimals); })
                                .computed();
     for (int k = F::RefHeightUp; k <= F::InvertDown; ++k)
@@ -158,9 +149,9 @@ class InnerReferencePoint : public testing::TestWithParam<int> {};
 TEST_P(InnerReferencePoint, DownstreamHeightIsTheDropBelowItsUpstreamHeightUnrounded)
 {
     const int decimals = GetParam();
-    const route::Model m = typed({{"A", "200", "", "0", "12", "10", "10"},
-                                  {"B", "200", "0.025", "20", "12", "9.8", ""},
-                                  {"C", "200", "", "40", "12", "9.6", "9.6"}})
+    const route::Model m = typedRoute({{"A", "200", "", "0", "12", "10", "10"},
+                                       {"B", "200", "0.025", "20", "12", "9.8", ""},
+                                       {"C", "200", "", "40", "12", "9.6", "9.6"}})
                                .with([&](route::Model& r) { r.HeightDecimals = static_cast<route::Integer>(decimals); })
                                .computed();
     if (decimals == 3) {

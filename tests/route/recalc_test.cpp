@@ -4,30 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 
 namespace {
 
 using F = route::ProfileRow;
 
-// Rows typed as name, diameter, drop, station, ground and reference heights,
-// each with a sand bed of 100 mm.
-route::Model makeRoute(std::initializer_list<routetest::RouteBuilder::Texts> rows)
-{
-    return routetest::RouteBuilder()
-        .rows({F::ManholeNo, F::PipeDia, F::Drop, F::Station, F::GroundHeight, F::RefHeightUp, F::RefHeightDown}, rows)
-        .sandBed(100)
-        .model();
-}
+using routetest::typedRoute;
 
 // Two reference points at 10 m and 50 m with a row between them.
 route::Model sectionExample()
 {
-    return makeRoute({
+    return typedRoute({
         {"No.1", "200", "", "10", "14", "12", "12"},
         {"No.2", "200", "0.02", "30", "14", "", ""},
         {"No.3", "200", "", "50", "14", "11.78", "11.70"},
-    });
+    }).model();
 }
 
 TEST(RecalcProfile, RowInsideASectionFollowsItsLineLessEarlierDrops)
@@ -79,13 +70,13 @@ TEST(RecalcProfile, ExcavationDepthAddsWallAndFoundation)
 
 TEST(RecalcProfile, ExtrapolatesBeforeTheFirstAndAfterTheLastReferencePoint)
 {
-    route::Model m = makeRoute({
+    route::Model m = typedRoute({
         {"A", "200", "0.01", "0", "15", "", ""},
         {"B", "200", "", "10", "15", "12", "12"},
         {"C", "200", "", "50", "15", "11.8", "11.8"},
         {"D", "200", "0.03", "60", "15", "", ""},
         {"E", "200", "", "70", "15", "", ""},
-    });
+    }).model();
     route::RecalcProfile(m);
     // Slope (11.8 - 12) / 40 = -0.005.
     // A: 0.005 * 10 + 12 + 0 = 12.05 down, + drop 0.01 up.
@@ -112,10 +103,10 @@ TEST(RecalcProfile, UnknownDiameterStopsAtThatRowWithoutRewritingTexts)
 
 TEST(RecalcProfile, FewerThanTwoReferenceHeightsKeepsTypedInverts)
 {
-    route::Model m = makeRoute({
+    route::Model m = typedRoute({
         {"A", "200", "", "0", "15", "12", "12"},
         {"B", "200", "", "10", "15", "", ""},
-    });
+    }).model();
     m.Rows[2].ProfileText[F::InvertUp] = "11.5";
     m.Rows[2].ProfileText[F::Gradient] = "3";
     route::RecalcProfile(m);
@@ -129,11 +120,11 @@ TEST(RecalcProfile, OneReferencePointWithAStationComputesNoInverts)
 {
     // Two rows carry reference heights, but only one has a station text: the
     // slope cannot be laid, so the old values stay as with one reference height.
-    route::Model m = makeRoute({
+    route::Model m = typedRoute({
         {"A", "200", "", "0", "15", "12", "12"},
         {"B", "200", "", "10", "15", "", ""},
         {"C", "200", "", "", "15", "11", "11"},
-    });
+    }).model();
     m.RefPointCount = 7;
     m.Rows[2].ProfileText[F::InvertUp] = "11.5";
     route::RecalcProfile(m);
@@ -143,10 +134,10 @@ TEST(RecalcProfile, OneReferencePointWithAStationComputesNoInverts)
 
 TEST(RecalcProfile, NoReferencePointWithAStationDoesNotIndexOutsideTheTables)
 {
-    route::Model m = makeRoute({
+    route::Model m = typedRoute({
         {"A", "200", "", "", "15", "12", "12"},
         {"B", "200", "", "", "15", "11", "11"},
-    });
+    }).model();
     route::RecalcProfile(m);
     EXPECT_EQ(m.RefPointCount, 0);
     EXPECT_EQ(m.PipeSizeError, 0);
@@ -168,11 +159,11 @@ TEST(RecalcProfile, TwoDecimalHeights)
 
 TEST(RecalcProfile, DropPrioritySettlesOnTheNextCall)
 {
-    route::Model m = makeRoute({
+    route::Model m = typedRoute({
         {"A", "200", "", "0", "15", "12", "12"},
         {"B", "200", "0.05", "20", "15", "11.9", "11.82"},
         {"C", "200", "", "40", "15", "11.7", "11.7"},
-    });
+    }).model();
     m.DropPriority = 1;
     route::RecalcProfile(m);
     EXPECT_EQ(m.Rows[2].ProfileText[F::Drop], "0.08");
@@ -184,11 +175,11 @@ TEST(RecalcProfile, DropPrioritySettlesOnTheNextCall)
 
 TEST(RecalcProfile, DropDecidesTheInnerDownstreamHeight)
 {
-    route::Model m = makeRoute({
+    route::Model m = typedRoute({
         {"A", "200", "", "0", "15", "12", "12"},
         {"B", "200", "0.05", "20", "15", "11.9", "11.0"},
         {"C", "200", "", "40", "15", "11.7", "11.7"},
-    });
+    }).model();
     route::RecalcProfile(m);
     EXPECT_FLOAT_EQ(m.Rows[2].ProfileValue[F::RefHeightDown], 11.85f);
     EXPECT_EQ(m.Rows[2].ProfileText[F::InvertDown], "11.85");
@@ -196,11 +187,11 @@ TEST(RecalcProfile, DropDecidesTheInnerDownstreamHeight)
 
 TEST(RecalcProfile, EqualStationsKeepTheOldSlope)
 {
-    route::Model m = makeRoute({
+    route::Model m = typedRoute({
         {"A", "200", "", "10", "15", "12", "12"},
         {"B", "200", "", "10", "15", "11.9", "11.9"},
         {"C", "200", "", "30", "15", "11.8", "11.8"},
-    });
+    }).model();
     m.SectionSlope[1] = -0.25f;
     route::RecalcProfile(m);
     EXPECT_FLOAT_EQ(m.SectionSlope[1], -0.25f);

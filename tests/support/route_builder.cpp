@@ -68,4 +68,13 @@ route::Model RouteBuilder::computed() const
     return m;
 }
 
+RouteBuilder typedRoute(std::initializer_list<RouteBuilder::Texts> rows)
+{
+    using F = route::ProfileRow;
+    RouteBuilder b;
+    b.rows({F::ManholeNo, F::PipeDia, F::Drop, F::Station, F::GroundHeight, F::RefHeightUp, F::RefHeightDown}, rows)
+        .sandBed(100);
+    return b;
+}
+
 }  // namespace routetest

@@ -54,4 +54,9 @@ private:
     route::Model m_;
 };
 
+// The rows most profile tests type: name, diameter, drop, station, ground and
+// the two reference heights, in that order (fields left off stay empty), each
+// row with a sand bed of 100 mm.
+RouteBuilder typedRoute(std::initializer_list<RouteBuilder::Texts> rows);
+
 }  // namespace routetest
