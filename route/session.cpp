@@ -52,7 +52,11 @@ bool emptyRow(const ProfileRowRecord& row)
 // anything, with what they hold and without what the profile computation
 // derives from it (a save writes the derived values, a read computes them
 // again). So recounting the rows of a new route, or computing its profile,
-// edits nothing.
+// edits nothing. The section gradients are derived too: every computation,
+// that of a read included, makes them anew from the section slopes, and no
+// screen takes them from the user. Where the planned heights decide the
+// drops, a computation that replaces a typed drop moves the slopes only on
+// the next one, and that next one edits nothing either.
 RouteData asAFileHoldsIt(const RouteData& route)
 {
     RouteData r = route;
@@ -82,6 +86,7 @@ RouteData asAFileHoldsIt(const RouteData& route)
     r.RefPointUp = {};
     r.RefPointDown = {};
     r.SectionSlope = {};
+    r.SectionGrade = {};
     r.PipeSizeError = 0;
     r.PipeOuterDia = 0;
     return r;

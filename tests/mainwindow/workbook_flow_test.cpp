@@ -12,9 +12,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "mainwindow/sheetwindow.h"
 #include "mainwindow/workbook_actions.h"
+#include "mainwindow/グラフ.h"
 #include "mainwindow/当初変更画面.h"
 #include "mainwindow/待表示.h"
 #include "route/openroute.h"
@@ -191,6 +193,7 @@ TEST_F(WorkbookFlow, SaveWritesAFileThatReopensEqual)
     const route::Model saved = model();
     auto reread = readIndependently(out, 0);
     EXPECT_TRUE(route::SameRoute(*reread, saved)) << "the file holds the route as it was saved";
+    EXPECT_EQ(reread->SectionGrade, saved.SectionGrade);  // computed again alike
     EXPECT_EQ(reread->Rows[2].ProfileText[1], "M-edited");
     // And through the program.
     wait.継続ボタン->click();
@@ -434,5 +437,72 @@ TEST_F(WorkbookFlow, ClosingTheProgramLetsTheSheetWindowGo)
     EXPECT_FALSE(forms::isLoaded<SheetWindow>());
     EXPECT_EQ(model().ExcelBook, nullptr);
 }
+
+// An opened route looked at in the graph and the program ended: the question
+// about unsaved changes comes when, and only when, the user has edited the
+// route, whichever the computation keeps at an inner reference point (the
+// drop as typed, or the drop from its two heights).
+struct GraphThenExitCase {
+    const char* name;
+    int dropPriority;
+    // What the user does to the opened route before looking at the graph.
+    std::function<void()> edit;
+    bool asks;
+};
+void PrintTo(const GraphThenExitCase& c, std::ostream* os) { *os << c.name; }
+
+class GraphThenExit : public WorkbookFlow, public testing::WithParamInterface<GraphThenExitCase> {
+protected:
+    // The sample as a user may leave it after typing in its sheet: the
+    // downstream height of the inner reference point (row 7 of 12) lies 0.05
+    // under its upstream height, while its drop still says 0.02. With the
+    // heights deciding, the drop is made 0.05 on reading, and the sections'
+    // slopes settle only on the next computation.
+    fs::path heightsAgainstTheDrop() const
+    {
+        using F = route::ProfileRow;
+        auto book = wb::Workbook::Open(sample);
+        wb::Sheet& profile = book->sheet(route::ProfileSheetName);
+        const int row = 7 + 4;
+        EXPECT_DOUBLE_EQ(profile.number(row, F::Drop), 0.02);
+        profile.setNumber(row, F::RefHeightDown, profile.number(row, F::RefHeightUp) - 0.05);
+        const fs::path file = dir / "heights_against_the_drop.xlsx";
+        book->saveAs(file);
+        return file;
+    }
+};
+
+TEST_P(GraphThenExit, AsksOnlyAfterARealEdit)
+{
+    const GraphThenExitCase& c = GetParam();
+    model().DropPriority = static_cast<route::Integer>(c.dropPriority);
+    openFromMenu(heightsAgainstTheDrop());
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    ASSERT_EQ(model().Rows[7].ProfileText[route::ProfileRow::Drop], c.dropPriority == 1 ? "0.05" : "0.02");
+    if (c.edit)
+        c.edit();
+    press("縦断図");
+    forms::get<グラフ>().control<QPushButton>(QStringLiteral("Command1"))->click();
+    ui.answers = {forms::Answer::No};
+    press("終了");
+    if (c.asks) {
+        EXPECT_EQ(ui.texts(), std::vector<std::string>{mainwindow::DiscardQuestion});
+        EXPECT_EQ(exits, 0);
+    } else {
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+        EXPECT_EQ(exits, 1);
+    }
+}
+
+// The grid's 地盤高 column of row 3, typed over.
+void typeGroundOfRow3() { MainWindowTest::typeInto(3, 5, QStringLiteral("11.11")); }
+
+INSTANTIATE_TEST_SUITE_P(
+    OpenedRoute, GraphThenExit,
+    testing::Values(GraphThenExitCase{"DropDecidesNothingEdited", 0, nullptr, false},
+                    GraphThenExitCase{"HeightsDecideNothingEdited", 1, nullptr, false},
+                    GraphThenExitCase{"DropDecidesGroundTyped", 0, typeGroundOfRow3, true},
+                    GraphThenExitCase{"HeightsDecideGroundTyped", 1, typeGroundOfRow3, true}),
+    [](const testing::TestParamInfo<GraphThenExitCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

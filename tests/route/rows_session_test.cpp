@@ -290,4 +290,26 @@ TEST(UnsavedEdits, EmptyRowsAtTheEndAndComputedValuesAreNoEdits)
     EXPECT_TRUE(route::HasUnsavedEdits(*typed));
 }
 
+// With the planned heights deciding, a drop typed against them is replaced by
+// the first computation, and the section gradients follow the new drop only
+// on the next one: computing the profile again after a read edits nothing,
+// and a height typed afterwards is still an edit.
+TEST(UnsavedEdits, SectionGradientsSettlingOnTheNextComputationAreNoEdit)
+{
+    route::Model m = routetest::typedRoute({{"A", "200", "", "0", "15", "12", "12"},
+                                            {"B", "200", "0.05", "20", "15", "11.9", "11.82"},
+                                            {"C", "200", "", "40", "15", "11.7", "11.7"}})
+                         .with([](route::Model& r) { r.DropPriority = 1; })
+                         .computed();  // as a read computes it
+    route::MarkRouteSaved(m);
+    ASSERT_EQ(m.SectionGrade[2], 7.5f);  // (11.9 - 0.05 - 11.7) / 20
+    route::RecalcProfile(m);
+    ASSERT_EQ(m.SectionGrade[2], 6);     // (11.82 - 11.7) / 20
+    EXPECT_FALSE(route::HasUnsavedEdits(m));
+
+    m.Rows[2].ProfileText[F::RefHeightDown] = "11.8";
+    route::RecalcProfile(m);
+    EXPECT_TRUE(route::HasUnsavedEdits(m));
+}
+
 }  // namespace
