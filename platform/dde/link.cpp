@@ -42,7 +42,7 @@ void ClientLink::setLinkMode(int mode)
 
 bool ClientLink::isOpen() const { return mode_ == Manual && registrationOf(service()) == registration_; }
 
-void ClientLink::execute(std::string_view bytes)
+Server& ClientLink::server()
 {
     if (mode_ != Manual)
         throw Error("The DDE link is not open.");
@@ -50,11 +50,29 @@ void ClientLink::execute(std::string_view bytes)
         mode_ = None;
         throw Error("The DDE service \"" + service() + "\" has gone away.");
     }
+    return *findServer(service());
+}
+
+void ClientLink::execute(std::string_view bytes)
+{
+    Server& to = server();
     try {
-        findServer(service())->execute(topicName(), bytes);
+        to.execute(topicName(), bytes);
     } catch (const Error&) {
         // A server that went away while it ran the transaction leaves the
         // link closed.
+        if (!isOpen())
+            mode_ = None;
+        throw;
+    }
+}
+
+std::string ClientLink::request(std::string_view item)
+{
+    Server& from = server();
+    try {
+        return from.request(topicName(), item);
+    } catch (const Error&) {
         if (!isOpen())
             mode_ = None;
         throw;

@@ -1,8 +1,9 @@
 #pragma once
 // The client end of a DDE conversation, with the link properties of a text
 // box: LinkTopic ("service|topic") and LinkMode (0 none, 2 manual). Setting
-// the mode to 2 opens the conversation; 0 closes it. The only operation on a
-// manual link is execute.
+// the mode to 2 opens the conversation; 0 closes it. A manual link executes
+// command text and requests an item's data, as the text box's LinkExecute
+// and LinkRequest do.
 //
 // A conversation is with one server: when that server goes away (its
 // program ends), the link is closed from then on, whether or not a
@@ -37,9 +38,14 @@ public:
     // Executes one transaction of 8-bit command text. Throws Error when the
     // link is not open, when its server has gone, or when the server refuses.
     void execute(std::string_view bytes);
+    // Requests the data of `item` on the link's topic. Throws Error as
+    // execute does, and UnknownItem when the server does not serve the item.
+    std::string request(std::string_view item);
 
 private:
     std::string service() const;
+    // The server of the open conversation; throws Error when there is none.
+    Server& server();
     std::string topicName() const;
 
     std::string topic_;

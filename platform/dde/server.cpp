@@ -36,6 +36,11 @@ std::uint64_t nextSerial()
 
 }  // namespace
 
+std::string Server::request(std::string_view topic, std::string_view item)
+{
+    throw UnknownItem("The DDE topic \"" + std::string(topic) + "\" has no item \"" + std::string(item) + "\".");
+}
+
 void registerServer(std::string_view service, Server& server)
 {
     auto [it, inserted] = registry().emplace(folded(service), Registration{&server, 0});

@@ -21,6 +21,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Raised by a request for an item the server does not serve on that topic.
+class UnknownItem : public Error {
+public:
+    using Error::Error;
+};
+
 class Server {
 public:
     virtual ~Server() = default;
@@ -29,6 +35,10 @@ public:
     // Runs one execute transaction. `bytes` is the command text exactly as it
     // crossed (8-bit text, here CP932). Throws Error when the server refuses it.
     virtual void execute(std::string_view topic, std::string_view bytes) = 0;
+    // Answers a request transaction: the data of `item` on the topic. Throws
+    // UnknownItem for an item it does not serve (every item, unless the
+    // server says otherwise), Error when it cannot give the data now.
+    virtual std::string request(std::string_view topic, std::string_view item);
 };
 
 // Registers `server` (not owned) under `service`. Throws Error when another

@@ -148,3 +148,54 @@ TEST(DdeRegistry, ASecondServerForTheSameServiceIsRefused)
     EXPECT_THROW(dde::registerServer("AUTOCAD LT.DDE", b), dde::Error);
     EXPECT_EQ(dde::findServer("autocad lt.dde"), &a);
 }
+
+// A request asks the server of the open conversation for an item's data; a
+// server that serves no such item says so apart from other failures, and a
+// link whose server has gone fails as an execute does.
+TEST(DdeLink, RequestsAnItemFromTheServerOfItsConversation)
+{
+    struct Answering : dde::Server {
+        bool servesTopic(std::string_view) const override { return true; }
+        void execute(std::string_view, std::string_view) override {}
+        std::string request(std::string_view topic, std::string_view item) override
+        {
+            if (item == "Broken")
+                throw dde::Error("cannot answer now");
+            if (item != "Status")
+                return Server::request(topic, item);
+            return std::string(topic) + " ready";
+        }
+    } answering;
+    dde::ClientLink link;
+    {
+        dde::ScopedRegistration reg("AutoCAD LT.DDE", answering);
+        link = linkTo("AutoCAD LT.DDE|System");
+        EXPECT_EQ(link.request("Status"), "System ready");
+        EXPECT_THROW(link.request("Topics"), dde::UnknownItem);
+        try {
+            link.request("Broken");
+            FAIL() << "the failure was not passed on";
+        } catch (const dde::UnknownItem&) {
+            FAIL() << "a failure is not an unknown item";
+        } catch (const dde::Error& e) {
+            EXPECT_STREQ(e.what(), "cannot answer now");
+        }
+        EXPECT_TRUE(link.isOpen()) << "a refused request keeps the conversation";
+    }
+    try {
+        link.request("Status");
+        FAIL() << "a request reached a server that has gone";
+    } catch (const dde::UnknownItem&) {
+        FAIL() << "a gone server is not an unknown item";
+    } catch (const dde::Error&) {
+    }
+    EXPECT_FALSE(link.isOpen());
+}
+
+TEST(DdeRecorder, ServesNoItem)
+{
+    dde::Recorder recorder;
+    dde::ScopedRegistration reg("X", recorder);
+    EXPECT_THROW(linkTo("X|Y").request("DrawingFiles"), dde::UnknownItem);
+    EXPECT_TRUE(recorder.transactions().empty());
+}
