@@ -44,6 +44,50 @@ std::size_t AcadDdeChannel::deliver(const std::vector<std::string>& cp932Pieces,
     return sent;
 }
 
+DrawingFiles AcadDdeChannel::askDrawingFiles()
+{
+    if (!link_.isOpen())
+        return {};
+    std::string answer;
+    try {
+        answer = link_.request(DrawingFilesItem);
+    } catch (const dde::UnknownItem&) {
+        return {};
+    } catch (const dde::Error& e) {
+        if (!link_.isOpen())
+            return {};  // AutoCAD LT went away: the run says so itself
+        DrawingFiles refused;
+        refused.state = DrawingFiles::State::NotSaved;
+        refused.error = e.what();
+        return refused;
+    }
+    return ReadDrawingFilesAnswer(answer).value_or(DrawingFiles{});
+}
+
+std::string DrawingFilesAnswer(std::string_view dxf, std::string_view script)
+{
+    return std::string(dxf) + "\n" + std::string(script);
+}
+
+std::optional<DrawingFiles> ReadDrawingFilesAnswer(std::string_view answer)
+{
+    const std::size_t feed = answer.find('\n');
+    if (feed == std::string_view::npos)
+        return std::nullopt;
+    DrawingFiles files;
+    files.state = DrawingFiles::State::Saved;
+    files.dxf = std::string(answer.substr(0, feed));
+    files.script = std::string(answer.substr(feed + 1));
+    for (const std::string* path : {&files.dxf, &files.script}) {
+        if (path->empty())
+            return std::nullopt;
+        for (char c : *path)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                return std::nullopt;  // a second line feed among them
+    }
+    return files;
+}
+
 std::vector<std::string> EncodePieces(const PieceList& pieces)
 {
     std::vector<std::string> out;

@@ -8,6 +8,7 @@
 // opens it then, and a link that cannot be opened is reported before
 // anything is sent.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,33 @@
 namespace acadcmd {
 
 class PieceList;
+
+// Where AutoCAD LT keeps what it was sent, when it says. AutoCAD LT shows
+// the drawing on its screen and serves no such item; its stand-in on this
+// system, which has no screen to show it on, answers a request of the item
+// "DrawingFiles" on the topic "System": it writes the drawing as a DXF file
+// and the commands it received as a script, and answers the two files'
+// paths, or refuses the request with the reason when it cannot write them.
+struct DrawingFiles {
+    enum class State {
+        NotTold,   // AutoCAD LT does not say (or said nothing readable)
+        Saved,     // both files are written
+        NotSaved,  // they could not be written; `error` says why
+    };
+    State state = State::NotTold;
+    std::string dxf;     // Saved: the files' paths (UTF-8)
+    std::string script;
+    std::string error;   // NotSaved: AutoCAD LT's reason, for the user
+};
+
+// The item and the text of its answer: the DXF file's path, a line feed and
+// the script's path, in UTF-8 (the host's file names, which code page 932
+// may not hold). Both sides of the link use these two.
+inline constexpr const char* DrawingFilesItem = "DrawingFiles";
+std::string DrawingFilesAnswer(std::string_view dxf, std::string_view script);
+// The two paths of an answer; nullopt when it is not one (not two lines, an
+// empty path, a control character in one).
+std::optional<DrawingFiles> ReadDrawingFilesAnswer(std::string_view answer);
 
 class AcadDdeChannel {
 public:
@@ -54,6 +82,10 @@ public:
     // Returns how many were sent; stops at the first failure, its reason in
     // `error`.
     std::size_t deliver(const std::vector<std::string>& cp932Pieces, std::string* error = nullptr);
+
+    // Asks AutoCAD LT where it keeps what it was sent (see DrawingFiles).
+    // NotTold as well when the link is not open.
+    DrawingFiles askDrawingFiles();
 
     // The client end, with its LinkTopic and LinkMode.
     dde::ClientLink& link() { return link_; }
