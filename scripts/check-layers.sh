@@ -55,6 +55,7 @@ engine_tests = ["runtime_test", "workbook_test", "fileio_test", "dde_test", "aca
                 "route_rows_test", "route_sheets_test", "band_test", "profiledraw_test", "band_table_test",
                 "jww_writer_test", "jww_export_test", "jww_export_file_test", "win_test", "com_test",
                 "standin_commandline_test", "standin_control_test", "standin_dxf_test", "standin_program_test",
+                "standin_store_test", "standin_dde_test",
                 "control_window_test", "control_delivery_test", "control_registry_test", "plan_test",
                 "control_stream_test", "control_com_test", "control_discovery_test", "control_driver_test"]
 screens = re.compile(r"^(Qt6::|kvt_forms$|kvt_program$|kvt_mainwindow$|kvt_.*_ui$|kvt_screens$|kvt_test_qtmain$)")

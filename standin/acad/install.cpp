@@ -35,12 +35,57 @@ std::shared_ptr<Installation> Installation::Install(Release release, InstallOpti
     std::shared_ptr<Installation> installation(new Installation(release, std::move(options)));
     installation->writeFiles();
     installation->writeRegistry();
+    registerProgram(installation);
+    return installation;
+}
+
+std::shared_ptr<Installation> Installation::Find(Release release, Language language)
+{
+    const ReleaseFacts& facts = FactsOf(release);
+    std::string exePath;
+    if (facts.ini) {
+        // The shell command names the executable, in double quotes or bare.
+        std::string command;
+        if (!RegGetString(HKEY_CLASSES_ROOT, std::string(facts.shellKey) + "\\shell\\open\\command", "", &command))
+            return nullptr;
+        if (!command.empty() && command.front() == '"') {
+            const std::size_t close = command.find('"', 1);
+            exePath = command.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+        } else {
+            exePath = command.substr(0, command.find(' '));
+        }
+    } else {
+        std::string curVer, folder;
+        if (!RegGetString(HKEY_LOCAL_MACHINE, facts.releaseKey, "CurVer", &curVer) || curVer != facts.curVer ||
+            !RegGetString(HKEY_LOCAL_MACHINE, std::string(facts.releaseKey) + "\\" + facts.curVer, facts.locationName,
+                          &folder) ||
+            folder.empty())
+            return nullptr;
+        exePath = folder + "\\" + facts.exeName;
+    }
+    std::string bytes;
+    if (exePath.empty() || !ReadFileBytes(exePath, &bytes) || !ParseExecutable(bytes))
+        return nullptr;
+    const std::size_t slash = exePath.rfind('\\');
+    InstallOptions options;
+    options.folder = slash == std::string::npos ? std::string() : exePath.substr(0, slash);
+    options.language = language;
+    std::shared_ptr<Installation> installation(new Installation(release, std::move(options)));
+    installation->exePath_ = exePath;
+    registerProgram(installation);
+    return installation;
+}
+
+void Installation::registerProgram(const std::shared_ptr<Installation>& installation)
+{
     Installation* self = installation.get();
     sim::RegisterProgram(installation->exePath_, [installation, self] {
         return MakeAcadProgram(self->release_, self->options_.language, self->switches,
-                               [self](std::shared_ptr<Instance> started) { self->instances_.push_back(started); });
+                               [self](std::shared_ptr<Instance> started) {
+                                   started->drawingsFolder = self->drawingsFolder;
+                                   self->instances_.push_back(started);
+                               });
     });
-    return installation;
 }
 
 std::string Installation::curVerKey() const

@@ -11,6 +11,7 @@
 // the installation keeps every instance it started, so a test reaches the
 // AutoCAD it launched through the control library.
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,8 +37,9 @@ struct DialogLook {
 struct Switches {
     // Answer 0 to every WM_COPYDATA (the text is not taken).
     bool refuseCommands = false;
-    // End the process after that many WM_COPYDATA messages (taken or not);
-    // -1: never.
+    // End the process after that many command texts: WM_COPYDATA messages
+    // (taken or not; the process ends when the simulation next runs) and
+    // DDE execute transactions (it ends as it takes the last one); -1: never.
     int exitAfterCommands = -1;
     // Never become idle for input once started.
     bool hang = false;
@@ -79,6 +81,12 @@ public:
     // second installation of a release sharing the same registry key
     // (AutoCAD 2000 and 2000i) takes that key over.
     static std::shared_ptr<Installation> Install(Release release, InstallOptions options = {});
+    // The release as an earlier installation left it on the machine (in
+    // this process or another: the machine's registry and files outlive
+    // both), made launchable in this process without writing anything;
+    // nullptr when it is not installed, that is when its registry keys do
+    // not lead to its executable. Its instances speak `language`.
+    static std::shared_ptr<Installation> Find(Release release, Language language = Language::English);
 
     Release release() const { return release_; }
     const InstallOptions& options() const { return options_; }
@@ -95,6 +103,9 @@ public:
 
     // Given to every instance launched from now on.
     Switches switches;
+    // The host folder below which the instances launched from now on save
+    // their drawings (Instance::drawingsFolder).
+    std::filesystem::path drawingsFolder;
 
     // The instances launched from this installation, in launch order.
     const std::vector<std::shared_ptr<Instance>>& instances() const { return instances_; }
@@ -104,6 +115,8 @@ private:
     Installation(Release release, InstallOptions options);
     void writeFiles();
     void writeRegistry() const;
+    // Makes the executable launchable in this process.
+    static void registerProgram(const std::shared_ptr<Installation>& installation);
 
     Release release_;
     InstallOptions options_;

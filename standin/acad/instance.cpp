@@ -119,7 +119,11 @@ public:
         : instance_(std::move(instance)), started_(std::move(started))
     {
     }
-    ~AcadProgram() override { instance_->context_ = nullptr; }
+    ~AcadProgram() override
+    {
+        instance_->stopDde();
+        instance_->context_ = nullptr;
+    }
 
     void start(ProcessContext& self) override
     {
@@ -197,6 +201,8 @@ private:
             ShowWindow(main, show);
         if (in.switches.hang)
             self.busyFor(INFINITE);
+        if (facts.lt)
+            in.startDde();
     }
 
     // AutoCAD's text window (F2): owned by the main frame, hidden until asked
@@ -227,6 +233,10 @@ private:
         switch (m) {
         case WM_COPYDATA:
             return copyData(reinterpret_cast<const CopyDataStruct*>(l));
+        case WM_DESTROY:
+            // The process ends (or the frame goes): AutoCAD LT's DDE service with it.
+            in.stopDde();
+            return DefWindowProc(h, m, w, l);
         case WM_COMMAND:
             if (const MenuItem* item = findItem(MenuBar(), LowWord(w)))
                 in.menuChoices_.emplace_back(textIn(*item, in.commandLine_.language()));
@@ -260,13 +270,9 @@ private:
             }
         }
         in.received_.push_back(got);
-        ++in.copyDataCount_;
         if (got.taken)
             in.afterInput();
-        if (in.switches.exitAfterCommands >= 0 && in.copyDataCount_ >= in.switches.exitAfterCommands && in.context_) {
-            ProcessContext* me = in.context_;
-            me->after(0, [me] { me->exit(0); });
-        }
+        in.countCommandText(true);
         return got.taken ? 1 : 0;
     }
 
@@ -304,6 +310,18 @@ std::string Instance::historyBytes() const
         start = end + 2;
     }
     return rt::ToCp932Lossy(joined);
+}
+
+void Instance::countCommandText(bool deferred)
+{
+    ++commandTexts_;
+    if (switches.exitAfterCommands < 0 || commandTexts_ < switches.exitAfterCommands || !context_)
+        return;
+    ProcessContext* me = context_;
+    if (deferred)
+        me->after(0, [me] { me->exit(0); });
+    else
+        me->exit(0);
 }
 
 void Instance::hang()

@@ -26,6 +26,15 @@
 // one a test shows. Closing a command's dialog cancels the command. While a
 // dialog is open, or while the instance hangs, command text is refused.
 //
+// The AutoCAD LT releases also serve the DDE service "AutoCAD LT.DDE" with
+// its topic "System" from the moment their windows are there until the
+// process ends (instance_dde.cpp): an execute transaction's text is typed
+// into the command line as WM_COPYDATA text is, and a request of the item
+// "DrawingFiles" saves what was drawn into the instance's own folder below
+// `drawingsFolder` (drawing_store.h) and answers where the files are. The
+// first LT instance holds the service name; one started while it runs goes
+// without, as a DDE conversation goes to the first server that answers.
+//
 // The user at the screen is played by the test: it types (a picked point as
 // its coordinates, "ALL" or "L" at a selection, Esc as byte 27), now or
 // queued for when a command waits for the user (ID's point, a selection, a
@@ -35,6 +44,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -139,15 +149,33 @@ public:
     Switches switches;
     void hang();
 
+    // The folder below which the instance makes its own folder for the
+    // drawings it saves (set before it starts).
+    std::filesystem::path drawingsFolder;
+    // Whether it serves "AutoCAD LT.DDE" now, and the execute transactions
+    // it has taken from there.
+    bool servesDde() const;
+    int ddeTransactions() const { return ddeTransactions_; }
+    // Its own folder of saved drawings; empty until it first saved.
+    std::filesystem::path savedFolder() const;
+
 private:
     friend class AcadProgram;
     class Files;
+    class DdeServer;
 
     // After text was typed: the script lines it started, the dialog it
     // opened, the user's next action.
     void afterInput();
     void scheduleUser();
     void closeDialog(win::Hwnd dialog);
+    // Command text taken (from WM_COPYDATA or DDE): ends the process once
+    // the switches say so, `deferred` from a window procedure.
+    void countCommandText(bool deferred);
+    // The DDE service of the LT releases: from the windows' creation to the
+    // end of the process.
+    void startDde();
+    void stopDde();
     win::LResult dialogProc(win::Hwnd h, win::UINT m, win::WParam w, win::LParam l);
 
     Release release_;
@@ -162,7 +190,9 @@ private:
     std::vector<CopyData> received_;
     std::vector<FrameMessage> frameMessages_;
     std::vector<std::string> menuChoices_;
-    int copyDataCount_ = 0;
+    int commandTexts_ = 0;  // WM_COPYDATA messages and DDE transactions received
+    int ddeTransactions_ = 0;
+    std::unique_ptr<DdeServer> dde_;
     std::unique_ptr<Files> files_;
     win::Hwnd dialog_ = 0;
     bool commandDialog_ = false;  // the dialog open now was opened by a command

@@ -5,6 +5,7 @@
 
 #include "acad/commands.h"
 #include "acad/instance.h"
+#include "acad/instance_dde.h"
 #include "runtime/cp932.h"
 #include "win/files.h"
 #include "win/process.h"

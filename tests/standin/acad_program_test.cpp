@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "acad/install.h"
@@ -142,7 +143,72 @@ TEST_P(StandIn, LaunchedInstanceHasTheWindowsAutoCadIsKnownBy)
     EXPECT_EQ(GetWindowThreadProcessId(w.mainFrame, nullptr), instance->thread());
 }
 
+// A release installed by another process (here: before the desktop was
+// reset, which forgets which programs this process can run) is found again
+// through its registry keys and launched from this process.
+TEST_P(StandIn, AnInstalledReleaseIsFoundAgainAndLaunchedByAnotherProcess)
+{
+    EXPECT_EQ(acad::Installation::Find(GetParam()), nullptr) << "nothing installed yet";
+    const std::string exePath = acad::Installation::Install(GetParam())->exePath();
+    sim::ResetDesktop();
+    ProcessInformation info;
+    EXPECT_FALSE(CreateProcess("\"" + exePath + "\"", 0, "", StartupInfo{}, &info)) << "not launchable here yet";
+
+    auto found = acad::Installation::Find(GetParam(), acad::Language::Japanese);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->exePath(), exePath);
+    EXPECT_EQ(found->release(), GetParam());
+    auto instance = launch(found);
+    ASSERT_TRUE(instance);
+    EXPECT_TRUE(instance->running());
+    EXPECT_EQ(text(instance->windows().commandLine), rt::ToCp932("ｺﾏﾝﾄﾞ: ")) << "in the language asked for";
+}
+
 INSTANTIATE_TEST_SUITE_P(Releases, StandIn, ::testing::ValuesIn(acad::AllReleases), releaseName);
+
+namespace {
+
+// What makes an installation unfindable: its keys do not lead to a
+// stand-in's executable.
+struct LostCase {
+    const char* name;
+    acad::Release release;
+    std::function<void(const acad::Installation&)> spoil;
+};
+
+class LostInstallation : public ::testing::TestWithParam<LostCase> {
+protected:
+    sim::TemporaryMachine machine;
+};
+
+}  // namespace
+
+TEST_P(LostInstallation, IsNotFound)
+{
+    auto installed = acad::Installation::Install(GetParam().release);
+    GetParam().spoil(*installed);
+    EXPECT_EQ(acad::Installation::Find(GetParam().release), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spoilt, LostInstallation,
+    ::testing::Values(
+        LostCase{"ExecutableRemoved", acad::Release::LT98,
+                 [](const acad::Installation& i) { ASSERT_TRUE(DeleteFile(i.exePath())); }},
+        LostCase{"ExecutableNotAProgram", acad::Release::LT98,
+                 [](const acad::Installation& i) { ASSERT_TRUE(WriteFileBytes(i.exePath(), "MZ")); }},
+        LostCase{"LocationEmptied", acad::Release::LT98,
+                 [](const acad::Installation& i) {
+                     RegSetString(HKEY_LOCAL_MACHINE, i.curVerKey(), "AcltLocation", "");
+                 }},
+        LostCase{"CurVerOfAnotherRelease", acad::Release::A2000,
+                 [](const acad::Installation&) { acad::Installation::Install(acad::Release::A2000i); }},
+        LostCase{"ShellCommandNamingNothing", acad::Release::LT95,
+                 [](const acad::Installation&) {
+                     RegSetString(HKEY_CLASSES_ROOT, "AutoCAD-LT\\shell\\open\\command", "",
+                                  "\"C:\\Autodesk\\Elsewhere\\ACLT.EXE\"");
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
 
