@@ -21,6 +21,10 @@ void AcadOutput::produce(route::Model& m, const RunInputs& in, RunResult& r)
         return;
     }
     r.done = true;
+    SavedDrawing saved = AskSavedDrawing(channel_);
+    r.status = std::move(saved.status);
+    if (saved.problem)
+        r.told.push_back(*saved.problem);
     if (!drawing.notes.empty()) {
         std::string text = "作図で、次のことがありました。\n";
         for (const std::string& line : drawing.notes)
@@ -54,6 +58,33 @@ std::optional<Notice> DeliverPieces(acadcmd::AcadDdeChannel& channel, const acad
         return Notice{Notice::Kind::Warning, channel.isOpen() ? acadcmd::AcadDdeChannel::SendFailedMessage
                                                               : acadcmd::AcadDdeChannel::LinkLostMessage};
     return std::nullopt;
+}
+
+SavedDrawing AskSavedDrawing(acadcmd::AcadDdeChannel& channel)
+{
+    const acadcmd::DrawingFiles files = channel.askDrawingFiles();
+    switch (files.state) {
+    case acadcmd::DrawingFiles::State::Saved: return {SavedDrawingStatus(files.dxf, files.script), std::nullopt};
+    case acadcmd::DrawingFiles::State::NotSaved:
+        return {NotSavedStatus, Notice{Notice::Kind::Warning,
+                                       "AutoCAD LT に送った図面をファイルに保存できませんでした。\n" + files.error}};
+    case acadcmd::DrawingFiles::State::NotTold: break;
+    }
+    return {};
+}
+
+std::string SavedDrawingStatus(const std::string& dxf, const std::string& script)
+{
+    // The script lies beside the drawing: its name is enough then. The
+    // drawing's path stands on a line of its own, to be read and copied.
+    const std::size_t slash = dxf.rfind('/');
+    const bool beside = slash != std::string::npos && script.size() > slash + 1 &&
+                        script.compare(0, slash + 1, dxf, 0, slash + 1) == 0 &&
+                        script.find('/', slash + 1) == std::string::npos;
+    const std::string commands = beside ? "同じフォルダに受け取ったコマンドのスクリプト " + script.substr(slash + 1) +
+                                              " もあります"
+                                        : "受け取ったコマンドのスクリプトは " + script;
+    return "作図が完了しました。図面の保存先（" + commands + "）：\n" + dxf;
 }
 
 }  // namespace profiledraw

@@ -3,6 +3,7 @@
 // delivered over the DDE channel, whole or not at all.
 
 #include <optional>
+#include <string>
 
 #include "profiledraw/drawing_run.h"
 
@@ -34,5 +35,22 @@ private:
 // refused a piece, part-way. Nothing when every piece was.
 std::optional<Notice> DeliverPieces(acadcmd::AcadDdeChannel& channel, const acadcmd::PieceList& pieces,
                                     route::Model& m);
+
+// What the drawing screen's status line says once AutoCAD LT has a whole
+// drawing, and what the user is told besides.
+struct SavedDrawing {
+    std::string status;            // empty when AutoCAD LT does not say where it keeps the drawing
+    std::optional<Notice> problem;  // the drawing could not be written to its files
+};
+// Asks AutoCAD LT, after a delivery that sent every piece, where it keeps
+// the drawing (acadcmd::DrawingFiles) and words the answer for the user.
+SavedDrawing AskSavedDrawing(acadcmd::AcadDdeChannel& channel);
+
+// The status line when AutoCAD LT saved the drawing, naming both files:
+// the drawing's path on a line of its own.
+std::string SavedDrawingStatus(const std::string& dxf, const std::string& script);
+// The status line when it could not (the reason comes in a message).
+inline constexpr const char* NotSavedStatus =
+    "作図しましたが、図面をファイルに保存できませんでした。保存先を確かめてから、もう一度作図してください。";
 
 }  // namespace profiledraw

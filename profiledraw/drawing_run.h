@@ -34,6 +34,7 @@ struct RunResult {
     std::optional<ProfilePoints> points;  // the coordinates of the rows, once the checks passed
     float maxGroundY = 0;  // the drawing y of the highest ground, when the leaders were drawn
     std::vector<Notice> told;  // what the user is told, in order
+    std::string status;        // what the screen's status line says after the run (where the drawing is kept)
 };
 
 // Where a run goes: AutoCAD LT or a JWW file.

@@ -225,9 +225,15 @@ const char* const kJwwBoreholeMessage = "現在のﾊﾞｰｼﾞｮﾝではJWW
     }
 
     auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
+    msgbar = new QLabel(this);
+    msgbar->setObjectName(QStringLiteral("msgbar"));
+    msgbar->setWordWrap(true);
+    // A long path does not widen the screen; the user copies it from here.
+    msgbar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    msgbar->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    bottom->addWidget(msgbar, 1);
     取り消し = button(this, "取り消し", "戻　る");
-    bottom->addWidget(取り消し);
+    bottom->addWidget(取り消し, 0, Qt::AlignBottom);
     layout->addLayout(bottom);
 
     acadtext = new QLineEdit(QStringLiteral("Text6"), this);
@@ -289,6 +295,12 @@ void 作図画面::Load()
 
 void 作図画面::Activate() { DefaultDatumLevel(); }
 
+void 作図画面::setStatus(const std::string& text)
+{
+    msgbar->setText(q(text));
+    msgbar->setToolTip(q(text));  // the whole of it, when the screen is narrow
+}
+
 void 作図画面::OpenDdeLink(std::string_view service, std::string_view topic)
 {
     try {
@@ -325,11 +337,18 @@ void 作図画面::タブ図面_Click()
 
 bool 作図画面::deliver(const acadcmd::PieceList& pieces)
 {
+    setStatus({});
     const std::optional<profiledraw::Notice> problem =
         profiledraw::DeliverPieces(channel_, pieces, kvt::program().model());
-    if (problem)
+    if (problem) {
         tell({*problem});
-    return !problem;
+        return false;
+    }
+    const profiledraw::SavedDrawing saved = profiledraw::AskSavedDrawing(channel_);
+    setStatus(saved.status);
+    if (saved.problem)
+        tell({*saved.problem});
+    return true;
 }
 
 void 作図画面::作図開始ボタン_Click()
@@ -337,6 +356,7 @@ void 作図画面::作図開始ボタン_Click()
     try {
         route::Model& m = kvt::program().model();
         const profiledraw::RunInputs in{screenValues(), MaxGroundHeight, TitleText, profileColours()};
+        setStatus({});
         profiledraw::RunResult run;
         if (m.OutputTarget == 1) {
             // The JWW file instead of AutoCAD LT; nothing is sent over the link.
@@ -350,6 +370,7 @@ void 作図画面::作図開始ボタン_Click()
             ProfilePoints = *run.points;
         if (run.maxGroundY != 0)
             MaxGroundY = run.maxGroundY;
+        setStatus(run.status);
         tell(run.told);
     } catch (const std::exception& e) {
         forms::MsgBox(std::string("作図できませんでした。\n") + e.what(), forms::Buttons::Ok, forms::Icon::Critical);

@@ -62,6 +62,8 @@ public:
     QPushButton* 桝作図ボタン = nullptr;
     QPushButton* 桝3D作図ボタン = nullptr;
     QPushButton* 取り消し = nullptr;
+    // The status line: where AutoCAD LT keeps the last drawing sent to it.
+    QLabel* msgbar = nullptr;
     QLineEdit* acadtext = nullptr;  // never visible: the client end of the channel
     QAction* 路線名 = nullptr;
     QAction* 色設定 = nullptr;
@@ -100,7 +102,8 @@ public:
     profiledraw::ScreenValues screenValues() const;
     // Delivers built pieces to AutoCAD LT: opens the link when it is closed,
     // tells the user when it cannot, or when a transaction fails. True when
-    // every piece was sent.
+    // every piece was sent; the status line then says where AutoCAD LT keeps
+    // the drawing, when it tells.
     bool deliver(const acadcmd::PieceList& pieces);
 
     // --- Form-level values of the profile drawing -------------------------
@@ -117,6 +120,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void setStatus(const std::string& text);
+
     QMenuBar* menuBar_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     acadcmd::AcadDdeChannel channel_;

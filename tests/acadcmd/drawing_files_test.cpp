@@ -22,6 +22,8 @@ struct AnswerCase {
     const char* script;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
 class DrawingFilesAnswers : public ::testing::TestWithParam<AnswerCase> {};
 
 std::string caseName(const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; }

@@ -20,6 +20,11 @@
 
 using namespace win;
 
+namespace acad {
+// A release prints as its name.
+void PrintTo(Release release, std::ostream* os) { *os << FactsOf(release).name; }
+}  // namespace acad
+
 namespace {
 
 std::string className(Hwnd w)
@@ -175,6 +180,8 @@ struct LostCase {
     acad::Release release;
     std::function<void(const acad::Installation&)> spoil;
 };
+
+void PrintTo(const LostCase& c, std::ostream* os) { *os << c.name; }
 
 class LostInstallation : public ::testing::TestWithParam<LostCase> {
 protected:

@@ -25,6 +25,11 @@
 namespace fs = std::filesystem;
 using namespace win;
 
+namespace acad {
+// A release prints as its name.
+void PrintTo(Release release, std::ostream* os) { *os << FactsOf(release).name; }
+}  // namespace acad
+
 namespace {
 
 constexpr const char* Service = "AutoCAD LT.DDE";
@@ -115,6 +120,8 @@ struct EndingCase {
     std::function<void(acad::Instance&, const ProcessInformation&)> end;
 };
 
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
+
 class LtDdeEndings : public LtDde, public ::testing::WithParamInterface<EndingCase> {};
 
 TEST_P(LtDdeEndings, TheServiceEndsWithTheProcess)
@@ -177,6 +184,8 @@ struct BusyCase {
     const char* name;
     std::function<void(acad::Switches&)> make;
 };
+
+void PrintTo(const BusyCase& c, std::ostream* os) { *os << c.name; }
 
 class LtDdeBusy : public LtDde, public ::testing::WithParamInterface<BusyCase> {};
 

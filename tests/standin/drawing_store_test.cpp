@@ -95,6 +95,8 @@ struct NameCase {
     const char* folder;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
 class FolderNames : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(FolderNames, AreTheLocalTimeWithLeadingZeros)
@@ -195,6 +197,8 @@ struct RefusalCase {
     const char* base;  // below the test's folder, where "file" is a file
     const char* message;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class StoreRefusals : public ::testing::TestWithParam<RefusalCase> {};
 

@@ -1,0 +1,301 @@
+// The drawing screen drawing into the AutoCAD LT stand-in, launched as the
+// AutoCAD control launches it: the whole run over DDE, the DXF it saves read
+// back by ezdxf, the status line naming the files; AutoCAD LT ending
+// part-way, a folder that cannot be made and a disk that fills up are told,
+// and leave no file half-written.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "acad/dxf_writer.h"
+#include "acad/install.h"
+#include "acad/instance.h"
+#include "acadcmd/channel.h"
+#include "acadcmd/commands.h"
+#include "dde/server.h"
+#include "profiledraw/acad_output.h"
+#include "profiledraw/band_layout.h"
+#include "profiledraw/band_values.h"
+#include "profiledraw/ui/作図画面.h"
+#include "route_fixture.h"
+#include "runtime/cp932.h"
+#include "standin/dxf_reader.h"
+#include "support/program_fixture.h"
+#include "win/process.h"
+#include "win/sim.h"
+
+namespace fs = std::filesystem;
+using route::ProfileRow;
+
+namespace {
+
+std::string Slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::string> Names(const fs::path& folder)
+{
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool Near(double a, double b) { return std::abs(a - b) < 0.01; }
+
+// Files may grow to `bytes` only while it lives: the disk is full.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old_;
+        small.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FullDisk()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, signal_);
+    }
+
+private:
+    rlimit old_{};
+    void (*signal_)(int) = nullptr;
+};
+
+class IntoTheStandIn : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        model() = fixture::Route(6);
+        // AutoCAD LT 98 in Japanese, as the machine's set-up installs it.
+        acad::InstallOptions options;
+        options.language = acad::Language::Japanese;
+        installed = acad::Installation::Install(acad::Release::LT98, options);
+        installed->drawingsFolder = drawings;
+    }
+
+    // Launched as the AutoCAD control launches it; then the drawing screen
+    // shows, opening its link.
+    std::shared_ptr<acad::Instance> launch()
+    {
+        win::ProcessInformation info;
+        EXPECT_TRUE(win::CreateProcess("\"" + installed->exePath() + "\"", 0, "", win::StartupInfo{}, &info));
+        win::sim::RunPrograms();
+        win::CloseHandle(info.process);
+        win::CloseHandle(info.thread);
+        return installed->lastInstance();
+    }
+    作図画面& screen() { return forms::show<作図画面>(); }
+    std::string status() { return screen().msgbar->text().toStdString(); }
+    void draw() { screen().作図開始ボタン->click(); }
+
+    // The files the stand-in saved into its folder.
+    static fs::path dxfOf(const acad::Instance& in) { return in.savedFolder() / "Drawing1.dxf"; }
+    static fs::path scriptOf(const acad::Instance& in) { return in.savedFolder() / "Drawing1.scr"; }
+
+    win::sim::TemporaryMachine machine;
+    const fs::path drawings = machine.root() / "home" / "ドキュメント" / "KVT図面";
+    std::shared_ptr<acad::Installation> installed;
+};
+
+}  // namespace
+
+TEST_F(IntoTheStandIn, AWholeRunEndsInADrawingOnDiskThatEzdxfReadsBack)
+{
+    if (const std::string why = dxfread::Unavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    auto autocad = launch();
+    ASSERT_TRUE(autocad && autocad->servesDde());
+    作図画面& s = screen();
+    ASSERT_TRUE(s.channel().isOpen());
+    draw();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    EXPECT_TRUE(autocad->commandLine().faults().empty());
+    EXPECT_GT(autocad->ddeTransactions(), 100);
+
+    // The status line names both files, in the stand-in's folder below the
+    // one it was given.
+    const fs::path dxf = dxfOf(*autocad), script = scriptOf(*autocad);
+    EXPECT_EQ(dxf.parent_path().parent_path(), drawings);
+    EXPECT_EQ(status(), profiledraw::SavedDrawingStatus(dxf.string(), script.string()));
+    EXPECT_NE(status().find(dxf.string()), std::string::npos);
+    EXPECT_NE(status().find("Drawing1.scr"), std::string::npos);
+
+    std::string error;
+    const auto file = dxfread::Read(dxf.string(), &error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->auditErrors, 0);
+
+    // The ground line runs through every row.
+    const int rows = model().ProfileRowCount;
+    const profiledraw::ProfilePoints& p = s.ProfilePoints;
+    const auto lines = file->of("LINE");
+    for (int i = 1; i < rows; ++i) {
+        const bool found = std::any_of(lines.begin(), lines.end(), [&](const dxfread::Entity& e) {
+            return Near(e.numbers[0], p.x(i)) && Near(e.numbers[1], p.ground(i)) && Near(e.numbers[3], p.x(i + 1)) &&
+                   Near(e.numbers[4], p.ground(i + 1));
+        });
+        EXPECT_TRUE(found) << "ground from row " << i << " to " << i + 1;
+    }
+    // The texts: the band's row titles, every station, and the title.
+    std::vector<std::string> texts;
+    for (const auto& t : file->of("TEXT"))
+        texts.push_back(t.text);
+    auto has = [&](const std::string& text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
+    for (const char* title : profiledraw::BandRowTitles)
+        EXPECT_TRUE(has(title)) << title;
+    for (int i = 1; i <= rows; ++i) {
+        const std::string station =
+            " " + profiledraw::BandValueText(ProfileRow::Station, model().text(i, ProfileRow::Station));
+        EXPECT_TRUE(has(station)) << "station of row " << i << " [" << station << "]";
+    }
+    EXPECT_TRUE(has("縦　断　図"));
+    EXPECT_EQ(texts.size(), autocad->commandLine().drawing().entities(acad::Kind::Text).size());
+
+    // Beside it, the commands it received, as a script in code page 932.
+    const std::string commands = rt::FromCp932(Slurp(script));
+    EXPECT_EQ(commands, autocad->commandLine().scriptText());
+    EXPECT_NE(commands.find("縦　断　図\r\n"), std::string::npos);
+}
+
+// A second run draws into the same AutoCAD LT, as it would on its screen:
+// the same files hold both, and no other folder is made.
+TEST_F(IntoTheStandIn, ASecondRunAddsToTheSameDrawingAndItsFiles)
+{
+    auto autocad = launch();
+    draw();
+    const std::string firstStatus = status();
+    const std::size_t firstSize = Slurp(dxfOf(*autocad)).size();
+    draw();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(status(), firstStatus);
+    EXPECT_EQ(Names(drawings).size(), 1u);
+    std::ostringstream both;
+    acad::DxfWriter(both).write(autocad->commandLine().drawing());
+    EXPECT_EQ(Slurp(dxfOf(*autocad)), both.str());
+    EXPECT_GT(both.str().size(), firstSize);
+}
+
+// The plan, 3D, inlet and borehole drawings go through the screen's
+// delivery, which says where the drawing is as well.
+TEST_F(IntoTheStandIn, TheScreensOtherDrawingsSayWhereTheDrawingIsToo)
+{
+    auto autocad = launch();
+    acadcmd::PieceList pieces;
+    pieces.line({"0,0", "5000,2500"});
+    EXPECT_TRUE(screen().deliver(pieces));
+    EXPECT_EQ(status(), profiledraw::SavedDrawingStatus(dxfOf(*autocad).string(), scriptOf(*autocad).string()));
+    std::ostringstream drawn;
+    acad::DxfWriter(drawn).write(autocad->commandLine().drawing());
+    EXPECT_EQ(Slurp(dxfOf(*autocad)), drawn.str());
+    EXPECT_EQ(autocad->commandLine().drawing().entities().size(), 1u);
+}
+
+TEST_F(IntoTheStandIn, AutoCadLtEndingPartWayIsToldAndNothingIsWritten)
+{
+    installed->switches.exitAfterCommands = 40;
+    auto autocad = launch();
+    draw();
+    EXPECT_FALSE(autocad->running());
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{acadcmd::AcadDdeChannel::LinkLostMessage});
+    EXPECT_EQ(model().DdeLinked, 0);
+    EXPECT_EQ(status(), "");
+    EXPECT_FALSE(fs::exists(drawings)) << "a drawing cut short is not saved";
+}
+
+TEST_F(IntoTheStandIn, AutoCadLtEndingPartWayLeavesTheEarlierDrawingAsItWas)
+{
+    auto autocad = launch();
+    draw();
+    const fs::path dxf = dxfOf(*autocad), script = scriptOf(*autocad);
+    const std::string savedDxf = Slurp(dxf), savedScript = Slurp(script);
+    ASSERT_FALSE(savedDxf.empty());
+
+    autocad->switches.exitAfterCommands = autocad->ddeTransactions() + 40;
+    draw();
+    EXPECT_FALSE(autocad->running());
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{acadcmd::AcadDdeChannel::LinkLostMessage});
+    EXPECT_EQ(status(), "") << "the status line no longer names the earlier drawing as this run's";
+    EXPECT_EQ(Slurp(dxf), savedDxf);
+    EXPECT_EQ(Slurp(script), savedScript);
+    EXPECT_EQ(Names(dxf.parent_path()), (std::vector<std::string>{"Drawing1.dxf", "Drawing1.scr"}));
+}
+
+TEST_F(IntoTheStandIn, AFolderThatCannotBeMadeIsToldAndNothingIsWritten)
+{
+    fs::create_directories(drawings.parent_path());
+    std::ofstream(drawings) << "a file of the user's where the folder goes";
+    auto autocad = launch();
+    draw();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::string told = ui.messages[0].text;
+    EXPECT_EQ(told.rfind("AutoCAD LT に送った図面をファイルに保存できませんでした。", 0), 0u) << told;
+    EXPECT_NE(told.find("図面を保存するフォルダを作れませんでした。"), std::string::npos) << told;
+    EXPECT_NE(told.find(drawings.string()), std::string::npos) << told;
+    EXPECT_EQ(ui.messages[0].icon, forms::Icon::Exclamation);
+    EXPECT_EQ(status(), profiledraw::NotSavedStatus);
+    EXPECT_FALSE(autocad->commandLine().drawing().empty()) << "AutoCAD LT has the drawing all the same";
+    EXPECT_EQ(Slurp(drawings), "a file of the user's where the folder goes");
+    EXPECT_EQ(Names(drawings.parent_path()), std::vector<std::string>{"KVT図面"});
+}
+
+TEST_F(IntoTheStandIn, ADrawingTheDiskCannotHoldKeepsTheEarlierFilesWhole)
+{
+    auto autocad = launch();
+    draw();
+    const fs::path dxf = dxfOf(*autocad), script = scriptOf(*autocad);
+    const std::string savedDxf = Slurp(dxf), savedScript = Slurp(script);
+    {
+        FullDisk full(1000);
+        draw();
+    }
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("図面を書き出せませんでした。"), std::string::npos) << ui.messages[0].text;
+    EXPECT_NE(ui.messages[0].text.find(dxf.string()), std::string::npos) << ui.messages[0].text;
+    EXPECT_EQ(status(), profiledraw::NotSavedStatus);
+    EXPECT_EQ(Slurp(dxf), savedDxf);
+    EXPECT_EQ(Slurp(script), savedScript);
+    EXPECT_EQ(Names(dxf.parent_path()), (std::vector<std::string>{"Drawing1.dxf", "Drawing1.scr"}));
+}
+
+// AutoCAD LT itself shows the drawing on its screen and says nothing of
+// files: the status line no longer names the stand-in's.
+TEST_F(IntoTheStandIn, AnAutoCadThatSaysNothingOfFilesLeavesTheStatusLineEmpty)
+{
+    auto autocad = launch();
+    draw();
+    EXPECT_NE(status(), "");
+    autocad->exit();
+    dde::Recorder recorder("System");
+    serve(acadcmd::AcadDdeChannel::Service, recorder);
+    draw();
+    EXPECT_FALSE(recorder.transactions().empty());
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(status(), "");
+}
+
+TEST_F(IntoTheStandIn, AJwwRunEmptiesTheStatusLine)
+{
+    launch();
+    draw();
+    EXPECT_NE(status(), "");
+    model().OutputTarget = 1;
+    model().JwwPath = (machine.root() / "profile").string();
+    draw();
+    EXPECT_TRUE(fs::exists(machine.root() / "profile.txt"));
+    EXPECT_EQ(status(), "");
+}
