@@ -1,6 +1,9 @@
 // kvt107: the sewer-route planner.
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 
+#include "app/machine.h"
 #include "app/screens.h"
 #include "forms/services.h"
 #include "mainwindow/startup.h"
@@ -9,6 +12,12 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     forms::InstallJapaneseTranslations();
+    // The AutoCAD releases installed on the machine can be launched from
+    // here on; AutoCAD LT saves what it draws in the user's documents.
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        documents = QDir::homePath();
+    const auto installedAcad = app::AttachInstalledAcad(app::DrawingsFolderIn(documents.toStdString()));
     app::RegisterScreens();
     mainwindow::Main();
     return app.exec();

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it.
+# Installs what is missing, builds the program, sets up the simulated machine
+# it runs on (AutoCAD LT installed, the AutoCAD control library registered;
+# kvt107-setup, which leaves an installed AutoCAD LT as it is) and starts it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVT_BUILD_TESTS=OFF -DKVT_BUILD_BENCHMARKS=OFF
+"$root/build/kvt107-setup" ||
+  echo "kvt107: the machine's set-up did not finish (see above); drawing into AutoCAD LT may not work." >&2
 exec "$root/build/kvt107" "$@"

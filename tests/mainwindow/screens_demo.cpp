@@ -5,8 +5,9 @@
 //
 // SCENE is one of: grid, case, sheet, wait, version, settings0 .. settings3,
 // colour, colourplan, pipedata, inverts, convert, graph, ticks, target,
-// targetwide, draw0 .. draw2, plan, ip, inlets, joins, borehole, message,
-// question, filedialog. The workbook is
+// targetwide, draw0 .. draw2, drawn (a whole run into AutoCAD LT, its
+// status line), plan, ip, inlets, joins, borehole, message, question,
+// filedialog. The workbook is
 // opened first (当初) for every scene but case.
 #include <QApplication>
 #include <QMessageBox>
@@ -20,6 +21,7 @@
 #include <map>
 #include <string>
 
+#include "acad/install.h"
 #include "app/screens.h"
 #include "forms/form.h"
 #include "forms/services.h"
@@ -38,6 +40,8 @@
 #include "mainwindow/設定画面.h"
 #include "profiledraw/ui/作図画面.h"
 #include "program/program.h"
+#include "win/process.h"
+#include "win/sim.h"
 
 namespace {
 
@@ -84,6 +88,20 @@ int main(int argc, char* argv[])
         forms::setUiService(nullptr);
         const std::map<std::string, std::function<void()>> scenes = {
             {"grid", [] {}},
+            {"drawn",
+             [] {
+                 // AutoCAD LT on a machine of its own, launched, and the
+                 // profile drawn into it.
+                 static win::sim::TemporaryMachine machine;
+                 acad::InstallOptions options;
+                 options.language = acad::Language::Japanese;
+                 static auto lt = acad::Installation::Install(acad::Release::LT98, options);
+                 lt->drawingsFolder = machine.root() / "ドキュメント" / "KVT図面";
+                 win::ProcessInformation info;
+                 win::CreateProcess("\"" + lt->exePath() + "\"", 0, "", win::StartupInfo{}, &info);
+                 win::sim::RunPrograms();
+                 showAtCorner<作図画面>().作図開始ボタン->click();
+             }},
             {"sheet",
              [&] {
                  main.button(QStringLiteral("表示"))->trigger();

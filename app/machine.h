@@ -1,0 +1,37 @@
+#pragma once
+// The simulated machine kvt107 runs on (platform/win), set up as a user's
+// machine is: AutoCAD LT installed, and the AutoCAD control library
+// Drafli16 registered. kvt107-setup (setup_main.cpp) sets it up once; at
+// every start kvt107 makes the installed AutoCAD releases launchable, since
+// a program of the simulated machine runs inside the process that launches
+// it. No Qt here.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "acad/install.h"
+
+namespace app {
+
+// The release a fresh machine gets: AutoCAD LT 98 (Japanese), the product
+// the AutoCAD choice form selects first.
+inline constexpr acad::Release SetUpRelease = acad::Release::LT98;
+
+// Installs AutoCAD LT 98 unless it is installed (an installed one is left
+// as it is: its profiles and switches are the user's), then registers the
+// control library `drafli16` (again, as its path may have changed). What was
+// done goes into `report`, a line each; false when something could not be.
+bool SetUpMachine(const std::filesystem::path& drafli16, std::vector<std::string>& report);
+
+// Every release of the AutoCAD stand-in installed on the machine, launchable
+// in this process from now on; their instances save their drawings below
+// `drawingsFolder`.
+std::vector<std::shared_ptr<acad::Installation>> AttachInstalledAcad(const std::filesystem::path& drawingsFolder);
+
+// Where the AutoCAD LT stand-in saves its drawings: "KVT図面" in the user's
+// documents folder.
+std::filesystem::path DrawingsFolderIn(const std::filesystem::path& documents);
+
+}  // namespace app
