@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for a
 # while: fuzz.sh [target...] [--seconds N]   (targets: xlsx xls registry ini
 # exe_version acad control_menu control_catalogue acad_copydata saved_state
-# control_texts control_windows acad_files; default all, 300 seconds each).
+# control_texts control_windows acad_files lt_dde; default all, 300 seconds
+# each).
 # Exits non-zero when a target reports a crash, a leak, a
 # time-out or memory past the limit. Not part of the tests.
 set -euo pipefail
@@ -16,7 +17,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ ${#targets[@]} -gt 0 ] || targets=(xlsx xls registry ini exe_version acad control_menu control_catalogue acad_copydata
-  saved_state control_texts control_windows acad_files)
+  saved_state control_texts control_windows acad_files lt_dde)
 
 "$root/scripts/setup.sh" fuzz
 build="$root/build-fuzz"
@@ -41,6 +42,7 @@ declare -A seeds=(
   [control_texts]="$root/fuzz/corpus/control_texts"
   [control_windows]="$root/fuzz/corpus/control_windows"
   [acad_files]="$root/fuzz/corpus/acad_files"
+  [lt_dde]="$root/fuzz/corpus/lt_dde"
 )
 # A child that runs out of memory gets no memory rather than an abort.
 export ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1

@@ -1,0 +1,104 @@
+// AutoCAD LT's DDE service as the LT stand-in serves it, and the program's
+// reader of its answer. The first byte chooses the language and whether the
+// stand-in is asked for its drawing files at the end; the rest is cut into
+// execute transactions at every byte 0xFF. Any bytes are typed or refused
+// without a fault; an answer names two files that exist and reads back as
+// the program reads it. The whole input is also read as an answer.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "acad/instance.h"
+#include "acadcmd/channel.h"
+#include "dde/link.h"
+#include "dde/server.h"
+#include "win/process.h"
+#include "win/sim.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder the stand-in saves below: the run's own, or a temporary one.
+fs::path DrawingsFolder()
+{
+    const char* dir = std::getenv("KVT_FUZZ_DIR");
+    return (dir && *dir ? fs::path(dir) : fs::temp_directory_path() / "lt_dde_fuzz") / "drawings";
+}
+
+void ReadAsAnswer(std::string_view bytes)
+{
+    const auto files = acadcmd::ReadDrawingFilesAnswer(bytes);
+    if (!files)
+        return;
+    if (files->dxf.empty() || files->script.empty() ||
+        acadcmd::DrawingFilesAnswer(files->dxf, files->script) != bytes)
+        std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    std::string_view in(reinterpret_cast<const char*>(data) + 1, size - 1);
+    ReadAsAnswer(in);
+    const auto language = data[0] & 1 ? acad::Language::Japanese : acad::Language::English;
+    const bool ask = (data[0] & 2) != 0;
+
+    std::shared_ptr<acad::Instance> instance;
+    win::sim::SpawnProgram(acad::MakeAcadProgram(acad::Release::LT98, language, {},
+                                                 [&instance](std::shared_ptr<acad::Instance> i) {
+                                                     i->drawingsFolder = DrawingsFolder();
+                                                     instance = i;
+                                                 }));
+    win::sim::RunPrograms();
+    if (!instance || !instance->servesDde())
+        std::abort();
+
+    dde::ClientLink link;
+    link.setLinkTopic(std::string(acadcmd::AcadDdeChannel::Service) + "|" + acadcmd::AcadDdeChannel::Topic);
+    link.setLinkMode(dde::ClientLink::Manual);
+    int taken = 0;
+    while (true) {
+        const std::size_t end = in.find('\xFF');
+        try {
+            link.execute(in.substr(0, end));
+            ++taken;
+        } catch (const dde::Error&) {
+            // Bytes that are not code page 932, or a dialog a command opened.
+        }
+        if (!link.isOpen() || !instance->running())
+            std::abort();  // nothing typed ends AutoCAD LT
+        if (end == std::string_view::npos)
+            break;
+        in.remove_prefix(end + 1);
+    }
+    if (instance->ddeTransactions() != taken)
+        std::abort();
+    if (ask) {
+        try {
+            const std::string answer = link.request(acadcmd::DrawingFilesItem);
+            const auto files = acadcmd::ReadDrawingFilesAnswer(answer);
+            if (!files || !fs::is_regular_file(files->dxf) || !fs::is_regular_file(files->script))
+                std::abort();
+        } catch (const dde::UnknownItem&) {
+            std::abort();
+        } catch (const dde::Error&) {
+            // A drawing the script cannot hold, or a dialog open.
+        }
+        std::error_code ec;
+        if (!instance->savedFolder().empty())
+            fs::remove_all(instance->savedFolder(), ec);
+    }
+    win::sim::ResetDesktop();
+    if (dde::findServer(acadcmd::AcadDdeChannel::Service))
+        std::abort();  // the service ends with the process
+    return 0;
+}
