@@ -7,6 +7,7 @@
 #include "app/screens.h"
 #include "forms/services.h"
 #include "mainwindow/startup.h"
+#include "program/acad_control.h"
 
 int main(int argc, char* argv[])
 {
@@ -19,6 +20,9 @@ int main(int argc, char* argv[])
         documents = QDir::homePath();
     const auto installedAcad = app::AttachInstalledAcad(app::DrawingsFolderIn(documents.toStdString()));
     app::RegisterScreens();
+    // The forms embed the AutoCAD control of the library built with the
+    // program, registered on first use when it is not.
+    kvt::UseComAcadControls(KVT_DRAFLI16);
     mainwindow::Main();
     return app.exec();
 }

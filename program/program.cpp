@@ -34,6 +34,11 @@ void Program::exit() { exit_(); }
 
 void Program::setExitHandler(std::function<void()> handler) { exit_ = std::move(handler); }
 
+std::shared_ptr<acadhost::Control> Program::createAcadControl(const acadhost::ControlDesign& design) const
+{
+    return acadFactory_ ? acadFactory_(design) : nullptr;
+}
+
 forms::UiService& Program::ui() const { return forms::uiService(); }
 
 void Program::setUi(forms::UiService* service) { forms::setUiService(service); }
@@ -45,7 +50,8 @@ void Program::reset()
     forms::unloadAll();
     model_ = route::Model{};
     actions_.resetEnabled();
-    acadControl_ = nullptr;
+    acadFactory_ = nullptr;
+    acadFailure_.clear();
     dde::unregisterAllServers();
     forms::setUiService(nullptr);
     exit_ = [] {};

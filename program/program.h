@@ -1,13 +1,15 @@
 #pragma once
 // The program-wide state of kvt107, in one place: the route model, the main
-// window's actions, the installed AutoCAD control, what ends the program, and
-// the way to the forms layer's one instance per form, its message-box and
-// file-dialog services, and the DDE servers of the process. Everything that
-// lives for the whole run and that the screens share is reached from the one
-// Program object; engines never reach it, they take what they need as
-// arguments.
+// window's actions, what makes the forms' AutoCAD controls, what ends the
+// program, and the way to the forms layer's one instance per form, its
+// message-box and file-dialog services, and the DDE servers of the process.
+// Everything that lives for the whole run and that the screens share is
+// reached from the one Program object; engines never reach it, they take
+// what they need as arguments.
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "program/acad_control.h"
@@ -33,9 +35,14 @@ public:
     // The actions of the main window, with their enabled states.
     ActionTable& actions() { return actions_; }
 
-    // The installed AutoCAD control, or nullptr when none is installed.
-    AcadControl* acadControl() const { return acadControl_; }
-    void setAcadControl(AcadControl* control) { acadControl_ = control; }
+    // The AutoCAD control a form embeds (program/acad_control.h): made by
+    // the factory in use, nullptr when there is none or it has none to give.
+    std::shared_ptr<acadhost::Control> createAcadControl(const acadhost::ControlDesign& design) const;
+    void setAcadControlFactory(AcadControlFactory factory) { acadFactory_ = std::move(factory); }
+    bool hasAcadControlFactory() const { return static_cast<bool>(acadFactory_); }
+    // Why the last control could not be made (UTF-8), empty when it could.
+    const std::string& acadControlFailure() const { return acadFailure_; }
+    void setAcadControlFailure(std::string why) { acadFailure_ = std::move(why); }
 
     // Ends the program at once (ExitProgram's last step); tests replace what
     // it does.
@@ -52,14 +59,15 @@ public:
 
     // Back to the state before the program starts, for tests: every form
     // unloaded, the model empty, the actions at their start states, no AutoCAD
-    // control, no DDE server, the real dialogs, and an end of the program
+    // control factory, no DDE server, the real dialogs, and an end of the program
     // that does nothing. Forms registered by name stay registered.
     void reset();
 
 private:
     route::Model model_;
     ActionTable actions_;
-    AcadControl* acadControl_ = nullptr;
+    AcadControlFactory acadFactory_;
+    std::string acadFailure_;
     std::function<void()> exit_;
 };
 

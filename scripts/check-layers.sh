@@ -50,14 +50,15 @@ def closure(n):
 
 engines = ["kvt_runtime", "kvt_workbook", "kvt_fileio", "kvt_dde", "kvt_win", "kvt_com", "kvt_route", "kvt_acadcmd",
            "kvt_profiledraw", "kvt_jww", "kvt_plan", "kvt_acad", "kvt_acad_program", "kvt_control",
-           "kvt_control_stream", "kvt_control_com"]
+           "kvt_control_stream", "kvt_control_com", "kvt_acadhost"]
 engine_tests = ["runtime_test", "workbook_test", "fileio_test", "dde_test", "acadcmd_test", "route_test", "route_tools_test",
                 "route_rows_test", "route_sheets_test", "band_test", "profiledraw_test", "band_table_test",
                 "jww_writer_test", "jww_export_test", "jww_export_file_test", "win_test", "com_test",
                 "standin_commandline_test", "standin_control_test", "standin_dxf_test", "standin_program_test",
                 "standin_store_test", "standin_dde_test",
                 "control_window_test", "control_delivery_test", "control_registry_test", "plan_test",
-                "control_stream_test", "control_com_test", "control_discovery_test", "control_driver_test"]
+                "control_stream_test", "control_com_test", "control_discovery_test", "control_driver_test",
+                "acadhost_test"]
 screens = re.compile(r"^(Qt6::|kvt_forms$|kvt_program$|kvt_mainwindow$|kvt_.*_ui$|kvt_screens$|kvt_test_qtmain$)")
 for t in engines + engine_tests:
     if t not in graph:
@@ -67,8 +68,8 @@ for t in engines + engine_tests:
 
 # --- The sources ------------------------------------------------------------
 engine_dirs = ["platform/runtime", "platform/workbook", "platform/fileio", "platform/dde", "platform/win", "platform/com",
-               "route", "acadcmd", "profiledraw", "jww", "plan", "control", "standin/acad"]
-source_dirs = ["platform", "program", "route", "acadcmd", "mainwindow", "profiledraw", "jww", "plan", "control",
+               "route", "acadcmd", "profiledraw", "jww", "plan", "control", "standin/acad", "acadhost"]
+source_dirs = ["platform", "acadhost", "program", "route", "acadcmd", "mainwindow", "profiledraw", "jww", "plan", "control",
                "standin", "app"]
 include = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]', re.M)
 

@@ -17,6 +17,7 @@
 #include "mainwindow/mainframe.h"
 #include "profiledraw/ui/作図画面.h"
 #include "route/model.h"
+#include "program/acad_control.h"
 #include "program/program.h"
 
 namespace {
@@ -116,17 +117,26 @@ void 出力先選択画面::setWide()
 void 出力先選択画面::Command1_Click()
 {
     if (出力先オプション[0]->isChecked()) {
-        kvt::AcadControl* control = kvt::program().acadControl();
+        // The shared control of the AutoCAD choice form answers whether an
+        // AutoCAD runs; reaching it loads that form.
+        acadhost::Control* control = kvt::SharedAcadControl();
         if (!control) {
-            forms::MsgBox(kvt::NoAcadMessage, forms::Buttons::Ok, forms::Icon::Exclamation);
+            forms::MsgBox(kvt::AcadUnavailableMessage(), forms::Buttons::Ok, forms::Icon::Exclamation);
+            return;
+        }
+        std::int32_t running = 0;
+        try {
+            running = control->GetExecutMax();
+        } catch (const acadhost::ControlError& error) {
+            forms::MsgBox(kvt::AcadFailureMessage(error), forms::Buttons::Ok, forms::Icon::Exclamation);
             return;
         }
         kvt::program().model().OutputTarget = 0;
-        if (control->GetExecutMax() != 0) {
+        if (running != 0) {
             forms::show<作図画面>();
             mainwindow::mainFrame().minimise();
         } else {
-            control->ShowAcadChoice();
+            forms::showNamed(QString::fromUtf8(kvt::AcadChoiceFormName));
         }
         forms::unload<出力先選択画面>();
         return;

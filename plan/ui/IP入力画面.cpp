@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolBar>
@@ -19,6 +20,7 @@
 #include "plan/picked_point.h"
 #include "profiledraw/ui/作図画面.h"
 #include "program/acad_control.h"
+#include "program/pick_controls.h"
 #include "program/program.h"
 #include "route/model.h"
 #include "route/sheetio.h"
@@ -113,8 +115,10 @@ QAction* IP入力画面::button(const QString& key) const { return findChild<QAc
 
 void IP入力画面::Load()
 {
+    makeControls();
     setUpGrid();
     fillFromModel();
+    lockSharedControl();
 }
 
 void IP入力画面::Activate()
@@ -122,6 +126,52 @@ void IP入力画面::Activate()
     setUpGrid();
     if (!rowsPending_)
         fillFromModel();
+    lockSharedControl();
+}
+
+void IP入力画面::Unload()
+{
+    // A pick that runs keeps its control until it has ended.
+    for (std::shared_ptr<acadhost::Control>* c : {&PlotvaneX1, &PlotvaneX2}) {
+        if (*c)
+            (*c)->events() = {};
+        c->reset();
+    }
+}
+
+void IP入力画面::makeControls()
+{
+    PlotvaneX1 = kvt::MakePickControl("IP入力画面", "PlotvaneX1");
+    PlotvaneX2 = kvt::MakePickControl("IP入力画面", "PlotvaneX2");
+    QPointer<IP入力画面> self(this);
+    if (PlotvaneX1) {
+        PlotvaneX1->events().OnAcadCmdWait = [self] {
+            if (self)
+                self->PlotvaneX1_OnAcadCmdWait();
+        };
+        PlotvaneX1->events().OnActiveChange = [self](std::int32_t, std::int32_t, bool&) {
+            if (self)
+                self->PlotvaneX1_OnActiveChange();
+        };
+    }
+    if (PlotvaneX2)
+        PlotvaneX2->events().OnAcadCmdWait = [self] {
+            if (self)
+                self->PlotvaneX2_OnAcadCmdWait();
+        };
+}
+
+void IP入力画面::lockSharedControl()
+{
+    // Reaching the shared control loads its form when it is not loaded.
+    acadhost::Control* shared = kvt::SharedAcadControl();
+    if (!shared)
+        return;
+    try {
+        shared->setAcadLocked(true);
+    } catch (const acadhost::ControlError&) {
+        // The control tells its failures where it is used to pick or launch.
+    }
 }
 
 void IP入力画面::setUpGrid()
@@ -313,28 +363,51 @@ void IP入力画面::修正ボタン_Click()
     ArmSinglePick();
 }
 
-bool IP入力画面::ArmAcadControl(Pick)
+bool IP入力画面::ArmAcadControl(Pick pick)
 {
-    tell(kvt::NoAcadMessage);
-    return false;
+    return kvt::ArmPickControl(pick == Pick::Series ? PlotvaneX1 : PlotvaneX2, *pick_);
 }
 
-bool IP入力画面::ArmMultiPick()
+bool IP入力画面::ArmMultiPick() { return ArmAcadControl(Pick::Series); }
+
+bool IP入力画面::ArmSinglePick() { return ArmAcadControl(Pick::Single); }
+
+void IP入力画面::PlotvaneX1_OnAcadCmdWait()
 {
-    if (!ArmAcadControl(Pick::Series))
-        return false;
-    pickCount = 0;
-    PickActive = true;
-    return true;
+    QPointer<IP入力画面> self(this);
+    const bool ran = kvt::RunPickTelling([&] {
+        return acadhost::RunSeriesPick(PlotvaneX1, pick_, acadhost::MaxPickedPoints, kvt::PickHooksOf(this),
+                                       [self](int k, double x, double y) {
+                                           if (IP入力画面* form = kvt::StillLoaded(self))
+                                               form->SeriesPointPicked(k, x, y);
+                                       });
+    });
+    if (IP入力画面* form = kvt::StillLoaded(self); ran && form)
+        form->EndPick();
 }
 
-bool IP入力画面::ArmSinglePick()
+void IP入力画面::PlotvaneX2_OnAcadCmdWait()
 {
-    if (!ArmAcadControl(Pick::Single))
-        return false;
-    pickCount = 0;
-    PickActive = true;
-    return true;
+    QPointer<IP入力画面> self(this);
+    const bool ran = kvt::RunPickTelling([&] {
+        return acadhost::RunSinglePick(PlotvaneX2, pick_, kvt::PickHooksOf(this), [self](double x, double y) {
+            if (IP入力画面* form = kvt::StillLoaded(self))
+                form->SinglePointPicked(x, y);
+        });
+    });
+    if (IP入力画面* form = kvt::StillLoaded(self); ran && form)
+        form->EndPick();
+}
+
+void IP入力画面::PlotvaneX1_OnActiveChange()
+{
+    if (!PlotvaneX1)
+        return;
+    try {
+        PlotvaneX1->setAcadLocked(true);
+    } catch (const acadhost::ControlError& error) {
+        tell(kvt::AcadFailureMessage(error));
+    }
 }
 
 void IP入力画面::writePoint(int row, route::Single x, route::Single y)

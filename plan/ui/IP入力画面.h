@@ -15,14 +15,20 @@
 // over the user's rows.
 //
 // Picking: 自動入力 (a series into rows 1, 2, ...) and 修正ボタン (one point
-// into the edited row) arm an AutoCAD control of the form; when AutoCAD
-// waits for a command the control's pick loop asks for points and hands
-// each one to SeriesPointPicked or SinglePointPicked, and ends every pick,
-// picked or cancelled, with EndPick. Nothing changes before the first point
-// arrives.
+// into the edited row) arm an AutoCAD control of the form (PlotvaneX1,
+// PlotvaneX2); when AutoCAD waits for a command the control's OnAcadCmdWait
+// asks for points (acadhost/pick.h) and hands each one to
+// SeriesPointPicked or SinglePointPicked, and ends every pick, picked or
+// cancelled, by cancelling AutoCAD's command, disarming the control and
+// EndPick. Nothing changes before the first point arrives. The form's
+// controls are made when it loads, wait disabled until armed, and go when
+// it unloads.
 
 #include <QString>
 
+#include <memory>
+
+#include "acadhost/pick.h"
 #include "forms/form.h"
 #include "plan/ip_input.h"
 #include "route/types.h"
@@ -43,6 +49,7 @@ public:
 
     void Load() override;
     void Activate() override;
+    void Unload() override;
 
     // --- Controls ---------------------------------------------------------
     QToolBar* Toolbar1 = nullptr;
@@ -51,6 +58,10 @@ public:
     QPushButton* 自動入力 = nullptr;
     QPushButton* 修正ボタン = nullptr;
     QPushButton* キャンセルボタン = nullptr;
+    // The AutoCAD controls: a series of points, and one point. Null when the
+    // program has no control to give.
+    std::shared_ptr<acadhost::Control> PlotvaneX1;
+    std::shared_ptr<acadhost::Control> PlotvaneX2;
     // The toolbar button with this key (読込, 挿入, 削除, 転送, 完了).
     QAction* button(const QString& key) const;
 
@@ -77,10 +88,18 @@ public:
     // The end of a pick, picked or cancelled: the pick is no longer active
     // and the form comes to the front again, the rows picked kept.
     void EndPick();
+    // The controls' events.
+    void PlotvaneX1_OnAcadCmdWait();
+    void PlotvaneX2_OnAcadCmdWait();
+    void PlotvaneX1_OnActiveChange();
 
     // --- Form-level values ------------------------------------------------
-    bool PickActive = false;
-    int pickCount = 0;
+private:
+    std::shared_ptr<acadhost::PickState> pick_ = std::make_shared<acadhost::PickState>();
+
+public:
+    bool& PickActive = pick_->active;
+    int& pickCount = pick_->count;
     route::Table2<route::Single, 50, 2> PickedPoints{};
     // The cell last opened for editing; 0 before the first click.
     int editRow() const { return editRow_; }
@@ -94,10 +113,13 @@ public:
 
 private:
     enum class Pick { Series, Single };
-    // Arms the AutoCAD control of a pick. The form does not embed the
-    // AutoCAD control yet, so this tells the user that AutoCAD cannot be
-    // used and arms nothing.
+    // Arms the AutoCAD control of a pick; without a control, or when it
+    // fails, the user is told and nothing is armed.
     bool ArmAcadControl(Pick pick);
+    // The controls made when the form loads, with their events.
+    void makeControls();
+    // Locks the program's shared control to its AutoCAD instance.
+    static void lockSharedControl();
     void setUpGrid();
     // Rows 1..IpCount+2 from the model; the cap is told once per loading
     // and per 読込.

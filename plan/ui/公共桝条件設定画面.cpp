@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@
 #include "plan/picked_point.h"
 #include "plan/ui/取付桝寸法設定画面.h"
 #include "program/acad_control.h"
+#include "program/pick_controls.h"
 #include "program/program.h"
 #include "route/model.h"
 #include "runtime/numtext.h"
@@ -111,8 +113,36 @@ std::string text(route::Single v) { return rt::GeneralText(v); }
 
 void 公共桝条件設定画面::Load()
 {
+    makeControls();
     setUpGrid();
     fillGrid();
+}
+
+void 公共桝条件設定画面::Unload()
+{
+    // A pick that runs keeps its control until it has ended.
+    for (std::shared_ptr<acadhost::Control>* c : {&PlotvaneX1, &PlotvaneX2}) {
+        if (*c)
+            (*c)->events() = {};
+        c->reset();
+    }
+}
+
+void 公共桝条件設定画面::makeControls()
+{
+    PlotvaneX1 = kvt::MakePickControl("公共桝条件設定画面", "PlotvaneX1");
+    PlotvaneX2 = kvt::MakePickControl("公共桝条件設定画面", "PlotvaneX2");
+    QPointer<公共桝条件設定画面> self(this);
+    if (PlotvaneX1)
+        PlotvaneX1->events().OnAcadCmdWait = [self] {
+            if (self)
+                self->PlotvaneX1_OnAcadCmdWait();
+        };
+    if (PlotvaneX2)
+        PlotvaneX2->events().OnAcadCmdWait = [self] {
+            if (self)
+                self->PlotvaneX2_OnAcadCmdWait();
+        };
 }
 
 void 公共桝条件設定画面::Activate()
@@ -237,28 +267,40 @@ void 公共桝条件設定画面::入力ボタン_Click()
     ArmMultiPick();
 }
 
-bool 公共桝条件設定画面::ArmAcadControl(Pick)
+bool 公共桝条件設定画面::ArmAcadControl(Pick pick)
 {
-    forms::MsgBox(kvt::NoAcadMessage, forms::Buttons::Ok, forms::Icon::Exclamation);
-    return false;
+    return kvt::ArmPickControl(pick == Pick::Series ? PlotvaneX1 : PlotvaneX2, *pick_);
 }
 
-bool 公共桝条件設定画面::ArmSinglePick()
+bool 公共桝条件設定画面::ArmSinglePick() { return ArmAcadControl(Pick::Single); }
+
+bool 公共桝条件設定画面::ArmMultiPick() { return ArmAcadControl(Pick::Series); }
+
+void 公共桝条件設定画面::PlotvaneX1_OnAcadCmdWait()
 {
-    if (!ArmAcadControl(Pick::Single))
-        return false;
-    pickCount = 0;
-    PickActive = true;
-    return true;
+    QPointer<公共桝条件設定画面> self(this);
+    const bool ran = kvt::RunPickTelling([&] {
+        return acadhost::RunSeriesPick(PlotvaneX1, pick_, acadhost::MaxPickedPoints, kvt::PickHooksOf(this),
+                                       [self](int k, double x, double y) {
+                                           if (公共桝条件設定画面* form = kvt::StillLoaded(self))
+                                               form->SeriesPointPicked(k, x, y);
+                                       });
+    });
+    if (公共桝条件設定画面* form = kvt::StillLoaded(self); ran && form)
+        form->EndPick();
 }
 
-bool 公共桝条件設定画面::ArmMultiPick()
+void 公共桝条件設定画面::PlotvaneX2_OnAcadCmdWait()
 {
-    if (!ArmAcadControl(Pick::Series))
-        return false;
-    pickCount = 0;
-    PickActive = true;
-    return true;
+    QPointer<公共桝条件設定画面> self(this);
+    const bool ran = kvt::RunPickTelling([&] {
+        return acadhost::RunSinglePick(PlotvaneX2, pick_, kvt::PickHooksOf(this), [self](double x, double y) {
+            if (公共桝条件設定画面* form = kvt::StillLoaded(self))
+                form->SinglePointPicked(x, y);
+        });
+    });
+    if (公共桝条件設定画面* form = kvt::StillLoaded(self); ran && form)
+        form->EndPick();
 }
 
 void 公共桝条件設定画面::writePoint(int row, route::Single x, route::Single y)

@@ -6,14 +6,20 @@
 // hide it.
 //
 // Picking: 入力ボタン (a series into rows 1, 2, ...) and 修正ボタン (one point
-// into the current row) arm an AutoCAD control of the form; when AutoCAD
-// waits for a command the control's pick loop asks for points and hands each
-// one to SeriesPointPicked or SinglePointPicked, and ends every pick, picked
-// or cancelled, with EndPick. Picked values go into the grid only; they reach
-// the model and the sheet with 設定完了.
+// into the current row) arm an AutoCAD control of the form (PlotvaneX1,
+// PlotvaneX2); when AutoCAD waits for a command the control's
+// OnAcadCmdWait asks for points (acadhost/pick.h) and hands each one to
+// SeriesPointPicked or SinglePointPicked, and ends every pick, picked or
+// cancelled, by cancelling AutoCAD's command, disarming the control and
+// EndPick. Picked values go into the grid only; they reach the model and
+// the sheet with 設定完了. The form's controls are made when it loads, wait
+// disabled until armed, and go when it unloads.
 
 #include <QString>
 
+#include <memory>
+
+#include "acadhost/pick.h"
 #include "forms/form.h"
 #include "plan/inlet_input.h"
 #include "route/types.h"
@@ -32,6 +38,7 @@ public:
 
     void Load() override;
     void Activate() override;
+    void Unload() override;
 
     // --- Controls ---------------------------------------------------------
     forms::FlexGrid* 桝グリッド = nullptr;
@@ -43,6 +50,10 @@ public:
     QPushButton* 図 = nullptr;
     QPushButton* 入力ボタン = nullptr;
     QPushButton* 修正ボタン = nullptr;
+    // The AutoCAD controls: a series of points, and one point. Null when the
+    // program has no control to give.
+    std::shared_ptr<acadhost::Control> PlotvaneX1;
+    std::shared_ptr<acadhost::Control> PlotvaneX2;
 
     // --- Handlers ---------------------------------------------------------
     void Command2_Click();
@@ -68,11 +79,18 @@ public:
     // The end of a pick, picked or cancelled: the pick is no longer active
     // and the form comes to the front again, the rows picked kept.
     void EndPick();
+    // The controls' events.
+    void PlotvaneX1_OnAcadCmdWait();
+    void PlotvaneX2_OnAcadCmdWait();
 
     // --- Form-level values ------------------------------------------------
+private:
+    std::shared_ptr<acadhost::PickState> pick_ = std::make_shared<acadhost::PickState>();
+
+public:
     int kind() const { return kind_; }  // 0 公共桝 (columns 2, 3), 1 取付管位置 (4, 5)
-    bool PickActive = false;
-    int pickCount = 0;
+    bool& PickActive = pick_->active;
+    int& pickCount = pick_->count;
     int pickRow = 1;
     route::Table2<route::Single, 50, 2> PickedPoints{};
     // Rows picked since the last 設定完了 or 戻る: activating the form then
@@ -84,10 +102,11 @@ public:
 
 private:
     enum class Pick { Single, Series };
-    // Arms the AutoCAD control of a pick. The forms do not embed the AutoCAD
-    // control yet, so this tells the user that AutoCAD cannot be used and
-    // arms nothing.
+    // Arms the AutoCAD control of a pick; without a control, or when it
+    // fails, the user is told and nothing is armed.
     bool ArmAcadControl(Pick pick);
+    // The controls made when the form loads, with their events.
+    void makeControls();
     void setUpGrid();
     void fillGrid();
     void writePoint(int row, route::Single x, route::Single y);

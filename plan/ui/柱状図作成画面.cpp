@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,6 +21,7 @@
 #include "profiledraw/rules.h"
 #include "profiledraw/ui/作図画面.h"
 #include "program/acad_control.h"
+#include "program/pick_controls.h"
 #include "program/program.h"
 #include "route/model.h"
 #include "route/sheetio.h"
@@ -152,8 +154,24 @@ void setUpGrid(forms::FlexGrid& g, const char* const headers[GridCols], bool lay
 
 void 柱状図作成画面::Load()
 {
+    PlotvaneX2 = kvt::MakePickControl("柱状図作成画面", "PlotvaneX2");
+    if (PlotvaneX2) {
+        QPointer<柱状図作成画面> self(this);
+        PlotvaneX2->events().OnAcadCmdWait = [self] {
+            if (self)
+                self->PlotvaneX2_OnAcadCmdWait();
+        };
+    }
     showInputs(kvt::program().model().Borehole);
     setUp();
+}
+
+void 柱状図作成画面::Unload()
+{
+    // A pick that runs keeps its control until it has ended.
+    if (PlotvaneX2)
+        PlotvaneX2->events() = {};
+    PlotvaneX2.reset();
 }
 
 void 柱状図作成画面::Activate() { setUp(); }
@@ -262,19 +280,23 @@ void 柱状図作成画面::Command1_Click()
 
 void 柱状図作成画面::戻るボタン_Click() { forms::hide<柱状図作成画面>(); }
 
-bool 柱状図作成画面::ArmAcadControl()
-{
-    forms::MsgBox(kvt::NoAcadMessage, forms::Buttons::Ok, forms::Icon::Exclamation);
-    return false;
-}
+bool 柱状図作成画面::ArmAcadControl() { return kvt::ArmPickControl(PlotvaneX2, *pick_); }
 
-bool 柱状図作成画面::ArmSinglePick()
+bool 柱状図作成画面::ArmSinglePick() { return ArmAcadControl(); }
+
+void 柱状図作成画面::PlotvaneX2_OnAcadCmdWait()
 {
-    if (!ArmAcadControl())
-        return false;
-    pickCount = 0;
-    PickActive = true;
-    return true;
+    QPointer<柱状図作成画面> self(this);
+    // The column is drawn inside the pick, before the control is disarmed;
+    // the disarming follows on every path.
+    const bool ran = kvt::RunPickTelling([&] {
+        return acadhost::RunSinglePick(PlotvaneX2, pick_, kvt::PickHooksOf(this), [self](double x, double) {
+            if (柱状図作成画面* form = kvt::StillLoaded(self))
+                form->InsertionPointPicked(x);
+        });
+    });
+    if (柱状図作成画面* form = kvt::StillLoaded(self); ran && form)
+        form->EndPick();
 }
 
 void 柱状図作成画面::InsertionPointPicked(double x)

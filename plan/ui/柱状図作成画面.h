@@ -5,12 +5,17 @@
 // picked in AutoCAD where its column diagram is drawn. One program-wide
 // instance; 戻るボタン only hides it.
 //
-// Picking: Command1 checks the scales and arms the form's AutoCAD control;
-// when AutoCAD waits for a command the control's pick handler asks for one
-// point, hands its X to InsertionPointPicked (which saves the inputs and
-// draws the column), and then, on every path, disarms the control and calls
-// EndPick.
+// Picking: Command1 checks the scales and arms the form's AutoCAD control
+// PlotvaneX2; when AutoCAD waits for a command the control's OnAcadCmdWait
+// asks for one point (acadhost/pick.h), hands its X to InsertionPointPicked
+// (which saves the inputs and draws the column), and then, on every path,
+// cancels AutoCAD's command, disarms the control and calls EndPick. The
+// control is made when the form loads, waits disabled until armed, and
+// goes when the form unloads.
 
+#include <memory>
+
+#include "acadhost/pick.h"
 #include "forms/form.h"
 #include "route/records.h"
 #include "route/types.h"
@@ -28,6 +33,7 @@ public:
 
     void Load() override;
     void Activate() override;
+    void Unload() override;
 
     // --- Controls ---------------------------------------------------------
     QLineEdit* 柱状図入力[4]{};
@@ -42,6 +48,9 @@ public:
     QLineEdit* Text2 = nullptr;  // the editor of N値グリッド
     QPushButton* Command1 = nullptr;
     QPushButton* 戻るボタン = nullptr;
+    // The AutoCAD control of the pick; null when the program has no control
+    // to give.
+    std::shared_ptr<acadhost::Control> PlotvaneX2;
 
     // --- Handlers ---------------------------------------------------------
     void 層グリッド_Click();
@@ -63,6 +72,8 @@ public:
     void InsertionPointPicked(double x);
     // The form's side of the end of a pick, picked, cancelled or failed.
     void EndPick();
+    // The control's event: the pick, the drawing, the end of the pick.
+    void PlotvaneX2_OnAcadCmdWait();
     // The inputs into the model and onto 区間外管; false (the user told)
     // when there is no workbook to save them in.
     bool SaveBoreholeInputs();
@@ -75,15 +86,18 @@ public:
     route::BoreholeInputs inputs() const;
 
     // --- Form-level values ------------------------------------------------
-    bool PickActive = false;
-    int pickCount = 0;
+private:
+    std::shared_ptr<acadhost::PickState> pick_ = std::make_shared<acadhost::PickState>();
+
+public:
+    bool& PickActive = pick_->active;
+    int& pickCount = pick_->count;
     route::Single BoreholeInsertX = 0;
     route::Single BoreholeInsertY = 0;
 
 private:
-    // Arms the AutoCAD control of the pick. The forms do not embed the
-    // AutoCAD control yet, so this tells the user that AutoCAD cannot be used
-    // and arms nothing.
+    // Arms the AutoCAD control of the pick; without a control, or when it
+    // fails, the user is told and nothing is armed.
     bool ArmAcadControl();
     void setUp();
     void showInputs(const route::BoreholeInputs& in);

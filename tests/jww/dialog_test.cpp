@@ -3,35 +3,33 @@
 #include "jww/messages.h"
 #include "jww/ui/screens.h"
 #include "jww/ui/出力先選択画面.h"
+#include "mainwindow/入出力画面.h"
 #include "mainwindow/親画面.h"
+#include "plan/ui/AutoCad設定画面.h"
+#include "plan/ui/screens.h"
 #include "profiledraw/ui/作図画面.h"
 #include "program/acad_control.h"
 #include "route/model.h"
+#include "support/fake_acad.h"
 #include "support/program_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class FakeAcad : public kvt::AcadControl {
-public:
-    int running = 0;
-    int choiceShown = 0;
-    int GetExecutMax() override { return running; }
-    void ShowAcadChoice() override { ++choiceShown; }
-};
 
 class OutputTargetDialog : public ProgramTest {
 protected:
@@ -41,6 +39,7 @@ protected:
     {
         ProgramTest::SetUp();
         jww::ui::RegisterScreens();
+        plan::ui::RegisterScreens();
         route::ApplyStartValues(kvt::program().model());
         std::string tmpl = (fs::temp_directory_path() / "jwwdlgXXXXXX").string();
         dir = ::mkdtemp(tmpl.data());
@@ -179,13 +178,28 @@ TEST_F(OutputTargetDialog, WithoutTheAutoCadControlTheAutoCadChoiceChangesNothin
     EXPECT_EQ(ui.texts(), std::vector<std::string>{kvt::NoAcadMessage});
     EXPECT_EQ(kvt::program().model().OutputTarget, 1);
     EXPECT_TRUE(forms::isLoaded<出力先選択画面>());
+    EXPECT_FALSE(forms::isLoaded<AutoCad設定画面>()) << "a later choice tries the control again";
+}
+
+TEST_F(OutputTargetDialog, AControlThatCannotAnswerIsToldAndChangesNothing)
+{
+    FakeAcadControls acad;
+    acad.setUp = [](FakeAcadControl& c) { c.missing.insert("GetExecutMax"); };
+    kvt::program().setAcadControlFactory(acad.factory());
+    kvt::program().model().OutputTarget = 1;
+    choose(0);
+    click("Command1");
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{kvt::NoAcadMessage});
+    EXPECT_EQ(kvt::program().model().OutputTarget, 1);
+    EXPECT_TRUE(forms::isLoaded<出力先選択画面>());
+    EXPECT_FALSE(forms::isLoaded<作図画面>());
 }
 
 TEST_F(OutputTargetDialog, WithAnAutoCadRunningTheDrawingScreenOpensAndTheMainWindowIsMinimised)
 {
-    FakeAcad acad;
-    acad.running = 1;
-    kvt::program().setAcadControl(&acad);
+    FakeAcadControls acad;
+    acad.setUp = [](FakeAcadControl& c) { c.running = 1; };
+    kvt::program().setAcadControlFactory(acad.factory());
     kvt::program().model().OutputTarget = 1;
     forms::show<親画面>();
     choose(0);
@@ -193,20 +207,33 @@ TEST_F(OutputTargetDialog, WithAnAutoCadRunningTheDrawingScreenOpensAndTheMainWi
     EXPECT_EQ(kvt::program().model().OutputTarget, 0);
     EXPECT_TRUE(forms::get<作図画面>().isVisible());
     EXPECT_TRUE(forms::get<親画面>().windowState() & Qt::WindowMinimized);
-    EXPECT_EQ(acad.choiceShown, 0);
+    // The shared control answered, its form loaded without showing itself.
+    FakeAcadControl* shared = acad.get("AutoCad設定画面.PlotvaneX1");
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(acad.made("AutoCad設定画面.PlotvaneX1"), 1);
+    EXPECT_EQ(std::count(shared->calls.begin(), shared->calls.end(), "GetExecutMax"), 2)
+        << "the choice form's load asks, then the dialog";
+    ASSERT_TRUE(forms::isLoaded<AutoCad設定画面>());
+    EXPECT_FALSE(forms::get<AutoCad設定画面>().isVisible());
     EXPECT_FALSE(forms::isLoaded<出力先選択画面>());
 }
 
 TEST_F(OutputTargetDialog, WithNoAutoCadRunningTheChoiceFormIsShown)
 {
-    FakeAcad acad;
-    kvt::program().setAcadControl(&acad);
+    FakeAcadControls acad;
+    acad.setUp = [](FakeAcadControl& c) { c.products = {{acadhost::atACLT98, "AutoCAD LT 98"}}; };
+    kvt::program().setAcadControlFactory(acad.factory());
     kvt::program().model().OutputTarget = 1;
+    forms::show<親画面>();
     choose(0);
     click("Command1");
     EXPECT_EQ(kvt::program().model().OutputTarget, 0);
-    EXPECT_EQ(acad.choiceShown, 1);
+    ASSERT_TRUE(forms::isLoaded<AutoCad設定画面>());
+    AutoCad設定画面& choice = forms::get<AutoCad設定画面>();
+    EXPECT_TRUE(choice.isVisible());
+    EXPECT_EQ(choice.ListBox1->count(), 2) << "NOACAD and the product";
     EXPECT_FALSE(forms::isLoaded<作図画面>());
+    EXPECT_FALSE(forms::get<親画面>().windowState() & Qt::WindowMinimized);
     EXPECT_FALSE(forms::isLoaded<出力先選択画面>());
 }
 

@@ -15,25 +15,20 @@ public:
     SomeForm() : forms::Form(QStringLiteral("何かの画面")) {}
 };
 
-class NoAcad : public kvt::AcadControl {
-    int GetExecutMax() override { return 0; }
-    void ShowAcadChoice() override {}
-};
-
 TEST(Program, ResetLeavesNothingOfARunBehind)
 {
     kvt::Program& p = kvt::program();
     forms::registerForm<SomeForm>(QStringLiteral("何かの画面"));
     forms::ScriptedUi ui;
     dde::Recorder recorder;
-    NoAcad acad;
     int ended = 0;
 
     p.model().ProfileRowCount = 7;
     p.model().ScaleH = 250;
     p.actions().define({"保存", kvt::Action::Place::Toolbar, "", "保存", "", true, {}});
     p.actions().setEnabled("保存", false);
-    p.setAcadControl(&acad);
+    p.setAcadControlFactory([](const acadhost::ControlDesign&) { return nullptr; });
+    p.setAcadControlFailure("no library");
     p.setUi(&ui);
     p.setExitHandler([&] { ++ended; });
     dde::registerServer("AutoCAD LT.DDE", recorder);
@@ -46,7 +41,9 @@ TEST(Program, ResetLeavesNothingOfARunBehind)
     forms::flushDeleted();
     EXPECT_EQ(p.model(), route::Model{});
     EXPECT_TRUE(p.actions().isEnabled("保存"));
-    EXPECT_EQ(p.acadControl(), nullptr);
+    EXPECT_FALSE(p.hasAcadControlFactory());
+    EXPECT_EQ(p.createAcadControl(acadhost::AcadChoiceControl()), nullptr);
+    EXPECT_TRUE(p.acadControlFailure().empty());
     EXPECT_EQ(p.ddeServer("AutoCAD LT.DDE"), nullptr);
     EXPECT_NE(&p.ui(), &ui);
     EXPECT_FALSE(forms::isLoaded<SomeForm>());

@@ -1,0 +1,46 @@
+#pragma once
+// What the pick forms (the IP, inlet and borehole forms) share around their
+// AutoCAD controls (acadhost/pick.h): making a control, arming it, the
+// hooks of a pick, and running a pick with its failures told to the user.
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "acadhost/pick.h"
+#include "forms/form.h"
+
+namespace kvt {
+
+// A pick form's control `name` of the form `form`, with its designed
+// state; it waits disabled (not polling AutoCAD) until a pick arms it.
+// nullptr when the program has no control to give.
+std::shared_ptr<acadhost::Control> MakePickControl(const std::string& form, const std::string& name);
+
+// Arms the control for a pick; without a control, or when it fails, the
+// user is told, nothing is left armed, and the result is false.
+bool ArmPickControl(const std::shared_ptr<acadhost::Control>& control, acadhost::PickState& state);
+
+// Runs a pick (RunSeriesPick or RunSinglePick); a failure is told to the
+// user. False when the form's pick was running already and nothing was done.
+bool RunPickTelling(const std::function<bool()>& pick);
+
+// The hooks of a pick of `form`: the program's events run before each point;
+// the form counts as gone once it has been unloaded.
+template <class F>
+acadhost::PickHooks PickHooksOf(F* form)
+{
+    QPointer<F> self(form);
+    return {forms::DoEvents, [self] { return self && forms::ifLoaded<F>() == self; }};
+}
+
+// The form itself while it is still loaded, else nullptr.
+template <class F>
+F* StillLoaded(const QPointer<F>& self)
+{
+    return self && forms::ifLoaded<F>() == self ? self.data() : nullptr;
+}
+
+}  // namespace kvt
