@@ -20,6 +20,7 @@
 #include "route/model.h"
 #include "route/sheetio.h"
 #include "route/sheetlayout.h"
+#include "support/fake_acad.h"
 #include "workbook/workbook.h"
 
 namespace {
@@ -150,7 +151,7 @@ TEST_F(BoreholeForm, ValidScalesAreKeptBeforeThePickIsArmed)
     f.Command1->click();
     EXPECT_EQ(model().ScaleV, 200);
     EXPECT_EQ(model().ScaleH, 1000);
-    // The AutoCAD control is not embedded in the forms: nothing is armed.
+    // Without an AutoCAD control nothing is armed.
     EXPECT_EQ(ui.texts(), std::vector<std::string>{kvt::NoAcadMessage});
     EXPECT_FALSE(f.PickActive);
 }
@@ -254,6 +255,72 @@ TEST_F(BoreholeForm, BackHidesTheFormAndKeepsWhatItShows)
     EXPECT_TRUE(f.isHidden());
     forms::show(f);
     EXPECT_EQ(text(f.柱状図入力[0]), "2");
+}
+
+// ------------------------------------------- picking through the control
+
+class BoreholePick : public BoreholeForm {
+protected:
+    void SetUp() override
+    {
+        BoreholeForm::SetUp();
+        useFakeAcad();
+    }
+    FakeAcadControl& x2()
+    {
+        form();
+        return *acad.get("柱状図作成画面.PlotvaneX2");
+    }
+};
+
+TEST_F(BoreholePick, ThePickedPointDrawsTheColumnBeforeTheControlIsDisarmed)
+{
+    openBook();
+    form().Command1->click();
+    EXPECT_TRUE(form().PickActive);
+    EXPECT_TRUE(x2().enabled);
+    EXPECT_TRUE(recorder.transactions().empty()) << "nothing drawn at arming";
+    x2().points = {std::make_pair(2000.25, 999.0)};
+    std::size_t sentWhenCancelled = 0;
+    x2().onCommand = [&](const std::string&) { sentWhenCancelled = recorder.transactions().size(); };
+    x2().raiseAcadCmdWait();
+    EXPECT_GT(sentWhenCancelled, 0u) << "drawn before the pick ends";
+    EXPECT_EQ(sentWhenCancelled, recorder.transactions().size());
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts()[0];
+    EXPECT_EQ(form().BoreholeInsertX, 2000.25f);
+    EXPECT_EQ(form().BoreholeInsertY, 12500);
+    EXPECT_EQ(x2().commands, std::vector<std::string>{"\x03\x03"});
+    EXPECT_FALSE(x2().enabled || x2().visible || x2().cmdIdle);
+    EXPECT_FALSE(form().PickActive);
+    acadcheck::Checker c = received();
+    EXPECT_TRUE(c.faults().empty()) << c.report();
+    EXPECT_FALSE(c.entities(Kind::Line).empty());
+}
+
+TEST_F(BoreholePick, ACancelledPickDrawsNothingAndEnds)
+{
+    openBook();
+    form().Command1->click();
+    x2().points = {std::nullopt};
+    x2().raiseAcadCmdWait();
+    EXPECT_TRUE(recorder.transactions().empty());
+    EXPECT_EQ(x2().commands.size(), 1u);
+    EXPECT_FALSE(x2().enabled);
+    EXPECT_FALSE(form().PickActive);
+}
+
+TEST_F(BoreholePick, AFailedDrawingIsToldAndTheControlIsDisarmedAllTheSame)
+{
+    openBook();
+    form().柱状図入力[3]->setText("B-\xF0\x9F\x98\x80");
+    form().Command1->click();
+    x2().points = {std::make_pair(0.0, 0.0)};
+    x2().raiseAcadCmdWait();
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(recorder.transactions().empty());
+    EXPECT_EQ(x2().commands.size(), 1u);
+    EXPECT_FALSE(x2().enabled || x2().visible || x2().cmdIdle || x2().acadLocked);
+    EXPECT_FALSE(form().PickActive);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "route/model.h"
 #include "route/sheetio.h"
 #include "route/sheetlayout.h"
+#include "support/fake_acad.h"
 #include "workbook/workbook.h"
 
 namespace {
@@ -299,6 +300,78 @@ TEST_F(InletForm, TheShapeButtonOpensTheConnectionLengths)
     EXPECT_EQ(model().InletJoinLength[1], 1.5f);
     forms::show(lengths);
     EXPECT_EQ(lengths.L[0]->text(), "2");
+}
+
+// ------------------------------------------- picking through the control
+
+class InletPick : public InletForm {
+protected:
+    void SetUp() override
+    {
+        InletForm::SetUp();
+        useFakeAcad();
+    }
+    FakeAcadControl& x1()
+    {
+        form();
+        return *acad.get("公共桝条件設定画面.PlotvaneX1");
+    }
+    FakeAcadControl& x2()
+    {
+        form();
+        return *acad.get("公共桝条件設定画面.PlotvaneX2");
+    }
+};
+
+TEST_F(InletPick, ASeriesIntoTheConnectionPointsEndsWithTheCancelAndTheFormInFront)
+{
+    twoInlets();
+    form().種類[1]->setChecked(true);
+    form().入力ボタン->click();
+    EXPECT_TRUE(form().PickActive);
+    EXPECT_TRUE(x1().enabled && x1().visible && x1().cmdIdle);
+    EXPECT_EQ(cell(1, C::JoinX), "10.5") << "nothing emptied at arming";
+    form().hide();
+    x1().points = {std::make_pair(1500.0, 2500.0), std::make_pair(3000.0, 4000.0), std::nullopt};
+    x1().raiseAcadCmdWait();
+    EXPECT_EQ(x1().getPointCalls, 3);
+    EXPECT_EQ(x1().commands, std::vector<std::string>{"\x03\x03"});
+    EXPECT_FALSE(x1().enabled || x1().visible || x1().cmdIdle || x1().acadLocked);
+    EXPECT_FALSE(form().PickActive);
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_EQ(cell(1, C::JoinX), "1.5");
+    EXPECT_EQ(cell(2, C::JoinY), "4");
+    EXPECT_EQ(cell(1, C::X), "10.5") << "the other pair stays";
+    EXPECT_TRUE(form().picksPending());
+}
+
+TEST_F(InletPick, ACancelAtTheFirstPointLeavesTheGridAndStillEnds)
+{
+    twoInlets();
+    form().入力ボタン->click();
+    x1().points = {std::nullopt};
+    x1().raiseAcadCmdWait();
+    EXPECT_EQ(x1().commands.size(), 1u);
+    EXPECT_EQ(cell(1, C::X), "10.5");
+    EXPECT_EQ(cell(2, C::Y), "20");
+    EXPECT_FALSE(form().picksPending());
+    EXPECT_FALSE(form().PickActive);
+}
+
+TEST_F(InletPick, OnePointGoesIntoTheCurrentRowThroughTheSecondControl)
+{
+    twoInlets();
+    grid().click(2, C::Y);
+    form().修正ボタン->click();
+    EXPECT_EQ(form().pickRow, 2);
+    EXPECT_EQ(cell(2, C::Y), "20") << "kept until the point arrives";
+    x2().points = {std::make_pair(3000.0, 4000.0)};
+    x2().raiseAcadCmdWait();
+    EXPECT_EQ(cell(2, C::X), "3");
+    EXPECT_EQ(cell(2, C::Y), "4");
+    EXPECT_EQ(x2().commands.size(), 1u);
+    EXPECT_EQ(x1().getPointCalls, 0);
+    EXPECT_FALSE(form().PickActive);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QToolBar>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "profiledraw/ui/作図画面.h"
 #include "program/acad_control.h"
 #include "route/model.h"
+#include "support/fake_acad.h"
 #include "route/sheetio.h"
 #include "route/sheetlayout.h"
 #include "workbook/workbook.h"
@@ -450,6 +452,224 @@ TEST_F(IpForm, OnePointGoesIntoTheEditedRowAndTheEditor)
     EXPECT_EQ(form().PickedPoints[4][2], 4000);
     forms::show(form());
     EXPECT_EQ(cell(4, 0), "3.5") << "the picked row is kept";
+}
+
+// ------------------------------------------- picking through the control
+
+const std::vector<std::string> kArming = {"Enabled=True", "Visible=True", "CmdIdle=True", "Interval=200",
+                                          "AcadLocked=False"};
+const std::vector<std::string> kEnding = {"Command(^C^C)", "Enabled=False", "Visible=False", "CmdIdle=False",
+                                          "AcadLocked=False"};
+
+class IpPick : public IpForm {
+protected:
+    void SetUp() override
+    {
+        IpForm::SetUp();
+        useFakeAcad();
+    }
+    // The form's controls (the form loaded first).
+    FakeAcadControl& x1()
+    {
+        form();
+        return *acad.get("IP入力画面.PlotvaneX1");
+    }
+    FakeAcadControl& x2()
+    {
+        form();
+        return *acad.get("IP入力画面.PlotvaneX2");
+    }
+    // Presses a pick button; the calls of the control from then on.
+    std::size_t press(QPushButton* b, FakeAcadControl& c)
+    {
+        const std::size_t from = c.calls.size();
+        b->click();
+        return from;
+    }
+    static void pointsOf(FakeAcadControl& c, std::initializer_list<std::optional<std::pair<double, double>>> ps)
+    {
+        c.points.assign(ps.begin(), ps.end());
+    }
+};
+
+TEST_F(IpPick, TheFormsControlsWaitDisabledAndTheSharedOneIsLocked)
+{
+    form();
+    ASSERT_NE(acad.get("IP入力画面.PlotvaneX1"), nullptr);
+    EXPECT_EQ(x1().calls, std::vector<std::string>{"Enabled=False"});
+    EXPECT_EQ(x2().calls, std::vector<std::string>{"Enabled=False"});
+    EXPECT_EQ(x1().design.acadType, "atACLT2002");
+    EXPECT_FALSE(x1().design.visible);
+    FakeAcadControl* shared = acad.get("AutoCad設定画面.PlotvaneX1");
+    ASSERT_NE(shared, nullptr) << "locking the shared control loads its form";
+    EXPECT_TRUE(shared->acadLocked);
+    shared->acadLocked = false;
+    forms::show(form());
+    EXPECT_TRUE(shared->acadLocked) << "again on every showing";
+
+    x1().acadLocked = false;
+    bool reLoad = true;
+    x1().raiseActiveChange(1, 2, reLoad);
+    EXPECT_TRUE(x1().acadLocked) << "it stays with its AutoCAD once another comes to the front";
+}
+
+TEST_F(IpPick, ASeriesOfThreeThenACancelFillsRowsOneToThreeAndEndsThePick)
+{
+    auto book = bookWithPoints();
+    key("読込");
+    std::size_t from = press(form().自動入力, x1());
+    EXPECT_EQ(x1().callsSince(from), kArming);
+    EXPECT_TRUE(form().PickActive);
+    EXPECT_EQ(cell(2, 0), "100") << "nothing changes at arming";
+    form().hide();  // the user turns to AutoCAD
+
+    pointsOf(x1(), {{{12345.678, 250000}}, {{5000, 6000}}, {{7000.5, -8000}}, std::nullopt});
+    from = x1().calls.size();
+    x1().raiseAcadCmdWait();
+    EXPECT_EQ(x1().getPointCalls, 4);
+    EXPECT_EQ(x1().callsSince(from), kEnding);
+    EXPECT_FALSE(x1().enabled);
+    EXPECT_FALSE(x1().visible);
+    EXPECT_FALSE(form().PickActive);
+    EXPECT_TRUE(form().isVisible()) << "the form comes back to the front";
+    EXPECT_EQ(cell(1, 0), "12.34568");
+    EXPECT_EQ(cell(1, 1), "250");
+    EXPECT_EQ(cell(3, 0), "7.0005");
+    EXPECT_EQ(cell(4, 0), "");
+    for (int row = 5; row <= 55; ++row)
+        EXPECT_TRUE(sheet(book).isEmpty(row, 2)) << row;
+    EXPECT_EQ(sheet(book).number(6, 5), 20) << "the radii stay";
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(IpPick, ACancelAtTheFirstPointLeavesGridAndSheetAndStillCancelsAutoCad)
+{
+    auto book = bookWithPoints();
+    key("読込");
+    press(form().自動入力, x1());
+    pointsOf(x1(), {std::nullopt});
+    const std::size_t from = x1().calls.size();
+    x1().raiseAcadCmdWait();
+    EXPECT_EQ(x1().callsSince(from), kEnding);
+    EXPECT_EQ(x1().commands, std::vector<std::string>{"\x03\x03"});
+    EXPECT_EQ(cell(2, 0), "100");
+    EXPECT_EQ(cell(3, 1), "100");
+    EXPECT_EQ(sheet(book).number(7, 3), 100);
+    EXPECT_FALSE(form().rowsPending());
+    EXPECT_FALSE(form().PickActive);
+}
+
+TEST_F(IpPick, FiftyPointsFillEveryRowWithoutAFurtherPoint)
+{
+    openBook();
+    press(form().自動入力, x1());
+    for (int k = 1; k <= 55; ++k)
+        x1().points.push_back(std::make_pair(1000.0 * k, 0.0));
+    x1().raiseAcadCmdWait();
+    EXPECT_EQ(x1().getPointCalls, 50);
+    EXPECT_EQ(cell(1, 0), "1");
+    EXPECT_EQ(cell(50, 0), "50");
+    EXPECT_EQ(grid().Rows(), 51);
+    EXPECT_EQ(x1().commands.size(), 1u);
+}
+
+TEST_F(IpPick, OnePointGoesIntoTheEditedRowAndTheEditorThroughTheSecondControl)
+{
+    points({{0, 0}, {1, 1}, {2, 2}, {3, 3}});
+    grid().click(4, 1);
+    std::size_t from = press(form().修正ボタン, x2());
+    EXPECT_EQ(x2().callsSince(from), kArming);
+    EXPECT_EQ(cell(4, 0), "3") << "the row keeps its point until the new one arrives";
+    pointsOf(x2(), {{{3500, 4000}}});
+    from = x2().calls.size();
+    x2().raiseAcadCmdWait();
+    EXPECT_EQ(x2().callsSince(from), kEnding);
+    EXPECT_EQ(cell(4, 0), "3.5");
+    EXPECT_EQ(cell(4, 1), "4");
+    EXPECT_EQ(form().Text1->text(), "4");
+    EXPECT_EQ(x1().getPointCalls, 0);
+    forms::show(form());
+    EXPECT_EQ(cell(4, 0), "3.5") << "showing the form again keeps the picked row";
+}
+
+TEST_F(IpPick, ArmingAgainDuringAPickRestartsTheSeriesAndStartsNoSecondPick)
+{
+    auto book = bookWithPoints();
+    key("読込");
+    press(form().自動入力, x1());
+    pointsOf(x1(), {{{1000, 1000}}, {{2000, 2000}}, {{3000, 3000}}, {{4000, 4000}}, std::nullopt});
+    x1().duringGetPoint = [&](int call) {
+        if (call != 3)
+            return;
+        // The user presses 自動入力 again and AutoCAD reports its prompt:
+        // the control is armed again, its event comes while the pick runs.
+        form().自動入力->click();
+        x1().raiseAcadCmdWait();
+        x2().raiseAcadCmdWait();
+    };
+    x1().raiseAcadCmdWait();
+    EXPECT_EQ(x1().getPointCalls, 5) << "one pick loop only";
+    EXPECT_EQ(x1().commands.size(), 1u) << "one ending";
+    EXPECT_EQ(x2().commands.size(), 0u);
+    // The series started again at its third point.
+    EXPECT_EQ(cell(1, 0), "3");
+    EXPECT_EQ(cell(2, 0), "4");
+    EXPECT_EQ(cell(3, 0), "");
+    EXPECT_FALSE(form().PickActive);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(IpPick, AFormUnloadedDuringAPickGetsNothingMoreAndItsControlStillEnds)
+{
+    openBook();
+    press(form().自動入力, x1());
+    pointsOf(x1(), {{{1000, 1000}}, {{2000, 2000}}, {{3000, 3000}}});
+    FakeAcadControl* control = &x1();
+    control->duringGetPoint = [&](int call) {
+        if (call == 2)
+            forms::unload<IP入力画面>();  // a new project
+    };
+    control->raiseAcadCmdWait();
+    forms::flushDeleted();
+    EXPECT_EQ(control->getPointCalls, 2);
+    EXPECT_EQ(control->commands.size(), 1u);
+    EXPECT_FALSE(control->enabled);
+    EXPECT_FALSE(forms::isLoaded<IP入力画面>()) << "not shown again";
+    EXPECT_FALSE(acad.held("IP入力画面.PlotvaneX1")) << "the control went with the pick";
+}
+
+TEST_F(IpPick, AControlThatFailsIsToldAndThePickStillEnds)
+{
+    auto book = bookWithPoints();
+    key("読込");
+    press(form().自動入力, x1());
+    x1().failing["GetPoint"] = "AutoCAD did not answer";
+    const std::size_t from = x1().calls.size();
+    x1().raiseAcadCmdWait();
+    EXPECT_EQ(x1().callsSince(from), kEnding);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("AutoCAD did not answer"), std::string::npos);
+    EXPECT_EQ(cell(2, 0), "100");
+    EXPECT_FALSE(form().PickActive);
+
+    // A control without the members says that AutoCAD cannot be used.
+    x1().missing.insert("Visible");
+    form().自動入力->click();
+    EXPECT_EQ(ui.texts().back(), kvt::NoAcadMessage);
+    EXPECT_FALSE(form().PickActive);
+    EXPECT_FALSE(x1().enabled) << "nothing is left armed";
+}
+
+TEST_F(IpPick, UnloadingTheFormLetsItsControlsGo)
+{
+    form();
+    EXPECT_TRUE(acad.held("IP入力画面.PlotvaneX1"));
+    EXPECT_TRUE(acad.held("IP入力画面.PlotvaneX2"));
+    forms::unload<IP入力画面>();
+    EXPECT_FALSE(acad.held("IP入力画面.PlotvaneX1"));
+    EXPECT_FALSE(acad.held("IP入力画面.PlotvaneX2"));
+    form();
+    EXPECT_EQ(acad.made("IP入力画面.PlotvaneX1"), 2) << "a new loading makes new controls";
 }
 
 }  // namespace

@@ -24,3 +24,5 @@ std::shared_ptr<wb::Workbook> PlanScreens::openBook()
     model().ExcelSheets = book;
     return book;
 }
+
+void PlanScreens::useFakeAcad() { program().setAcadControlFactory(acad.factory()); }

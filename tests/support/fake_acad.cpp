@@ -174,6 +174,8 @@ bool FakeAcadControl::Command(const std::string& text)
 {
     record("Command", "Command(" + ShowCommand(text) + ")");
     commands.push_back(text);
+    if (onCommand)
+        onCommand(text);
     return true;
 }
 

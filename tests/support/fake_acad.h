@@ -34,6 +34,8 @@ public:
     std::vector<std::string> calls;
     // The commands sent, as given.
     std::vector<std::string> commands;
+    // Runs as a command is sent.
+    std::function<void(const std::string&)> onCommand;
 
     // --- What it answers ----------------------------------------------------
     bool enabled = true;
