@@ -5,6 +5,7 @@
 
 #include "acadhost/com_control.h"
 #include "forms/form.h"
+#include "program/desktop_pump.h"
 #include "program/program.h"
 
 namespace kvt {
@@ -36,6 +37,7 @@ std::string AcadFailureMessage(const acadhost::ControlError& error)
 
 void UseComAcadControls(const std::filesystem::path& library)
 {
+    StartDesktopPump();
     acadhost::SetReleaseScheduler([] {
         if (QCoreApplication* app = QCoreApplication::instance())
             QTimer::singleShot(0, app, [] { acadhost::ReleaseParkedControls(); });

@@ -54,8 +54,9 @@ std::string AcadFailureMessage(const acadhost::ControlError& error);
 
 // From now on the forms' controls are the control library's PlotvaneX,
 // created by its ProgID; the library at `library` is registered when the
-// ProgID is not. Objects let go while their code runs are released from the
-// program's event loop.
+// ProgID is not. The simulated desktop they live on runs from the program's
+// event loop (desktop_pump.h), and objects let go while their code runs are
+// released from it.
 void UseComAcadControls(const std::filesystem::path& library);
 
 }  // namespace kvt
