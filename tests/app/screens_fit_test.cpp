@@ -97,8 +97,10 @@ std::vector<Scene> scenes()
              return f;
          }},
     };
-    // The forms of the plan, inlet and borehole drawings, by their names.
+    // The AutoCAD choice form and the forms of the plan, inlet and borehole
+    // drawings, by their names.
     const std::pair<const char*, const char*> named[] = {
+        {"AcadChoice", "AutoCad設定画面"},
         {"PlanStations", "作図選択画面"},
         {"IpPoints", "IP入力画面"},
         {"InletConditions", "公共桝条件設定画面"},
