@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -13,6 +14,10 @@
 #include <sstream>
 #include <system_error>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "fileio/replace.h"
 #include "runtime/cp932.h"
@@ -424,6 +429,28 @@ bool CreateDirectory(std::string_view path)
     return true;
 }
 
+bool CreatePrivateDirectory(std::string_view path)
+{
+    std::optional<fs::path> host = HostPath(path);
+    if (!host) {
+        SetLastError(ERROR_BAD_PATHNAME);
+        return false;
+    }
+    const std::string name = host->string();
+    if (::mkdir(name.c_str(), 0700) != 0 && errno != EEXIST) {
+        SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED);
+        return false;
+    }
+    // Whatever has the name now must be our own folder, not a link to one.
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        ::chmod(name.c_str(), 0700) != 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    return true;
+}
+
 std::int64_t GetFileSize(std::string_view path)
 {
     std::optional<fs::path> host = HostPath(path);
@@ -514,6 +541,38 @@ bool WriteFileBytes(std::string_view path, std::string_view bytes)
         auto& attrs = Machine::instance().attributes;
         if (auto it = attrs.find(*key); it != attrs.end())
             it->second |= FILE_ATTRIBUTE_ARCHIVE;
+    }
+    return true;
+}
+
+bool CreateNewFile(std::string_view path, std::string_view bytes)
+{
+    std::optional<fs::path> host = HostPath(path);
+    if (!host) {
+        SetLastError(ERROR_BAD_PATHNAME);
+        return false;
+    }
+    const std::string name = host->string();
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        SetLastError(errno == EEXIST ? ERROR_ALREADY_EXISTS : errno == ENOENT ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED);
+        return false;
+    }
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += static_cast<std::size_t>(n);
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        ::unlink(name.c_str());
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
     }
     return true;
 }

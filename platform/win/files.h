@@ -54,6 +54,10 @@ bool SetFileAttributes(std::string_view path, DWORD attributes);
 // Fails for a missing file, a folder, a read-only file or an executable in use.
 bool DeleteFile(std::string_view path);
 bool CreateDirectory(std::string_view path);
+// A folder only the machine's user may enter (owner-only access on the
+// host), made when missing; an existing one must be a folder (not a link)
+// of that user, and is made owner-only. False otherwise.
+bool CreatePrivateDirectory(std::string_view path);
 // Size in bytes, -1 when missing or not a file.
 std::int64_t GetFileSize(std::string_view path);
 // The on-disk spelling of the path's last component (what FindFirstFile
@@ -69,6 +73,10 @@ bool CanOpenExclusive(std::string_view path);
 // the caller beforehand: a read-only file is not written.
 bool ReadFileBytes(std::string_view path, std::string* bytes);
 bool WriteFileBytes(std::string_view path, std::string_view bytes);
+// Creates a new file with the bytes, exclusively: false when anything (a
+// file, a folder, a link) already has the name, and no byte is written
+// then. A failed write leaves no file.
+bool CreateNewFile(std::string_view path, std::string_view bytes);
 
 // Version resources.
 struct FixedFileInfo {
