@@ -162,7 +162,7 @@ void CommandLine::command(const Answer& a, bool afterCircle)
             lastDropped_ = false;
         }
         if (lastCommand_) {
-            start(*lastCommand_->first);
+            begin(*lastCommand_, a);
         } else if (lastVariable_) {
             s_.variable = lastVariable_;
             start(VariablePrompt());
@@ -173,7 +173,7 @@ void CommandLine::command(const Answer& a, bool afterCircle)
         lastDropped_ = false;
         lastCommand_ = row;
         lastVariable_ = nullptr;
-        start(*row->first);
+        begin(*row, a);
         return;
     }
     if (const VariableRow* row = FindVariable(a.text)) {
@@ -196,6 +196,13 @@ void CommandLine::command(const Answer& a, bool afterCircle)
         s_.note(s_.tolerated, a, "the circle's radius again on its own");
     else
         s_.note(s_.faults, a, "unknown command");
+}
+
+void CommandLine::begin(const CommandRow& row, const Answer& a)
+{
+    start(*row.first);
+    if (row.start)
+        go(row.start(s_), a);
 }
 
 void CommandLine::start(const PromptRow& first)

@@ -75,6 +75,8 @@ private:
     void cancel(std::string_view typed);
     void command(const Answer& a, bool afterCircle);
     void start(const PromptRow& first);
+    // Starts a command, running its start step when it has one.
+    void begin(const CommandRow& row, const Answer& a);
     void go(const Step& step, const Answer& a);
     Shown shown() const;  // the value the current prompt shows
     bool transparent(const Answer& a);

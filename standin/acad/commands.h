@@ -53,6 +53,10 @@ struct CommandRow {
     const char* name;                 // "LINE"
     std::span<const char* const> aliases;  // "L"
     const PromptRow* first;
+    // A command that may finish before any prompt (QSAVE of a named
+    // drawing, QUIT of a saved one): run as the command starts; it goes on
+    // to `first` by returning Next(*first).
+    Step (*start)(Session&) = nullptr;
 };
 
 // A system variable typed as a command: its prompt shows the current value;

@@ -1,9 +1,10 @@
 // The commands and system variables through which the AutoCAD control drives
 // AutoCAD: ID (a point the user picks, printed with LUPREC decimals), DXFOUT
 // and ATTEXT (-ATTEXT on the multiple-document releases, whose ATTEXT is a
-// dialog) with their object selection, SCRIPT, and the variables FILEDIA,
-// LUPREC, LASTPOINT, CLAYER and the read-only DWGTITLED. With FILEDIA 1 the
-// file commands open a dialog instead of taking a file name.
+// dialog) with their object selection, SCRIPT, SAVEAS, QSAVE and QUIT, and
+// the variables FILEDIA, LUPREC, LASTPOINT, CLAYER and the read-only
+// DWGTITLED. With FILEDIA 1 the file commands open a dialog instead of
+// taking a file name.
 //
 // The prompts the control waits for keep AutoCAD's own first bytes: "Enter
 // deci" / "精度として" / "精度を入力" at DXFOUT's accuracy prompt, "CDF, SDF or
@@ -440,6 +441,100 @@ const PromptRow ScriptFile{"SCRIPT file", "Enter script file name <Drawing1.scr>
                            "スクリプト ファイル名を入力 <Drawing1.scr>: ", true, OnCancel::Discard, TakeScriptFile,
                            nullptr};
 
+// ---- SAVEAS, QSAVE, QUIT ----
+
+// The stand-in keeps its drawings as DXF text under whatever name it is
+// given.
+Step SaveDrawingTo(Session& s, const std::string& file)
+{
+    std::ostringstream text;
+    DxfWriter(text).write(s.drawing);
+    if (!s.control.outside || !s.control.outside->writeFile(file, text.str())) {
+        s.say({"Cannot write the file \"" + file + "\".", "ファイル \"" + file + "\" を書き込めません。"});
+        return EndWithFault("drawing not saved");
+    }
+    s.control.drawingFile = file;
+    s.control.savedEntities = s.drawing.entities().size();
+    s.control.saves.push_back(file);
+    return End();
+}
+
+extern const PromptRow SaveAsFile, SaveAsReplace;
+
+Step TakeSaveAsFormat(Session&, const Answer& a)
+{
+    if (a.empty() || a.is("R14") || a.is("2000") || a.is("Standards") || a.is("DXF") || a.is("Template"))
+        return Next(SaveAsFile);
+    return Refuse(InvalidOption, "not a file format");
+}
+
+Step TakeSaveAsFile(Session& s, const Answer& a)
+{
+    if (s.control.filedia != 0)
+        return OpenDialog(s, {"Save Drawing As", "図面に名前を付けて保存"});
+    std::string file = Unquoted(a.text);
+    if (file.empty())
+        return Refuse(FileNameRequired, "no file name");
+    std::string old;
+    if (s.control.outside && s.control.outside->readFile(file, &old)) {
+        s.control.saveName = std::move(file);
+        return Next(SaveAsReplace);
+    }
+    return SaveDrawingTo(s, file);
+}
+
+Step TakeSaveAsReplace(Session& s, const Answer& a)
+{
+    if (a.is("Yes"))
+        return SaveDrawingTo(s, s.control.saveName);
+    if (a.empty() || a.is("No"))
+        return End();
+    return Refuse(InvalidOption, "not yes or no");
+}
+
+const PromptRow SaveAsFormat{"SAVEAS format", "Enter file format [R14/2000/Standards/DXF/Template] <2000>: ",
+                             "ファイル形式を入力 [R14/2000/標準(S)/DXF/テンプレート(T)] <2000>: ", false,
+                             OnCancel::Discard, TakeSaveAsFormat, nullptr};
+const PromptRow SaveAsFile{"SAVEAS file", "Save drawing as <Drawing1.dwg>: ", "図面に名前を付けて保存 <Drawing1.dwg>: ",
+                           true, OnCancel::Discard, TakeSaveAsFile, nullptr};
+const PromptRow SaveAsReplace{"SAVEAS replace", "A drawing with this name already exists. Replace it? <N>: ",
+                              "同じ名前の図面が既にあります。置き換えますか? <N>: ", false, OnCancel::Discard,
+                              TakeSaveAsReplace, nullptr};
+
+Step StartSaveAs(Session& s) { return Next(s.control.fileFormatPrompt ? SaveAsFormat : SaveAsFile); }
+
+// A named drawing is saved at once; an untitled one is named first.
+Step StartQsave(Session& s)
+{
+    if (s.control.drawingFile.empty())
+        return Next(SaveAsFile);
+    return SaveDrawingTo(s, s.control.drawingFile);
+}
+
+Step TakeQuitDiscard(Session& s, const Answer& a)
+{
+    if (a.is("Yes")) {
+        s.control.quitWanted = true;
+        return End();
+    }
+    if (a.empty() || a.is("No"))
+        return End();
+    return Refuse(InvalidOption, "not yes or no");
+}
+
+const PromptRow QuitDiscard{"QUIT discard", "Really want to discard all changes to drawing? <N>: ",
+                            "図面への変更をすべて破棄しますか? <N>: ", false, OnCancel::Discard, TakeQuitDiscard,
+                            nullptr};
+
+// A drawing changed since its last save is not given up without asking.
+Step StartQuit(Session& s)
+{
+    if (s.drawing.entities().size() != s.control.savedEntities)
+        return Next(QuitDiscard);
+    s.control.quitWanted = true;
+    return End();
+}
+
 // ---- ID ----
 
 Step TakeIdPoint(Session& s, const Answer& a)
@@ -523,6 +618,9 @@ const CommandRow CommandRows[] = {
     {"ATTEXT", {}, &AttFormatPlain},
     {"-ATTEXT", {}, &AttFormatDash},
     {"SCRIPT", {}, &ScriptFile},
+    {"SAVEAS", {}, &SaveAsFile, StartSaveAs},
+    {"QSAVE", {}, &SaveAsFile, StartQsave},
+    {"QUIT", {}, &QuitDiscard, StartQuit},
 };
 
 }  // namespace

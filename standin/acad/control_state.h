@@ -2,7 +2,7 @@
 // What the AutoCAD stand-in keeps for the commands through which the AutoCAD
 // control drives it (control_commands.cpp): the system variables those
 // commands read and set, the selection and export under way, the exports
-// made, the lines of a script still to be typed and a dialog a command wants
+// made, the drawing's file and whether QUIT ended the session, the lines of a script still to be typed and a dialog a command wants
 // opened. The command line's session holds one; the program around the
 // command line (instance.h) gives it the files of its machine and carries
 // out the script and the dialog.
@@ -80,6 +80,14 @@ struct ControlState {
         afterVersion = nullptr;
         pending = ExportRecord{};
     }
+
+    // The drawing file (SAVEAS, QSAVE, QUIT).
+    bool fileFormatPrompt = false;     // SAVEAS asks for the file format first (the registry releases)
+    std::string drawingFile;           // the name the drawing was last saved under; empty: never saved
+    std::size_t savedEntities = 0;     // the drawing's entities at that save (more: changed since)
+    std::string saveName;              // SAVEAS: the name being asked about
+    std::vector<std::string> saves;    // every file the drawing was saved to, in order
+    bool quitWanted = false;           // QUIT ended the session: the program ends
 
     std::vector<ExportRecord> exports;        // every export asked for, in order
     std::deque<std::string> scriptLines;      // a script's lines not yet typed (UTF-8, without line end)

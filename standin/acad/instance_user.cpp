@@ -53,6 +53,7 @@ Instance::Instance(Release release, Language language, Switches s)
     control.outside = files_.get();
     control.mdi = facts.mdi;
     control.maxDxfVersion = facts.ini ? 0 : facts.mdi ? 4 : 3;
+    control.fileFormatPrompt = !facts.ini;
 }
 
 Instance::~Instance() = default;
@@ -184,6 +185,12 @@ void Instance::afterInput()
         const bool japanese = commandLine_.language() == Language::Japanese;
         showDialog({"#32770", japanese ? caption.japanese : caption.english, {}});
         commandDialog_ = true;
+    }
+    if (control.quitWanted && context_) {
+        // QUIT: the program ends once the text that asked for it is read.
+        ProcessContext* me = context_;
+        me->after(0, [me] { me->exit(0); });
+        return;
     }
     scheduleUser();
 }
