@@ -65,7 +65,7 @@ bool TAcadObject::AttachThread(ThreadId thread)
 }
 
 bool TAcadObject::LaunchAndWait(AcadProductIndex index, std::string_view commandLine, std::string_view workingFolder,
-                                int showState)
+                                int showState, const std::function<bool()>& giveUp)
 {
     if (busy_)
         return false;
@@ -88,7 +88,7 @@ bool TAcadObject::LaunchAndWait(AcadProductIndex index, std::string_view command
         if (waited == WAIT_OBJECT_0 || waited == WAIT_FAILED)
             break;
         AcadPumpMessages();
-        if (AcadAbortFlag() || AcadQuitFlag() || GetTickCount() - start >= kLaunchLimit)
+        if (AcadAbortFlag() || AcadQuitFlag() || (giveUp && giveUp()) || GetTickCount() - start >= kLaunchLimit)
             break;
     }
     CloseHandle(launched.process);

@@ -52,14 +52,16 @@ public:
     bool AttachThread(win::ThreadId thread);
     // Starts the product and attaches to the new process once its windows
     // are recognised. Gives up when the process ends, when the host aborts
-    // or quits, or after kLaunchLimit.
+    // or quits, when `giveUp` says so, or after kLaunchLimit.
     bool LaunchAndWait(AcadProductIndex index, std::string_view commandLine, std::string_view workingFolder,
-                       int showState);
+                       int showState, const std::function<bool()>& giveUp = nullptr);
 
     // ---- drawings ----
 
     // Finds the drawing windows again; their number.
     int RefreshChildren();
+    // Forgets the drawing windows found last (the next refresh finds them).
+    void ClearChildren() { drawings_.Clear(); }
     // Whether the topmost drawing changed since the last look. With MDILock
     // on and a drawing locked that still exists, a switch to another drawing
     // is undone instead.

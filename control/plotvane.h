@@ -447,7 +447,14 @@ protected:
     virtual void TimerTick();
 
 private:
-    class Call;
+    // Holds the control for the length of a call, tick or event.
+    class Call {
+    public:
+        explicit Call(TPlotvane& control);
+
+    private:
+        std::shared_ptr<TPlotvane> self_;
+    };
 
     void RestartTimer();
     void ResetPollState();
@@ -463,6 +470,11 @@ private:
     std::string temporaryName(std::string_view extension);
     bool closeDialogs();
     win::Hwnd mainFrame() const;
+    // Runs a wait of the driver with a hook that ends it once the control
+    // is being destroyed.
+    template <typename Run>
+    bool endsWhenDestroyed(Run run);
+    bool waitIdlePrompt(win::DWORD limit);
 
     std::unique_ptr<TAcadObject> acad_;
     win::Hwnd hiddenWnd_ = 0;
@@ -521,6 +533,7 @@ private:
     std::int32_t childIndex_ = 0;
     std::unique_ptr<TWindowList> findList_;
     std::int32_t findIndex_ = -1;
+    win::Hwnd closedReported_ = 0;  // the vanished instance OnAcadClose was raised for
     // The temporary names this control made (so they are known as its own).
     std::string madeDxfFile_;
     std::string madeAttOutFile_;
