@@ -16,6 +16,7 @@ using namespace control;
 using namespace win;
 using acadtest::Pick;
 using acadtest::PlotvaneFixture;
+using acadtest::PrintTo;
 
 namespace {
 
