@@ -443,8 +443,11 @@ bool TPlotvane::Close(std::string_view SaveFile)
     if (SaveFile.empty()) {
         saved = temporaryName(".dwg");
     } else {
+        // Beside it, in a folder that is there.
         const std::string folder = FolderOf(SaveFile);
-        saved = folder.empty() ? std::string() : UnusedName(folder, "~AC", ".dwg");
+        const DWORD attributes = folder.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributes(folder);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            saved = UnusedName(folder, "~AC", ".dwg");
     }
     if (saved.empty() || !IsCommandFileName(saved))
         return false;

@@ -25,9 +25,10 @@ using namespace win;
 using acadtest::Escape;
 using acadtest::Pick;
 using acadtest::PlotvaneFixture;
-using acadtest::PrintTo;
 
 namespace {
+
+using acadtest::PrintTo;
 
 using Strings = std::vector<std::string>;
 

@@ -16,9 +16,10 @@ using namespace control;
 using namespace win;
 using acadtest::Pick;
 using acadtest::PlotvaneFixture;
-using acadtest::PrintTo;
 
 namespace {
+
+using acadtest::PrintTo;
 
 using Strings = std::vector<std::string>;
 
