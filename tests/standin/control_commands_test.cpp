@@ -9,6 +9,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "acad/commandline.h"
 
@@ -229,5 +230,64 @@ INSTANTIATE_TEST_SUITE_P(
                       TemplateCase{"ThirdWord", "TAG C008000 more\r\n", false},
                       TemplateCase{"NoFormat", "TAG\r\n", false}, TemplateCase{"NoFields", "\r\n  \r\n", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the drawing's file ----
+
+struct SaveCase {
+    const char* name;
+    bool formatPrompt;  // the registry releases ask for the file format first
+    std::string typed;  // after the drawing is made
+    std::vector<std::string> saves;
+    bool quit;
+};
+
+class DrawingFile : public ::testing::TestWithParam<SaveCase> {};
+
+TEST_P(DrawingFile, IsSavedAndQuitAsAutoCadDoes)
+{
+    const SaveCase& c = GetParam();
+    CommandLine line;
+    MemoryFiles files;
+    files.files["C:\\OLD.DWG"] = "older";
+    line.control().outside = &files;
+    line.control().fileFormatPrompt = c.formatPrompt;
+    line.receive("_FILEDIA 0\rLINE\r0,0\r1,1\r\r");
+    line.receive(c.typed);
+    EXPECT_EQ(line.control().saves, c.saves);
+    EXPECT_EQ(line.control().quitWanted, c.quit);
+    for (const std::string& f : c.saves)
+        EXPECT_NE(files.files[f].find("LINE"), std::string::npos) << f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DrawingFile,
+    ::testing::Values(
+        SaveCase{"SaveAsThenQuit", false, "_SAVEAS\r\"C:\\A.DWG\"\rQSAVE\r_QUIT\r", {"C:\\A.DWG", "C:\\A.DWG"}, true},
+        SaveCase{"SaveAsAsksTheFormatFirst", true, "_SAVEAS\r\r\"C:\\A.DWG\"\r", {"C:\\A.DWG"}, false},
+        SaveCase{"QuitOfAChangedDrawingAsks", false, "_QUIT\r", {}, false},
+        SaveCase{"QuitDiscardingTheChanges", false, "_QUIT\rY\r", {}, true},
+        SaveCase{"ReplacingAFileIsAsked", false, "_SAVEAS\r\"C:\\OLD.DWG\"\r", {}, false},
+        SaveCase{"ReplacingAFileWhenTheUserSaysYes", false, "_SAVEAS\r\"C:\\OLD.DWG\"\rY\r", {"C:\\OLD.DWG"},
+                 false},
+        SaveCase{"QsaveOfAnUntitledDrawingAsksForTheName", false, "QSAVE\r\"C:\\B.DWG\"\r_QUIT\r",
+                 {"C:\\B.DWG"}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DrawingFile, SaveAsOpensADialogWhileFiledialogIsOneAndAFailedWriteIsTold)
+{
+    CommandLine line;
+    MemoryFiles files;
+    line.control().outside = &files;
+    line.receive("_SAVEAS\r\"C:\\A.DWG\"\r");
+    EXPECT_TRUE(line.control().dialogWanted.has_value());
+    EXPECT_EQ(line.promptName(), "dialog");
+    line.receive("\x1b_FILEDIA 0\r");
+    files.readOnly = true;
+    line.receive("_SAVEAS\r\"C:\\A.DWG\"\r");
+    EXPECT_EQ(LastLine(line), "Cannot write the file \"C:\\A.DWG\".");
+    EXPECT_TRUE(line.control().saves.empty());
+    EXPECT_TRUE(line.control().drawingFile.empty());
+    EXPECT_TRUE(line.idle());
+}
 
 }  // namespace
