@@ -2,8 +2,8 @@
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for a
 # while: fuzz.sh [target...] [--seconds N]   (targets: xlsx xls registry ini
 # exe_version acad control_menu control_catalogue acad_copydata saved_state
-# control_texts control_windows acad_files lt_dde; default all, 300 seconds
-# each).
+# bound_state control_texts control_windows acad_files lt_dde; default all, 300
+# seconds each).
 # Exits non-zero when a target reports a crash, a leak, a
 # time-out or memory past the limit. Not part of the tests.
 set -euo pipefail
@@ -17,7 +17,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ ${#targets[@]} -gt 0 ] || targets=(xlsx xls registry ini exe_version acad control_menu control_catalogue acad_copydata
-  saved_state control_texts control_windows acad_files lt_dde)
+  saved_state bound_state control_texts control_windows acad_files lt_dde)
 
 "$root/scripts/setup.sh" fuzz
 build="$root/build-fuzz"
@@ -39,6 +39,7 @@ declare -A seeds=(
   [control_catalogue]="$root/fuzz/corpus/control_catalogue"
   [acad_copydata]="$root/fuzz/corpus/acad_copydata"
   [saved_state]="$root/fuzz/corpus/saved_state"
+  [bound_state]="$root/fuzz/corpus/saved_state"
   [control_texts]="$root/fuzz/corpus/control_texts"
   [control_windows]="$root/fuzz/corpus/control_windows"
   [acad_files]="$root/fuzz/corpus/acad_files"

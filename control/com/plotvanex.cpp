@@ -283,7 +283,16 @@ TPlotvaneX::TPlotvaneX(PlotvaneXServices services)
         }
     }
     bindBuiltIns();
-    InitializeControl();
+    try {
+        InitializeControl();
+    } catch (...) {
+        // No destructor runs for an object that was never made: the control
+        // goes, and the library is no longer held for it.
+        control_.reset();
+        if (services_.module)
+            services_.module->unlock();
+        throw;
+    }
 }
 
 TPlotvaneX::~TPlotvaneX()
@@ -438,6 +447,9 @@ com::HRESULT TPlotvaneX::Load(com::IStream* stream)
 {
     if (!stream)
         return com::E_POINTER;
+    // The object stays alive for the whole load, even when the host lets it
+    // go from an event the control raises as it attaches.
+    com::Ptr<TPlotvaneX> keep(this);
     if (!control_) {
         setError("The state cannot be loaded: there is no control");
         return com::E_NOTIMPL;

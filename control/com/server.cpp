@@ -1,16 +1,15 @@
 #include "control/com/server.h"
 
-#include "control/catalogue.h"
+#include "control/acad_idle.h"
+#include "control/plotvane.h"
 #include "control/registry_access.h"
 #include "win/registry.h"
-#include "win/window.h"
 
 namespace control {
 
 namespace {
 
-int g_initCount = 0;
-win::UINT g_delayMessage = 0;
+bool g_started = false;
 LibraryParts g_parts;
 
 void run(const std::function<void()>& step)
@@ -88,30 +87,27 @@ private:
 
 void StartPlotvaneLibrary(const LibraryParts& parts)
 {
-    if (g_initCount > 0)
+    if (g_started)
         return;
+    g_started = true;
     g_parts = parts;
-    InitProductCatalogue();
-    g_delayMessage = win::RegisterWindowMessage("CM_KELDODELAYMESSAGE");
     run(g_parts.startDriver);
     run(g_parts.startControlClass);
-    g_initCount = 1;
 }
 
 void EndPlotvaneLibrary()
 {
-    if (g_initCount == 0)
+    if (!g_started)
         return;
-    g_initCount = 0;
+    g_started = false;
     run(g_parts.endControlClass);
     run(g_parts.endDriver);
-    DoneProductCatalogue();
     g_parts = {};
 }
 
-int PlotvaneLibraryInitCount() { return g_initCount; }
+int PlotvaneLibraryInitCount() { return PlotvaneClassInitCount(); }
 
-win::UINT PlotvaneDelayMessage() { return g_delayMessage; }
+win::UINT PlotvaneDelayMessage() { return AcadDelayMessage(); }
 
 com::HRESULT RegisterPlotvaneX(const std::filesystem::path& library)
 {

@@ -15,28 +15,30 @@ namespace control {
 // The steps of the library's start and end that belong to parts of it built
 // on their own; an empty step does nothing.
 struct LibraryParts {
-    // The instance driver: the default idle callback put in place; at the
-    // end the idle callback cleared.
+    // The instance driver: the registered message "CM_KELDODELAYMESSAGE",
+    // the default idle callback and the product catalogue with the list of
+    // running instances; at the end the catalogue let go and the idle
+    // callback cleared.
     std::function<void()> startDriver;
     std::function<void()> endDriver;
-    // The control class: its idle-hook list emptied and its face picture
-    // loaded; at the end the hooks freed and the picture let go.
+    // The control class: its idle-hook list emptied and its initialisation
+    // count to 1; at the end the count to 0 (so that every wait still
+    // running ends) and the hooks freed.
     std::function<void()> startControlClass;
     std::function<void()> endControlClass;
 };
 
-// The library's start: the product catalogue, the registered message
-// "CM_KELDODELAYMESSAGE", the driver's and the control class's steps, and
-// the initialisation count to 1. Nothing when it has started already.
+// The library's start: the driver's step, then the control class's.
+// Nothing when it has started already.
 void StartPlotvaneLibrary(const LibraryParts& parts);
-// The library's end, in reverse: the count to 0 first (so that every wait
-// still running ends), then the control class's and the driver's steps,
-// then the catalogue. Nothing when it has not started.
+// The library's end, in reverse: the control class's step (its count to 0
+// first), then the driver's. Nothing when it has not started.
 void EndPlotvaneLibrary();
-// 1 while the library is started, 0 before and once its end has begun.
+// The control class's initialisation count: 1 while the library is started,
+// 0 before and once its end has begun.
 int PlotvaneLibraryInitCount();
-// The number of the registered message "CM_KELDODELAYMESSAGE" (0 before
-// the start).
+// The number of the registered message "CM_KELDODELAYMESSAGE", the driver's
+// (0 before the start).
 win::UINT PlotvaneDelayMessage();
 
 // Registers the type library (with the keys of its two interfaces), the

@@ -9,7 +9,10 @@
 #include <new>
 
 #include "com/server.h"
+#include "control/acad_idle.h"
+#include "control/com/plotvane_control.h"
 #include "control/com/server.h"
+#include "control/plotvane.h"
 #include "control/ui/plotvanex_about.h"
 
 #define DRAFLI_EXPORT extern "C" __attribute__((visibility("default")))
@@ -19,13 +22,17 @@ namespace {
 com::ServerModule g_module;
 
 // The start and end steps of the instance driver and of the control class.
-// They join here with the control class; until then the library starts with
-// the catalogue and the registered delay message only.
-control::LibraryParts LibraryParts() { return {}; }
+control::LibraryParts LibraryParts()
+{
+    return {control::InitAcadLibrary, control::DoneAcadLibrary, control::StartPlotvaneClass,
+            control::EndPlotvaneClass};
+}
 
-// The control each new object wraps. Until the control class joins the
-// library there is none, and the members of the control answer E_NOTIMPL.
-std::unique_ptr<control::PlotvaneXControl> MakePlotvaneControl() { return nullptr; }
+// The control each new object wraps: a TPlotvane bound to it.
+std::unique_ptr<control::PlotvaneXControl> MakePlotvaneControl()
+{
+    return std::make_unique<control::PlotvaneControl>();
+}
 
 control::PlotvaneXServices Services() { return {MakePlotvaneControl, control::ShowAboutBox, &g_module}; }
 

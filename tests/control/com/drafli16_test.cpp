@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "com/events.h"
 #include "com/server.h"
@@ -69,7 +70,7 @@ TEST_F(Drafli16, RegistersItselfUnderItsOwnPathAndUnregisters)
     EXPECT_EQ(com::CreateObject(u"Drafli16.PlotvaneX", com::IID_IDispatch, object.putVoid()), com::REGDB_E_CLASSNOTREG);
 }
 
-TEST_F(Drafli16, CreatedByItsProgIdItAnswersTheInterfaceWithoutItsControlYet)
+TEST_F(Drafli16, CreatedByItsProgIdItAnswersThroughItsControl)
 {
     ASSERT_EQ(com::RegisterServer(KVT_DRAFLI16), com::S_OK);
     com::CoFreeUnusedLibraries();
@@ -82,24 +83,35 @@ TEST_F(Drafli16, CreatedByItsProgIdItAnswersTheInterfaceWithoutItsControlYet)
         const com::IID iplotvanex = {0x2861DD52, 0xD0A9, 0x11D4, {0xAC, 0x95, 0x00, 0x40, 0x26, 0x97, 0x5A, 0xBE}};
         EXPECT_EQ(object.query(iplotvanex, &dual), com::S_OK);
 
-        std::u16string name = u"pltvnver";
-        com::DispId id = 0;
-        ASSERT_EQ(object->GetIDsOfNames(&name, 1, &id), com::S_OK);
-        EXPECT_EQ(id, 95);
-        com::DispParams none;
+        auto call = [&](const char16_t* member, std::uint16_t flags, std::vector<com::Variant> args,
+                        com::Variant* result) {
+            std::u16string name = member;
+            com::DispId id = 0;
+            EXPECT_EQ(object->GetIDsOfNames(&name, 1, &id), com::S_OK);
+            com::DispParams params{std::move(args)};
+            return object->Invoke(id, flags, params, result, nullptr);
+        };
         com::Variant result;
-        ASSERT_EQ(object->Invoke(id, com::DISPATCH_METHOD, none, &result, nullptr), com::S_OK);
-        std::int32_t version = 0;
-        result.toI4(&version);
-        EXPECT_EQ(version, 161);
+        ASSERT_EQ(call(u"pltvnver", com::DISPATCH_METHOD, {}, &result), com::S_OK);
+        std::int32_t number = 0;
+        result.toI4(&number);
+        EXPECT_EQ(number, 161);
 
-        // The control's members wait for the control.
-        com::ExcepInfo excep;
-        EXPECT_EQ(object->Invoke(1, com::DISPATCH_METHOD, none, &result, &excep), com::DISP_E_EXCEPTION);
-        EXPECT_EQ(excep.scode, com::E_NOTIMPL);
-        // An enumeration outside its type is refused before that.
-        com::DispParams state{{std::int32_t{3}}};
-        EXPECT_EQ(object->Invoke(68, com::DISPATCH_METHOD, state, &result, nullptr), com::E_INVALIDARG);
+        // The control answers: nothing is installed on this machine, so it
+        // names the oldest LT and nothing runs.
+        ASSERT_EQ(call(u"AcadType", com::DISPATCH_PROPERTYGET, {}, &result), com::S_OK);
+        result.toI4(&number);
+        EXPECT_EQ(number, 1);
+        ASSERT_EQ(call(u"IsExecut", com::DISPATCH_METHOD, {}, &result), com::S_OK);
+        bool running = true;
+        result.toBool(&running);
+        EXPECT_FALSE(running);
+        ASSERT_EQ(call(u"Interval", com::DISPATCH_PROPERTYPUT, {std::int32_t{300}}, nullptr), com::S_OK);
+        ASSERT_EQ(call(u"Interval", com::DISPATCH_PROPERTYGET, {}, &result), com::S_OK);
+        result.toI4(&number);
+        EXPECT_EQ(number, 300);
+        // An enumeration outside its type is refused before the control.
+        EXPECT_EQ(call(u"SetState", com::DISPATCH_METHOD, {std::int32_t{3}}, &result), com::E_INVALIDARG);
 
         com::Ptr<com::IConnectionPointContainer> container;
         ASSERT_EQ(object.query(com::IID_IConnectionPointContainer, &container), com::S_OK);
@@ -109,8 +121,13 @@ TEST_F(Drafli16, CreatedByItsProgIdItAnswersTheInterfaceWithoutItsControlYet)
         EXPECT_EQ(container->FindConnectionPoint(events, point.put()), com::S_OK);
         com::Ptr<com::IPersistStreamInit> persist;
         ASSERT_EQ(object.query(com::IID_IPersistStreamInit, &persist), com::S_OK);
-        com::Ptr<com::IStream> stream = com::CreateMemoryStream();
-        EXPECT_EQ(persist->Load(stream.get()), com::E_NOTIMPL);
+        com::Ptr<com::IStream> saved = com::CreateMemoryStream();
+        ASSERT_EQ(persist->Save(saved.get(), true), com::S_OK);
+        std::string bytes = com::ReadAll(saved.get());
+        EXPECT_EQ(bytes.substr(0, 14), std::string("TPF0\x09TPlotvane", 14));
+        EXPECT_NE(bytes.find("atACLT95"), std::string::npos);
+        com::Ptr<com::IStream> empty = com::CreateMemoryStream();
+        EXPECT_EQ(persist->Load(empty.get()), com::STG_E_READFAULT);
 
         com::CoFreeUnusedLibraries();
         EXPECT_EQ(com::LoadedServerCount(), 1);  // an object of it lives

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "control/catalogue.h"
+#include "control/acad_idle.h"
 #include "control/com/server.h"
+#include "control/plotvane.h"
 #include "control/registry_access.h"
 #include "win/registry.h"
 #include "win/sim.h"
@@ -99,36 +100,40 @@ TEST(PlotvaneLibrary, StartsOnceWithItsStepsInOrderAndEndsInReverse)
 {
     win::sim::TemporaryMachine machine;
     std::vector<std::string> steps;
-    SetCatalogueCompanion([&] { steps.push_back("catalogue"); }, [&] { steps.push_back("catalogue end"); });
-    auto step = [&](const char* name) {
-        return [&steps, name] {
+    // The library's own steps, each noting the count and the delay message
+    // as they stand once it has run.
+    auto step = [&](const char* name, void (*run)()) {
+        return [&steps, name, run] {
+            run();
             steps.push_back(std::string(name) + " count " + std::to_string(PlotvaneLibraryInitCount()) +
                             (PlotvaneDelayMessage() ? " message" : ""));
         };
     };
-    LibraryParts parts{step("driver"), step("driver end"), step("control class"), step("control class end")};
+    LibraryParts parts{step("driver", InitAcadLibrary), step("driver end", DoneAcadLibrary),
+                       step("control class", StartPlotvaneClass), step("control class end", EndPlotvaneClass)};
 
     EXPECT_EQ(PlotvaneLibraryInitCount(), 0);
     StartPlotvaneLibrary(parts);
-    EXPECT_EQ(steps, (std::vector<std::string>{"catalogue", "driver count 0 message", "control class count 0 message"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"driver count 0 message", "control class count 1 message"}));
     EXPECT_EQ(PlotvaneLibraryInitCount(), 1);
+    // One delay message, the driver's.
     EXPECT_EQ(PlotvaneDelayMessage(), win::RegisterWindowMessage("CM_KELDODELAYMESSAGE"));
+    EXPECT_EQ(PlotvaneDelayMessage(), AcadDelayMessage());
     StartPlotvaneLibrary(parts);
-    EXPECT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps.size(), 2u);
 
     steps.clear();
     EndPlotvaneLibrary();
-    // The count is 0 before anything ends, so that waits still running stop.
-    EXPECT_EQ(steps, (std::vector<std::string>{"control class end count 0 message", "driver end count 0 message",
-                                               "catalogue end"}));
+    // The count is 0 before anything else ends, so that waits still running
+    // stop.
+    EXPECT_EQ(steps, (std::vector<std::string>{"control class end count 0 message", "driver end count 0 message"}));
     EXPECT_EQ(PlotvaneLibraryInitCount(), 0);
     EndPlotvaneLibrary();
-    EXPECT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps.size(), 2u);
 
     // A new start after the end starts again.
     steps.clear();
-    StartPlotvaneLibrary({});
-    EXPECT_EQ(steps, std::vector<std::string>{"catalogue"});
+    StartPlotvaneLibrary(parts);
+    EXPECT_EQ(steps, (std::vector<std::string>{"driver count 0 message", "control class count 1 message"}));
     EndPlotvaneLibrary();
-    SetCatalogueCompanion({}, {});
 }
