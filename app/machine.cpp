@@ -51,11 +51,17 @@ std::vector<std::shared_ptr<acad::Installation>> AttachInstalledAcad(const std::
     for (acad::Release release : acad::AllReleases) {
         if (auto installed = acad::Installation::Find(release, acad::Language::Japanese)) {
             installed->drawingsFolder = drawingsFolder;
+            // As on a user's machine, AutoCAD opens with its start-up dialog,
+            // which takes no drawing until it is closed: the program closes
+            // it through the AutoCAD control once it has launched AutoCAD.
+            installed->switches.startupDialog = StartupDialog();
             found.push_back(std::move(installed));
         }
     }
     return found;
 }
+
+acad::DialogLook StartupDialog() { return acad::DialogLook{"#32770", "ｽﾀｰﾄｱｯﾌﾟ", ""}; }
 
 std::filesystem::path DrawingsFolderIn(const std::filesystem::path& documents) { return documents / "KVT図面"; }
 

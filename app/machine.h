@@ -26,9 +26,13 @@ inline constexpr acad::Release SetUpRelease = acad::Release::LT98;
 bool SetUpMachine(const std::filesystem::path& drafli16, std::vector<std::string>& report);
 
 // Every release of the AutoCAD stand-in installed on the machine, launchable
-// in this process from now on; their instances save their drawings below
-// `drawingsFolder`.
+// in this process from now on; their instances open with the start-up
+// dialog (StartupDialog) and save their drawings below `drawingsFolder`.
 std::vector<std::shared_ptr<acad::Installation>> AttachInstalledAcad(const std::filesystem::path& drawingsFolder);
+
+// AutoCAD's start-up dialog, as the Japanese releases show it when they
+// start.
+acad::DialogLook StartupDialog();
 
 // Where the AutoCAD LT stand-in saves its drawings: "KVT図面" in the user's
 // documents folder.

@@ -181,7 +181,9 @@ public:
     // OnProcessLoop or OnTimer, or Loaded).
     static std::shared_ptr<TPlotvane> Create();
     explicit TPlotvane(Token);
-    ~TPlotvane();
+    // Virtual, as its polling operations are: whatever holds the control
+    // through this class ends the whole of it.
+    virtual ~TPlotvane();
     TPlotvane(const TPlotvane&) = delete;
     TPlotvane& operator=(const TPlotvane&) = delete;
 

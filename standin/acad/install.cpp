@@ -83,6 +83,7 @@ void Installation::registerProgram(const std::shared_ptr<Installation>& installa
         return MakeAcadProgram(self->release_, self->options_.language, self->switches,
                                [self](std::shared_ptr<Instance> started) {
                                    started->drawingsFolder = self->drawingsFolder;
+                                   started->sdiModeAtStart = self->sdiMode();
                                    self->instances_.push_back(started);
                                });
     });
@@ -100,6 +101,18 @@ std::string Installation::profileKey(const std::string& profile) const
 {
     std::string key = curVerKey();
     return key.empty() ? key : key + "\\Profiles\\" + profile;
+}
+
+std::optional<bool> Installation::sdiMode() const
+{
+    if (!FactsOf(release_).mdi)
+        return std::nullopt;
+    std::string current;
+    RegGetString(HKEY_CURRENT_USER, curVerKey() + "\\Profiles", "", &current);
+    if (current.empty() && !options_.profiles.empty())
+        current = options_.profiles.front();
+    DWORD value = 0;
+    return RegGetDword(HKEY_CURRENT_USER, profileKey(current) + "\\Drawing Window", "SDIMode", &value) && value == 1;
 }
 
 std::string Installation::iniFile() const { return FactsOf(release_).ini ? iniPathOf(exePath_) : std::string(); }

@@ -100,6 +100,10 @@ public:
     std::string profileKey(const std::string& profile) const;
     // LT95 and R13: the INI file (the executable's path with ".ini").
     std::string iniFile() const;
+    // Multiple-document releases: whether the current profile's switch
+    // "SDIMode" is 1 now, as AutoCAD reads it when it starts; empty for the
+    // other releases.
+    std::optional<bool> sdiMode() const;
 
     // Given to every instance launched from now on.
     Switches switches;

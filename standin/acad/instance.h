@@ -47,6 +47,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,9 @@ public:
     // The folder below which the instance makes its own folder for the
     // drawings it saves (set before it starts).
     std::filesystem::path drawingsFolder;
+    // Multiple-document releases: whether it started in single-document
+    // mode (its profile's switch as it started); empty for the others.
+    std::optional<bool> sdiModeAtStart;
     // Whether it serves "AutoCAD LT.DDE" now, and the execute transactions
     // it has taken from there.
     bool servesDde() const;

@@ -16,6 +16,7 @@
 #include "win/process.h"
 #include "win/registry.h"
 #include "win/sim.h"
+#include "win/window.h"
 
 namespace fs = std::filesystem;
 using namespace win;
@@ -132,6 +133,12 @@ TEST_F(Machine, TheProgramLaunchesEveryInstalledReleaseSavingWhereItSays)
     ASSERT_TRUE(lt);
     EXPECT_EQ(lt->drawingsFolder, drawings);
     EXPECT_TRUE(lt->servesDde());
+    // It opens with its start-up dialog, which the program closes through
+    // the AutoCAD control.
+    ASSERT_NE(lt->dialog(), 0u);
+    char caption[64] = {};
+    GetWindowText(lt->dialog(), caption, sizeof caption);
+    EXPECT_EQ(rt::FromCp932(caption), "ｽﾀｰﾄｱｯﾌﾟ");
     EXPECT_EQ(app::DrawingsFolderIn("/home/u/ドキュメント"), fs::path("/home/u/ドキュメント/KVT図面"));
 }
 

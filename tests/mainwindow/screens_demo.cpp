@@ -9,10 +9,20 @@
 // status line), plan, ip, inlets, joins, borehole, message, question,
 // filedialog. The workbook is
 // opened first (当初) for every scene but case.
+//
+// The scenes acadchoice (作図, AutoCad　LT, 実　行: the products listed) and
+// acaddrawn (then AutoCAD LT98, 選択完了, 　作 図　: the status line naming
+// the drawing) walk the road to AutoCAD LT as kvt107 does, with the real
+// control of the library Drafli16 on the machine kvt107-setup set up
+// ($KVT_MACHINE_ROOT), saving into the user's documents folder.
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -22,6 +32,7 @@
 #include <string>
 
 #include "acad/install.h"
+#include "app/machine.h"
 #include "app/screens.h"
 #include "forms/form.h"
 #include "forms/services.h"
@@ -38,7 +49,9 @@
 #include "mainwindow/色設定画面.h"
 #include "mainwindow/親画面.h"
 #include "mainwindow/設定画面.h"
+#include "plan/ui/AutoCad設定画面.h"
 #include "profiledraw/ui/作図画面.h"
+#include "program/acad_control.h"
 #include "program/program.h"
 #include "win/process.h"
 #include "win/sim.h"
@@ -61,6 +74,26 @@ void clickTab(QWidget& form, const char* bar, int index)
         tabs->setCurrentIndex(index);
         emit tabs->tabBarClicked(index);
     }
+}
+
+// As kvt107 starts: the AutoCAD releases of its machine launchable, saving
+// into the user's documents, and the forms embedding the library's control.
+void useTheMachinesAutoCad()
+{
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        documents = QDir::homePath();
+    static const auto installed = app::AttachInstalledAcad(app::DrawingsFolderIn(documents.toStdString()));
+    kvt::UseComAcadControls(KVT_DRAFLI16);
+}
+
+// 作図 of the main window, AutoCad　LT and 実　行, as the user does.
+void chooseAutoCadOutput(親画面& main)
+{
+    main.menuItem(QStringLiteral("lt"))->trigger();
+    出力先選択画面& target = forms::get<出力先選択画面>();
+    target.出力先オプション[0]->setChecked(true);
+    target.Command1->click();
 }
 
 }  // namespace
@@ -101,6 +134,32 @@ int main(int argc, char* argv[])
                  win::CreateProcess("\"" + lt->exePath() + "\"", 0, "", win::StartupInfo{}, &info);
                  win::sim::RunPrograms();
                  showAtCorner<作図画面>().作図開始ボタン->click();
+             }},
+            {"acadchoice",
+             [&] {
+                 useTheMachinesAutoCad();
+                 chooseAutoCadOutput(main);
+                 if (auto* choice = forms::ifLoaded<AutoCad設定画面>())
+                     choice->move(0, 0);
+             }},
+            {"acaddrawn",
+             [&] {
+                 useTheMachinesAutoCad();
+                 chooseAutoCadOutput(main);
+                 auto* choice = forms::ifLoaded<AutoCad設定画面>();
+                 if (!choice)
+                     return;
+                 for (QListWidgetItem* item : choice->ListBox1->findItems(QStringLiteral("AutoCAD LT98"), Qt::MatchExactly))
+                     choice->ListBox1->setCurrentItem(item);
+                 choice->Command1->click();
+                 // AutoCAD LT's start-up dialog is closed by the control's
+                 // polling, from the event loop; then the drawing.
+                 QTimer::singleShot(1500, [] {
+                     if (auto* screen = forms::ifLoaded<作図画面>()) {
+                         screen->move(0, 0);
+                         screen->作図開始ボタン->click();
+                     }
+                 });
              }},
             {"sheet",
              [&] {
