@@ -1,0 +1,345 @@
+// The road to AutoCAD LT as a user walks it, through the program's own
+// forms with the real AutoCAD control of the library Drafli16, created by
+// its ProgID on a machine set up as kvt107-setup sets it up: 作図, AutoCad　LT
+// and 実　行; the products listed on AutoCad設定画面; AutoCAD LT98 and
+// 選択完了 launch AutoCAD LT in single-document mode (the switch put back),
+// its start-up dialog closed and its window sized; the drawing screen's
+// 　作 図　 draws over DDE, and the DXF AutoCAD LT saves is read back by
+// ezdxf. With an AutoCAD running, the output dialog goes straight to the
+// drawing screen. Points picked in AutoCAD reach the IP form through the
+// real control, the stand-in's user playing the one at AutoCAD's screen.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "acad/install.h"
+#include "acad/instance.h"
+#include "acadhost/com_control.h"
+#include "app/machine.h"
+#include "app/screens.h"
+#include "com/server.h"
+#include "forms/grid.h"
+#include "forms/services.h"
+#include "jww/ui/出力先選択画面.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/入出力画面.h"
+#include "mainwindow/当初変更画面.h"
+#include "mainwindow/親画面.h"
+#include "plan/ui/AutoCad設定画面.h"
+#include "plan/ui/IP入力画面.h"
+#include "profiledraw/band_layout.h"
+#include "profiledraw/ui/作図画面.h"
+#include "program/acad_control.h"
+#include "program/desktop_pump.h"
+#include "sample_route.h"
+#include "standin/dxf_reader.h"
+#include "support/program_fixture.h"
+#include "win/process.h"
+#include "win/registry.h"
+#include "win/sim.h"
+#include "win/window.h"
+#include "workbook/workbook.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Near(double a, double b) { return std::abs(a - b) < 0.01; }
+
+class AcadRoad : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        // The machine as kvt107-setup leaves it, and the program's start as
+        // kvt107's main makes it.
+        std::vector<std::string> report;
+        ASSERT_TRUE(app::SetUpMachine(KVT_DRAFLI16, report)) << report.back();
+        lt = acad::Installation::Find(app::SetUpRelease, acad::Language::Japanese);
+        ASSERT_TRUE(lt);
+        app::RegisterScreens();
+        kvt::UseComAcadControls(KVT_DRAFLI16);
+
+        // The sample route, opened with 開く and 当　初.
+        samples::MakeSampleWorkbook(8)->saveAs(book);
+        mainwindow::Main();
+        ui.files.push_back(book.string());
+        main().button(QStringLiteral("開く"))->trigger();
+        forms::get<当初変更画面>().実行->click();
+        ASSERT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+        ASSERT_GT(model().ProfileRowCount, 1);
+    }
+    void TearDown() override
+    {
+        ProgramTest::TearDown();
+        kvt::StopDesktopPump();
+        acadhost::ReleaseParkedControls();
+        acadhost::SetReleaseScheduler({});
+        com::CoFreeUnusedLibraries();
+    }
+
+    // The installed releases launchable here, as kvt107 starts (`lt` the one
+    // its instances are known by); call again after installing another.
+    void attach()
+    {
+        attached = app::AttachInstalledAcad(drawings);
+        for (const auto& installed : attached)
+            if (installed->release() == app::SetUpRelease)
+                lt = installed;
+    }
+
+    static 親画面& main() { return forms::get<親画面>(); }
+
+    // 作図 (menu), AutoCad　LT, 実　行.
+    void chooseAutoCad()
+    {
+        main().menuItem(QStringLiteral("lt"))->trigger();
+        出力先選択画面& target = forms::get<出力先選択画面>();
+        ASSERT_TRUE(target.isVisible());
+        target.出力先オプション[0]->setChecked(true);
+        target.Command1->click();
+    }
+    std::vector<std::string> products()
+    {
+        std::vector<std::string> names;
+        QListWidget* list = forms::get<AutoCad設定画面>().ListBox1;
+        for (int i = 0; i < list->count(); ++i)
+            names.push_back(list->item(i)->text().toStdString());
+        return names;
+    }
+    void chooseProduct(const char* name)
+    {
+        AutoCad設定画面& choice = forms::get<AutoCad設定画面>();
+        const auto found = choice.ListBox1->findItems(QString::fromUtf8(name), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name;
+        choice.ListBox1->setCurrentItem(found.front());
+        choice.Command1->click();
+    }
+
+    // The program's event loop: the desktop's clock moves on and the
+    // messages of the program's thread there (the controls' timers) are
+    // handled, until `done` or `ms` have passed.
+    template <class Done>
+    bool pumpUntil(Done done, int ms = 20000)
+    {
+        for (int t = 0; t < ms && !done(); t += 20) {
+            win::sim::Advance(20);
+            win::Msg m;
+            while (win::PeekMessage(&m, 0, 0, 0, win::PM_REMOVE)) {
+                win::TranslateMessage(&m);
+                win::DispatchMessage(&m);
+            }
+        }
+        return done();
+    }
+
+    // The road up to AutoCAD LT98 launched and its start-up dialog closed.
+    std::shared_ptr<acad::Instance> launchThroughTheForms()
+    {
+        chooseAutoCad();
+        chooseProduct("AutoCAD LT98");
+        auto instance = lt->lastInstance();
+        if (instance) {
+            EXPECT_TRUE(pumpUntil([&] { return instance->dialog() == 0; })) << "the start-up dialog is closed";
+        }
+        return instance;
+    }
+
+    win::sim::TemporaryMachine machine;
+    const fs::path book = machine.root() / "route.xlsx";
+    const fs::path drawings = machine.root() / "home" / "ドキュメント" / "KVT図面";
+    std::shared_ptr<acad::Installation> lt;
+    std::vector<std::shared_ptr<acad::Installation>> attached;
+};
+
+}  // namespace
+
+TEST_F(AcadRoad, FromTheMenuToADrawingOnDiskThatEzdxfReadsBack)
+{
+    if (const std::string why = dxfread::Unavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    attach();
+    chooseAutoCad();
+    EXPECT_FALSE(forms::isLoaded<出力先選択画面>());
+    AutoCad設定画面& choice = forms::get<AutoCad設定画面>();
+    ASSERT_TRUE(choice.isVisible()) << "no AutoCAD runs: the choice form";
+    ASSERT_TRUE(choice.PlotvaneX1) << kvt::AcadUnavailableMessage();
+    const std::vector<std::string> names = products();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "NOACAD");
+    EXPECT_NE(std::find(names.begin(), names.end(), "AutoCAD LT98"), names.end());
+    EXPECT_EQ(choice.ListBox1->currentItem()->text().toStdString(), "AutoCAD LT98") << "the form's own product";
+
+    chooseProduct("AutoCAD LT98");
+    std::shared_ptr<acad::Instance> autocad = lt->lastInstance();
+    ASSERT_TRUE(autocad) << choice.msgbar->text().toStdString();
+    EXPECT_FALSE(choice.isVisible());
+    EXPECT_TRUE(forms::isLoaded<AutoCad設定画面>()) << "it stays loaded, its control with it";
+    作図画面& screen = forms::get<作図画面>();
+    EXPECT_TRUE(screen.isVisible());
+
+    // The start-up dialog goes through the form's answer to OnAcadDialog,
+    // and the window has the size the form gives it.
+    EXPECT_NE(autocad->dialog(), 0u) << "AutoCAD LT opens with its start-up dialog";
+    ASSERT_TRUE(pumpUntil([&] { return autocad->dialog() == 0; })) << "the start-up dialog is closed";
+    win::Rect r;
+    ASSERT_TRUE(win::GetWindowRect(autocad->windows().mainFrame, &r));
+    EXPECT_EQ(r.right - r.left, 640);
+    EXPECT_EQ(r.bottom - r.top, 480);
+
+    // 　作 図　: the drawing over DDE, saved, the status line naming it.
+    ASSERT_TRUE(screen.channel().isOpen());
+    screen.作図開始ボタン->click();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    EXPECT_TRUE(autocad->commandLine().faults().empty());
+    const fs::path dxf = autocad->savedFolder() / "Drawing1.dxf";
+    EXPECT_EQ(dxf.parent_path().parent_path(), drawings);
+    EXPECT_NE(screen.msgbar->text().toStdString().find(dxf.string()), std::string::npos)
+        << screen.msgbar->text().toStdString();
+
+    std::string error;
+    const auto file = dxfread::Read(dxf.string(), &error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->auditErrors, 0);
+    const profiledraw::ProfilePoints& p = screen.ProfilePoints;
+    const auto lines = file->of("LINE");
+    for (int i = 1; i < model().ProfileRowCount; ++i) {
+        const bool found = std::any_of(lines.begin(), lines.end(), [&](const dxfread::Entity& e) {
+            return Near(e.numbers[0], p.x(i)) && Near(e.numbers[1], p.ground(i)) && Near(e.numbers[3], p.x(i + 1)) &&
+                   Near(e.numbers[4], p.ground(i + 1));
+        });
+        EXPECT_TRUE(found) << "ground from row " << i << " to " << i + 1;
+    }
+    std::vector<std::string> texts;
+    for (const auto& t : file->of("TEXT"))
+        texts.push_back(t.text);
+    auto has = [&](const std::string& text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
+    for (const char* title : profiledraw::BandRowTitles)
+        EXPECT_TRUE(has(title)) << title;
+    EXPECT_TRUE(has("縦　断　図"));
+}
+
+// A release with more than one drawing window starts in single-document
+// mode, and the user's switch is put back once it has started.
+TEST_F(AcadRoad, AutoCadStartsInSingleDocumentModeAndTheSwitchIsPutBack)
+{
+    acad::InstallOptions options;
+    options.language = acad::Language::Japanese;
+    options.sdiMode = false;
+    auto lt2000 = acad::Installation::Install(acad::Release::LT2000, options);
+    attach();
+    ASSERT_EQ(lt2000->sdiMode(), std::optional<bool>(false));
+    chooseAutoCad();
+    chooseProduct("AutoCAD LT2000");
+    auto autocad = attached.back()->lastInstance();
+    ASSERT_TRUE(autocad) << forms::get<AutoCad設定画面>().msgbar->text().toStdString();
+    EXPECT_EQ(autocad->sdiModeAtStart, std::optional<bool>(true));
+    EXPECT_EQ(lt2000->sdiMode(), std::optional<bool>(false)) << "the switch is put back";
+    EXPECT_TRUE(forms::get<作図画面>().isVisible());
+}
+
+// AutoCAD runs already (launched before, here through the road itself):
+// 実　行 goes straight to the drawing screen and minimises the main window;
+// the drawing reaches the AutoCAD that runs.
+TEST_F(AcadRoad, WithAnAutoCadRunningTheOutputDialogGoesStraightToTheDrawingScreen)
+{
+    attach();
+    auto autocad = launchThroughTheForms();
+    ASSERT_TRUE(autocad);
+    forms::unload<作図画面>();
+    forms::unload<AutoCad設定画面>();  // the control's form goes; AutoCAD stays
+    ASSERT_TRUE(autocad->running());
+    main().showNormal();
+
+    chooseAutoCad();
+    EXPECT_FALSE(forms::isLoaded<出力先選択画面>());
+    作図画面& screen = forms::get<作図画面>();
+    EXPECT_TRUE(screen.isVisible());
+    EXPECT_TRUE(main().isMinimized());
+    AutoCad設定画面* choice = forms::ifLoaded<AutoCad設定画面>();
+    ASSERT_NE(choice, nullptr) << "asking the control loaded its form";
+    EXPECT_FALSE(choice->isVisible());
+    EXPECT_EQ(choice->ListBox1->count(), 0) << "no product list with an AutoCAD running";
+    EXPECT_EQ(lt->instances().size(), 1u) << "nothing launched";
+
+    const int before = autocad->ddeTransactions();
+    screen.作図開始ボタン->click();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    EXPECT_GT(autocad->ddeTransactions(), before + 100);
+    EXPECT_TRUE(fs::exists(autocad->savedFolder() / "Drawing1.dxf"));
+}
+
+// ------------------------------------------------------------ picking
+
+class AcadRoadPick : public AcadRoad {
+protected:
+    IP入力画面& ipForm() { return *static_cast<IP入力画面*>(forms::showNamed(QStringLiteral("IP入力画面"))); }
+    std::string cell(int r, int c) { return ipForm().グリッド->TextMatrix(r, c); }
+    // Whether AutoCAD received the two Ctrl+C that end a pick, since `from`.
+    static bool cancelledSince(const acad::Instance& autocad, std::size_t from)
+    {
+        const auto& received = autocad.received();
+        for (std::size_t i = from; i < received.size(); ++i)
+            if (received[i].bytes.find("\x03\x03") != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(AcadRoadPick, APointPickedInAutoCadGoesIntoTheIpForm)
+{
+    attach();
+    auto autocad = launchThroughTheForms();
+    ASSERT_TRUE(autocad);
+    IP入力画面& form = ipForm();
+    ASSERT_TRUE(form.PlotvaneX1) << kvt::AcadUnavailableMessage();
+    const std::string secondRow = cell(2, 0);
+
+    // The user clicks one point, then presses Esc.
+    autocad->queueUser({100, "12345.678,250000,0\r"});
+    autocad->queueUser({100, "\x1b"});
+    const std::size_t from = autocad->received().size();
+    form.自動入力->click();
+    EXPECT_TRUE(form.PickActive);
+    ASSERT_TRUE(pumpUntil([&] { return !form.PickActive; })) << "the pick ends";
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    EXPECT_EQ(cell(1, 0), "12.34568");
+    EXPECT_EQ(cell(1, 1), "250");
+    EXPECT_EQ(cell(2, 0), "") << "the series replaced the points";
+    EXPECT_NE(secondRow, "") << "the sample has a second point";
+    EXPECT_TRUE(cancelledSince(*autocad, from));
+    EXPECT_FALSE(form.PlotvaneX1->Enabled()) << "the control is disarmed";
+}
+
+TEST_F(AcadRoadPick, ACancelAtTheFirstPointLeavesTheGridAndStillCancelsAutoCad)
+{
+    attach();
+    auto autocad = launchThroughTheForms();
+    ASSERT_TRUE(autocad);
+    IP入力画面& form = ipForm();
+    ASSERT_TRUE(form.PlotvaneX1) << kvt::AcadUnavailableMessage();
+    std::vector<std::string> before;
+    for (int r = 1; r <= 50; ++r)
+        before.push_back(cell(r, 0) + "," + cell(r, 1));
+    ASSERT_NE(before[0], ",") << "the sample has points";
+
+    autocad->queueUser({100, "\x1b"});
+    const std::size_t from = autocad->received().size();
+    form.自動入力->click();
+    ASSERT_TRUE(pumpUntil([&] { return !form.PickActive; })) << "the pick ends";
+    EXPECT_TRUE(cancelledSince(*autocad, from)) << "^C^C is sent all the same";
+    for (int r = 1; r <= 50; ++r)
+        EXPECT_EQ(cell(r, 0) + "," + cell(r, 1), before[static_cast<std::size_t>(r - 1)]) << "row " << r;
+    EXPECT_FALSE(form.PlotvaneX1->Enabled());
+}
