@@ -3,11 +3,8 @@
 // fail without a fault, a failed load says why, and a state that loads is
 // saved, loads into a second control and saves to the same bytes again.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,26 +14,17 @@
 #include "control/com/plotvane_control.h"
 #include "control/com/server.h"
 #include "control/plotvane.h"
-#include "win/sim.h"
+#include "process_folder.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A machine without AutoCAD, and the control library started on it.
 void useMachine()
 {
-    static bool done = [] {
-        const char* given = std::getenv("KVT_FUZZ_DIR");
-        fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : given ? fs::path(given) : fs::temp_directory_path();
-        fs::path root = base / ("kvt_fuzz_bound_state_" + std::to_string(::getpid()));
-        fs::create_directories(root);
-        win::sim::SetMachineRoot(root);
+    fuzzing::UseSimulatedMachine("kvt_fuzz_bound_state", [] {
         control::InitAcadLibrary();
         control::StartPlotvaneClass();
-        return true;
-    }();
-    (void)done;
+    });
 }
 
 com::Ptr<com::IPersistStreamInit> MakeControl()

@@ -6,11 +6,8 @@
 // A path with a ".." segment never reaches the registry, a profile set is the
 // current one, and a copy never loses its source.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,26 +15,14 @@
 #include "acad/install.h"
 #include "control/catalogue.h"
 #include "control/registry_access.h"
+#include "process_folder.h"
 #include "win/registry.h"
 #include "win/sim.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-void useMachine()
-{
-    static bool done = [] {
-        const char* given = std::getenv("KVT_FUZZ_DIR");
-        // The registry file is rewritten on every change: in memory when it can.
-        fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : given ? fs::path(given) : fs::temp_directory_path();
-        fs::path root = base / ("kvt_fuzz_catalogue_" + std::to_string(::getpid()));
-        fs::create_directories(root);
-        win::sim::SetMachineRoot(root);
-        return true;
-    }();
-    (void)done;
-}
+// The registry file is rewritten on every change: in memory when it can.
+void useMachine() { fuzzing::UseSimulatedMachine("kvt_fuzz_catalogue"); }
 
 }  // namespace
 

@@ -9,23 +9,20 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "control/acad_idle.h"
 #include "control/run_index.h"
 #include "control/window_discovery.h"
+#include "process_folder.h"
 #include "win/process.h"
 #include "win/sim.h"
 #include "win/window.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 void check(bool ok)
 {
@@ -40,19 +37,7 @@ public:
     void start(win::ProcessContext&) override {}
 };
 
-void useMachine()
-{
-    static bool done = [] {
-        const char* given = std::getenv("KVT_FUZZ_DIR");
-        fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : given ? fs::path(given) : fs::temp_directory_path();
-        fs::path root = base / ("kvt_fuzz_windows_" + std::to_string(::getpid()));
-        fs::create_directories(root);
-        win::sim::SetMachineRoot(root);
-        control::InitAcadLibrary();
-        return true;
-    }();
-    (void)done;
-}
+void useMachine() { fuzzing::UseSimulatedMachine("kvt_fuzz_windows", [] { control::InitAcadLibrary(); }); }
 
 }  // namespace
 

@@ -1,14 +1,10 @@
 #include "open_route.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "process_folder.h"
 #include "route/model.h"
 #include "route/openroute.h"
 #include "route/sheetio.h"
@@ -21,25 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of this process for the files of one input: under KVT_FUZZ_DIR
-// when set, else in memory when it can.
+// A folder of this process for the files of one input.
 const fs::path& folder()
 {
-    static const fs::path path = [] {
-        const char* given = std::getenv("KVT_FUZZ_DIR");
-        fs::path base = given ? fs::path(given)
-                              : fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path dir = base / ("kvt_fuzz_route_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        return dir;
-    }();
+    static const fs::path path = MakeProcessFolder("kvt_fuzz_route", Place::Given);
     return path;
-}
-
-[[noreturn]] void fault(const std::string& what)
-{
-    std::fprintf(stderr, "%s\n", what.c_str());
-    std::abort();
 }
 
 std::unique_ptr<route::Model> startModel(int dataSet)
@@ -56,10 +38,7 @@ void OpenRoute(const std::uint8_t* data, std::size_t size, const char* extension
 {
     const fs::path input = folder() / (std::string("route") + extension);
     const fs::path saved = folder() / "route_saved.xlsx";
-    {
-        std::ofstream out(input, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    WriteBytes(input, data, size);
     for (int dataSet = 0; dataSet <= 1; ++dataSet) {
         std::shared_ptr<wb::Workbook> book;
         std::unique_ptr<route::Model> m = startModel(dataSet);
@@ -88,11 +67,11 @@ void OpenRoute(const std::uint8_t* data, std::size_t size, const char* extension
             std::unique_ptr<route::Model> back = startModel(dataSet);
             route::ReadWholeWorkbook(*back, *again);
             if (back->ProfileRowCount > m->ProfileRowCount)
-                fault("a saved route reads back with more rows than were written");
+                Fault("a saved route reads back with more rows than were written");
             if (back->InletCount != m->InletCount)
-                fault("a saved route reads back with another number of inlets");
+                Fault("a saved route reads back with another number of inlets");
         } catch (const std::exception& e) {
-            fault(std::string("a saved route does not open again: ") + e.what());
+            Fault(std::string("a saved route does not open again: ") + e.what());
         }
     }
 }

@@ -1,14 +1,10 @@
 #include "open_workbook.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "process_folder.h"
 #include "workbook/workbook.h"
 
 namespace fuzzing {
@@ -17,25 +13,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of this process for the files of one input: under KVT_FUZZ_DIR
-// when set, else in memory when it can.
+// A folder of this process for the files of one input.
 const fs::path& folder()
 {
-    static const fs::path path = [] {
-        const char* given = std::getenv("KVT_FUZZ_DIR");
-        fs::path base = given ? fs::path(given)
-                              : fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path dir = base / ("kvt_fuzz_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        return dir;
-    }();
+    static const fs::path path = MakeProcessFolder("kvt_fuzz", Place::Given);
     return path;
-}
-
-[[noreturn]] void fault(const std::string& what)
-{
-    std::fprintf(stderr, "%s\n", what.c_str());
-    std::abort();
 }
 
 // What the readers of the route take from a sheet.
@@ -58,10 +40,7 @@ void OpenWorkbook(const std::uint8_t* data, std::size_t size, const char* extens
 {
     const fs::path input = folder() / (std::string("input") + extension);
     const fs::path saved = folder() / "saved.xlsx";
-    {
-        std::ofstream out(input, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    WriteBytes(input, data, size);
     std::shared_ptr<wb::Workbook> book;
     try {
         book = wb::Workbook::Open(input);
@@ -92,11 +71,11 @@ void OpenWorkbook(const std::uint8_t* data, std::size_t size, const char* extens
     try {
         auto again = wb::Workbook::Open(saved);
         if (again->at(1).text(5, 1) != text || again->at(1).text(5, 2) != "1.5")
-            fault("a saved workbook gives back other cells");
+            Fault("a saved workbook gives back other cells");
         for (int i = 1; i <= again->count(); ++i)
             seen = seen + readCells(again->at(i));
     } catch (const wb::Error& e) {
-        fault(std::string("a saved workbook does not open again: ") + e.what());
+        Fault(std::string("a saved workbook does not open again: ") + e.what());
     }
 }
 
