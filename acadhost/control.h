@@ -19,23 +19,17 @@
 #include <stdexcept>
 #include <string>
 
+#include "control/enumerations.h"
+
 namespace acadhost {
 
-// The product types of the control (TxAcadType), by value.
-enum AcadType : std::int32_t {
-    atNOACAD = 0,
-    atACLT95 = 1,
-    atACLT97 = 2,
-    atACLT98 = 3,
-    atACLT2000 = 4,
-    atACLT2000i = 5,
-    atACAD13 = 10,
-    atACAD14 = 11,
-    atACAD2000 = 12,
-    atACAD2000i = 13,
-};
+// The product types of the control, as its type library declares them.
+// The declarations are the control library's own header, used alone: the
+// host does not link the control library.
+using AcadType = control::TxAcadType;
+using enum control::TxAcadType;
 // The values of TxAcadType run from 0 to this (6 to 9 are reserved).
-inline constexpr std::int32_t LastAcadType = 13;
+inline constexpr std::int32_t LastAcadType = static_cast<std::int32_t>(control::kTxAcadType.constants.size()) - 1;
 
 // A member of the control that failed: the COM result and the control's
 // message (UTF-8, may be empty).
