@@ -47,6 +47,43 @@ void pickThenEnd(Control& control, PickState& state, Picking&& picking)
         std::rethrow_exception(error);
 }
 
+// Lets the form's events run, then asks AutoCAD for one point. False when
+// the pick ends here: the form went away, the pick was ended meanwhile, or
+// AutoCAD gave no point (which ends the pick).
+bool pickPoint(Control& control, PickState& state, const PickHooks& hooks, double& x, double& y)
+{
+    letEventsRun(hooks);
+    if (!alive(hooks) || !state.active)
+        return false;
+    double z = 0;
+    const bool picked = control.GetPoint(false, x, y, z);
+    if (!alive(hooks))
+        return false;
+    if (!picked) {
+        state.active = false;
+        return false;
+    }
+    return true;
+}
+
+// Runs a pick unless one runs already: the control and the state live
+// through it whatever the form does meanwhile, the pick is marked as running,
+// and it is ended on every path. False when a pick was running.
+template <class Picking>
+bool runPick(const std::shared_ptr<Control>& control, const std::shared_ptr<PickState>& state, Picking&& picking)
+{
+    if (state->running)
+        return false;
+    std::shared_ptr<Control> c = control;
+    std::shared_ptr<PickState> s = state;
+    Running running(s);
+    pickThenEnd(*c, *s, [&] {
+        s->count = 0;
+        picking(*c, *s);
+    });
+    return true;
+}
+
 }  // namespace
 
 void ArmPick(Control& control, PickState& state)
@@ -84,60 +121,26 @@ void EndPick(Control& control, PickState& state)
 bool RunSeriesPick(const std::shared_ptr<Control>& control, const std::shared_ptr<PickState>& state, int most,
                    const PickHooks& hooks, const std::function<void(int k, double x, double y)>& point)
 {
-    if (state->running)
-        return false;
-    // Both live through the pick, whatever the form does meanwhile.
-    std::shared_ptr<Control> c = control;
-    std::shared_ptr<PickState> s = state;
-    Running running(s);
-    pickThenEnd(*c, *s, [&] {
-        s->count = 0;
-        while (s->active && s->count < most) {
-            letEventsRun(hooks);
-            if (!alive(hooks) || !s->active)
+    return runPick(control, state, [&](Control& c, PickState& s) {
+        while (s.active && s.count < most) {
+            double x = 0, y = 0;
+            if (!pickPoint(c, s, hooks, x, y))
                 return;
-            double x = 0, y = 0, z = 0;
-            const bool picked = c->GetPoint(false, x, y, z);
-            if (!alive(hooks))
-                return;
-            if (!picked) {
-                s->active = false;
-                return;
-            }
             // Arming again meanwhile started the series again.
-            const int k = ++s->count;
+            const int k = ++s.count;
             point(k, x, y);
         }
     });
-    return true;
 }
 
 bool RunSinglePick(const std::shared_ptr<Control>& control, const std::shared_ptr<PickState>& state,
                    const PickHooks& hooks, const std::function<void(double x, double y)>& point)
 {
-    if (state->running)
-        return false;
-    std::shared_ptr<Control> c = control;
-    std::shared_ptr<PickState> s = state;
-    Running running(s);
-    pickThenEnd(*c, *s, [&] {
-        s->count = 0;
-        if (!s->active)
-            return;
-        letEventsRun(hooks);
-        if (!alive(hooks) || !s->active)
-            return;
-        double x = 0, y = 0, z = 0;
-        const bool picked = c->GetPoint(false, x, y, z);
-        if (!alive(hooks))
-            return;
-        if (!picked) {
-            s->active = false;
-            return;
-        }
-        point(x, y);
+    return runPick(control, state, [&](Control& c, PickState& s) {
+        double x = 0, y = 0;
+        if (s.active && pickPoint(c, s, hooks, x, y))
+            point(x, y);
     });
-    return true;
 }
 
 }  // namespace acadhost
