@@ -80,6 +80,8 @@ std::string_view CommandName(std::string_view answer)
 
 }  // namespace
 
+const Said PointRequired{"Point or option keyword required.", "点またはｵﾌﾟｼｮﾝ ｷｰﾜｰﾄﾞが必要です。"};
+
 const PromptRow& VariablePrompt() { return VariableValue; }
 
 std::span<const VariableRow> Variables() { return VariableRows; }

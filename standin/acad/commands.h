@@ -32,6 +32,9 @@ inline Step EndWithFault(std::string_view fault) { return {Step::Go::End, nullpt
 // The answer is refused: AutoCAD says why and asks again.
 inline Step Refuse(const Said& said, std::string_view fault) { return {Step::Go::Refuse, nullptr, &said, fault}; }
 
+// What AutoCAD says to an answer that is not a point where one is asked.
+extern const Said PointRequired;
+
 // What a cancel (Ctrl+C, Esc) does at a prompt besides going back to the
 // command prompt: throw away the command's work, or keep what it has made so
 // far, as an empty answer there would.

@@ -20,7 +20,6 @@ namespace acad {
 
 namespace {
 
-const Said PointRequired{"Point or option keyword required.", "点またはｵﾌﾟｼｮﾝ ｷｰﾜｰﾄﾞが必要です。"};
 const Said InvalidOption{"Invalid option keyword.", "ｵﾌﾟｼｮﾝ ｷｰﾜｰﾄﾞが無効です。"};
 const Said InvalidSelection{"*Invalid selection*", "*無効な選択*"};
 const Said FileNameRequired{"A file name is required.", "ファイル名が必要です。"};

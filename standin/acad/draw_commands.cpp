@@ -11,7 +11,6 @@ namespace acad {
 
 namespace {
 
-const Said PointRequired{"Point or option keyword required.", "点またはｵﾌﾟｼｮﾝ ｷｰﾜｰﾄﾞが必要です。"};
 const Said DistanceRequired{"Requires numeric distance or second point.", "距離の数値または 2 点目が必要です。"};
 const Said NumberRequired{"Requires numeric value.", "数値が必要です。"};
 const Said PositiveRequired{"Value must be positive and nonzero.", "値は正の数で 0 以外でなければなりません。"};
