@@ -13,6 +13,7 @@
 #include "route/model.h"
 #include "route/sheetio.h"
 #include "route/sheetlayout.h"
+#include "support/route_books.h"
 #include "workbook/workbook.h"
 
 namespace {
@@ -38,12 +39,7 @@ InletGridTexts grid(int n)
     return g;
 }
 
-route::Model startModel()
-{
-    route::Model m;
-    route::ApplyStartValues(m);
-    return m;
-}
+using routetest::StartModel;
 
 TEST(InletGrid, TheListEndsAtTheFirstEmptyXCell)
 {
@@ -58,7 +54,7 @@ TEST(InletGrid, TheListEndsAtTheFirstEmptyXCell)
 
 TEST(InletGrid, StoringTakesTheRowsBeforeTheGapByTheirLeadingNumbers)
 {
-    route::Model m = startModel();
+    route::Model m = StartModel();
     InletGridTexts g = grid(4);
     setRow(g, 1, {"1.5m", "12.25", "30", "11", "28.5", "abc", "2.5"});
     setRow(g, 2, {"", "7", "8", "9", "10", "11", "3.5"});
@@ -89,7 +85,7 @@ class InletSectionRange : public testing::TestWithParam<SectionCase> {};
 TEST_P(InletSectionRange, ASectionBeyondSixteenBitsIsRefusedBeforeAnythingIsStored)
 {
     const SectionCase& c = GetParam();
-    route::Model m = startModel();
+    route::Model m = StartModel();
     m.InletCount = 1;
     m.InletSection[1] = 7;
     InletGridTexts g = grid(3);
@@ -124,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InletSectionRange,
 // which lies at (100 m, 200 m).
 route::Model withPlan(const std::string& station)
 {
-    route::Model m = startModel();
+    route::Model m = StartModel();
     plantest::SetPlanRows(m, {{"A", "0"}, {"B", station}, {"C", "300"}});
     m.IpX[1] = 100000;
     m.IpY[1] = 200000;
@@ -179,7 +175,7 @@ TEST(AddedDistance, CoversTheInletsStoredLastNotTheGridsRows)
 std::shared_ptr<wb::Workbook> book()
 {
     auto b = plantest::RouteBook();
-    route::Model m = startModel();
+    route::Model m = StartModel();
     route::FormatWorkbook(m, *b);
     return b;
 }
@@ -187,12 +183,12 @@ std::shared_ptr<wb::Workbook> book()
 TEST(SaveInletGrid, TheInletsSavedAreReadBack)
 {
     auto b = book();
-    route::Model m = startModel();
+    route::Model m = StartModel();
     InletGridTexts g = grid(3);
     setRow(g, 2, {"0.8", "12.5", "30.25", "10", "28", "13.75", "2"});
     const plan::InletSaveResult r = plan::SaveInletGrid(m, g, b.get());
     ASSERT_TRUE(r.saved);
-    route::Model got = startModel();
+    route::Model got = StartModel();
     route::ReadInlets(got, *b);
     ASSERT_EQ(got.InletCount, 3);
     EXPECT_EQ(got.InletDepth[2], 0.8f);
@@ -222,10 +218,10 @@ TEST_P(DeletedInlets, DoNotComeBackAndNothingElseIsTouched)
     for (int row = route::InletFirstRow; row < route::InletFirstRow + 50; ++row)
         for (int col = 11; col <= 17; ++col)
             outer.setText(row, col, "block");
-    route::Model m = startModel();
+    route::Model m = StartModel();
     ASSERT_TRUE(plan::SaveInletGrid(m, grid(c.before), b.get()).saved);
     ASSERT_TRUE(plan::SaveInletGrid(m, grid(c.after), b.get()).saved);
-    route::Model got = startModel();
+    route::Model got = StartModel();
     route::ReadInlets(got, *b);
     EXPECT_EQ(got.InletCount, c.after);
     for (int row = route::InletFirstRow + c.after; row < route::InletFirstRow + 50; ++row)
@@ -250,7 +246,7 @@ TEST(SaveInletGrid, AnOlderLayoutThatCannotBeMovedIsRefusedAndNothingIsWritten)
     auto b = plantest::RouteBook();  // no layout of its own yet
     wb::Sheet& outer = b->sheet(route::OuterPipeSheetName);
     outer.setText(41, route::InletColumn + 2, "memo");  // BC41
-    route::Model m = startModel();
+    route::Model m = StartModel();
     const plan::InletSaveResult r = plan::SaveInletGrid(m, grid(3), b.get());
     EXPECT_FALSE(r.saved);
     ASSERT_EQ(r.messages.size(), 1u);
@@ -261,14 +257,14 @@ TEST(SaveInletGrid, AnOlderLayoutThatCannotBeMovedIsRefusedAndNothingIsWritten)
 TEST(SaveInletGrid, FiftyRowsAreAllSaved)
 {
     auto b = book();
-    route::Model m = startModel();
+    route::Model m = StartModel();
     ASSERT_TRUE(plan::SaveInletGrid(m, grid(50), b.get()).saved);
     EXPECT_EQ(b->sheet(route::OuterPipeSheetName).text(89, route::InletColumn + 1), "500");
 }
 
 TEST(SaveInletGrid, WithoutAWorkbookNothingIsStored)
 {
-    route::Model m = startModel();
+    route::Model m = StartModel();
     const route::Model before = m;
     const plan::InletSaveResult r = plan::SaveInletGrid(m, grid(3), nullptr);
     EXPECT_FALSE(r.saved);
@@ -279,7 +275,7 @@ TEST(SaveInletGrid, WithoutAWorkbookNothingIsStored)
 TEST(SaveInletGrid, WithoutTheSheetNothingIsStored)
 {
     auto b = wb::Workbook::New();
-    route::Model m = startModel();
+    route::Model m = StartModel();
     const plan::InletSaveResult r = plan::SaveInletGrid(m, grid(3), b.get());
     EXPECT_FALSE(r.saved);
     ASSERT_EQ(r.messages.size(), 1u);
@@ -290,7 +286,7 @@ TEST(SaveInletGrid, WithoutTheSheetNothingIsStored)
 TEST(SaveInletGrid, ARefusedSectionLeavesTheModelAndTheSheet)
 {
     auto b = book();
-    route::Model m = startModel();
+    route::Model m = StartModel();
     ASSERT_TRUE(plan::SaveInletGrid(m, grid(2), b.get()).saved);
     InletGridTexts g = grid(4);
     g[4][C::Section] = "70000";
@@ -298,7 +294,7 @@ TEST(SaveInletGrid, ARefusedSectionLeavesTheModelAndTheSheet)
     EXPECT_FALSE(r.saved);
     EXPECT_EQ(r.messages, std::vector<std::string>{plan::SectionOutOfRangeMessage(4)});
     EXPECT_EQ(m.InletCount, 2);
-    route::Model got = startModel();
+    route::Model got = StartModel();
     route::ReadInlets(got, *b);
     EXPECT_EQ(got.InletCount, 2);
 }
@@ -306,7 +302,7 @@ TEST(SaveInletGrid, ARefusedSectionLeavesTheModelAndTheSheet)
 TEST(SaveInletGrid, AnInletOnItsConnectionPointIsSavedAndNamed)
 {
     auto b = book();
-    route::Model m = startModel();
+    route::Model m = StartModel();
     InletGridTexts g = grid(2);
     setRow(g, 2, {"1", "5", "5", "5", "5", "12", "1"});
     const plan::InletSaveResult r = plan::SaveInletGrid(m, g, b.get());

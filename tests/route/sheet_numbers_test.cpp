@@ -13,26 +13,15 @@
 #include "route/model.h"
 #include "route/recalc.h"
 #include "route/sheetlayout.h"
+#include "support/route_books.h"
 #include "workbook/workbook.h"
 
 namespace {
 
 using F = route::ProfileRow;
 
-route::Model startModel()
-{
-    route::Model m;
-    route::ApplyStartValues(m);
-    return m;
-}
-
-std::shared_ptr<wb::Workbook> routeBook()
-{
-    auto book = wb::Workbook::New();
-    route::CreateRouteSheets(*book);
-    route::FormatWorkbook(startModel(), *book);
-    return book;
-}
+using routetest::RouteBook;
+using routetest::StartModel;
 
 // ------------------------------------------------ manhole sections kept
 
@@ -59,7 +48,7 @@ class SectionThicknesses : public testing::TestWithParam<ThicknessCase> {};
 TEST_P(SectionThicknesses, AreWrittenBackAsReadWhereTheProfileDoesNotRemakeThem)
 {
     const ThicknessCase& c = GetParam();
-    auto book = routeBook();
+    auto book = RouteBook();
     wb::Sheet& sheet = book->sheet(route::ProfileSheetName);
     for (int i = 1; i <= 3; ++i) {
         const int r = i + 4;
@@ -75,7 +64,7 @@ TEST_P(SectionThicknesses, AreWrittenBackAsReadWhereTheProfileDoesNotRemakeThem)
         sheet.setNumber(r, F::FoundationThick, 150);
     }
 
-    route::Model m = startModel();
+    route::Model m = StartModel();
     route::ReadWorkbook(m, *book);
     ASSERT_EQ(m.ProfileRowCount, 3);
     EXPECT_EQ(m.Rows[1].BottomThick, 0.03f);
@@ -123,7 +112,7 @@ TEST(ReadInlets, SectionNumbersAreRoundedHalfToEven)
         int section;
     };
     const Typed cases[] = {{1.7f, 2}, {3.5f, 4}, {2.5f, 2}, {4.5f, 4}, {1.49f, 1}, {2.51f, 3}, {0.5f, 0}};
-    auto book = routeBook();
+    auto book = RouteBook();
     wb::Sheet& outer = book->sheet(route::OuterPipeSheetName);
     ASSERT_TRUE(route::HasSideTableLayout(*book));
     const int n = static_cast<int>(std::size(cases));
@@ -132,7 +121,7 @@ TEST(ReadInlets, SectionNumbersAreRoundedHalfToEven)
         outer.setNumber(row, route::InletColumn + 1, 10.0f * static_cast<float>(j + 1));
         outer.setNumber(row, route::InletColumn + 6, cases[j].typed);
     }
-    route::Model m = startModel();
+    route::Model m = StartModel();
     route::ReadInlets(m, *book);
     ASSERT_EQ(m.InletCount, n);
     for (int j = 0; j < n; ++j)

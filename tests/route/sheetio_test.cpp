@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "route/model.h"
 #include "route/recalc.h"
 #include "route/sheetlayout.h"
 #include "runtime/numtext.h"
 #include "sample_route.h"
+#include "support/route_books.h"
 #include "workbook/workbook.h"
 
 namespace {
@@ -17,36 +17,13 @@ namespace {
 namespace fs = std::filesystem;
 using F = route::ProfileRow;
 
-route::Model startModel(int dataSet = 0)
-{
-    route::Model m;
-    route::ApplyStartValues(m);
-    m.DataSet = static_cast<route::Integer>(dataSet);
-    return m;
-}
-
-std::shared_ptr<wb::Workbook> routeBook()
-{
-    route::Model m = startModel();
-    auto book = wb::Workbook::New();
-    route::CreateRouteSheets(*book);
-    route::FormatWorkbook(m, *book);
-    return book;
-}
-
-// Saves and opens again, as a user closing and reopening the file would.
-std::shared_ptr<wb::Workbook> reopen(wb::Workbook& book)
-{
-    fs::path path = fs::temp_directory_path() / ("kvt_sheetio_" + std::to_string(getpid()) + ".xlsx");
-    book.saveAs(path);
-    auto again = wb::Workbook::Open(path);
-    fs::remove(path);
-    return again;
-}
+using routetest::Reopen;
+using routetest::RouteBook;
+using routetest::StartModel;
 
 route::Model readAll(wb::Workbook& book, int dataSet)
 {
-    route::Model m = startModel(dataSet);
+    route::Model m = StartModel(dataSet);
     route::ReadWorkbook(m, book);
     route::ReadInlets(m, book);
     route::ReadBoreholeInputs(m, book);
@@ -104,10 +81,10 @@ class SampleRoundTrip : public testing::TestWithParam<int> {};
 TEST_P(SampleRoundTrip, EverythingReadsBackEqual)
 {
     const int set = GetParam();
-    auto book = reopen(*samples::MakeSampleWorkbook(10));
+    auto book = Reopen(*samples::MakeSampleWorkbook(10));
     route::Model got = readAll(*book, set);
 
-    route::Model want = startModel();
+    route::Model want = StartModel();
     samples::FillSampleCase(want, set, 10);
     route::RecalcProfile(want);
 
@@ -155,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(BothDataSets, SampleRoundTrip, testing::Values(0, 1));
 
 TEST(RouteSheets, OtherDataSetIsKeptWhenTheCurrentOneIsSaved)
 {
-    auto book = reopen(*samples::MakeSampleWorkbook(10));
-    route::Model m = startModel(1);
+    auto book = Reopen(*samples::MakeSampleWorkbook(10));
+    route::Model m = StartModel(1);
     route::ReadWorkbook(m, *book);
     const auto before = m.RawSheetText[0];
     const int rowsBefore = m.RawRowCount[0];
@@ -164,9 +141,9 @@ TEST(RouteSheets, OtherDataSetIsKeptWhenTheCurrentOneIsSaved)
     m.Rows[3].ProfileText[F::GroundHeight] = "13.75";
     route::RecalcProfile(m);
     route::WriteProfileSheet(m, *book);
-    auto again = reopen(*book);
+    auto again = Reopen(*book);
 
-    route::Model other = startModel(0);
+    route::Model other = StartModel(0);
     route::ReadWorkbook(other, *again);
     ASSERT_EQ(other.RawRowCount[0], rowsBefore);
     for (int i = 1; i <= rowsBefore; ++i)
@@ -181,13 +158,13 @@ TEST(RouteSheets, OtherDataSetIsKeptWhenTheCurrentOneIsSaved)
 TEST(RouteSheets, CellsTheProgramDoesNotModelSurviveASave)
 {
     auto book = wb::Workbook::Open(fs::path(KVT_TEST_DATA_DIR) / "foreign_route.xlsx");
-    route::Model m = startModel(0);
+    route::Model m = StartModel(0);
     route::ReadWorkbook(m, *book);
     ASSERT_EQ(m.ProfileRowCount, 3);
     EXPECT_EQ(m.Rows[2].ProfileText[F::Drop], "0.02");
     route::RecalcProfile(m);
     route::WriteProfileSheet(m, *book);
-    auto again = reopen(*book);
+    auto again = Reopen(*book);
     EXPECT_EQ(again->sheet("本管データ").formula(22, 5), "C22+D22");
     EXPECT_EQ(again->sheet("本管データ").text(1, 1), "本管数量");
     EXPECT_EQ(again->sheet("区間外管").text(35, 8), "メモ: 埋設物は現地確認");
@@ -200,7 +177,7 @@ TEST(RouteSheets, MissingSheetChangesNothing)
     auto book = wb::Workbook::New();
     book->add().rename("縦断ｼｰﾄ");
     book->sheet("縦断ｼｰﾄ").setText(5, 1, "No.1");
-    route::Model m = startModel();
+    route::Model m = StartModel();
     m.ProfileRowCount = 7;
     EXPECT_THROW(route::ReadWorkbook(m, *book), wb::SheetNotFound);
     EXPECT_EQ(m.ProfileRowCount, 7);
@@ -213,19 +190,19 @@ TEST(RouteSheets, MissingSheetChangesNothing)
 
 TEST(RouteSheets, ChangeDataSetMissing)
 {
-    auto book = routeBook();
-    route::Model m = startModel(0);
+    auto book = RouteBook();
+    route::Model m = StartModel(0);
     samples::FillSampleCase(m, 0, 6);
     m.DataSet = 0;
     route::RecalcProfile(m);
     route::WriteProfileSheet(m, *book);
 
-    route::Model changed = startModel(1);
+    route::Model changed = StartModel(1);
     route::ReadResult result = route::ReadWorkbook(changed, *book);
     EXPECT_TRUE(result.noChangeData);
     EXPECT_EQ(changed.ProfileRowCount, 0);
     route::WriteProfileSheet(changed, *book);
-    route::Model initial = startModel(0);
+    route::Model initial = StartModel(0);
     EXPECT_FALSE(route::ReadWorkbook(initial, *book).noChangeData);
     EXPECT_EQ(initial.ProfileRowCount, 6);
     EXPECT_EQ(initial.Rows[6].ProfileText[1], "No.6");
@@ -236,7 +213,7 @@ TEST(RouteSheets, ChangeDataSetMissing)
 // Inlets and borehole inputs have cells of their own, apart from the blocks.
 TEST(RouteSheets, InletsBoreholesAndBlocksKeepTheirCells)
 {
-    auto book = routeBook();
+    auto book = RouteBook();
     auto fill = [](route::Model& m, int set) {
         m.DataSet = static_cast<route::Integer>(set);
         m.ProfileRowCount = 20;
@@ -252,7 +229,7 @@ TEST(RouteSheets, InletsBoreholesAndBlocksKeepTheirCells)
             m.SectionGrade[k] = 1.5f + static_cast<float>(k);
         }
     };
-    route::Model m = startModel();
+    route::Model m = StartModel();
     fill(m, 0);
     route::WriteProfileSheet(m, *book);
     route::ReadWorkbook(m, *book);
@@ -277,18 +254,18 @@ TEST(RouteSheets, InletsBoreholesAndBlocksKeepTheirCells)
     fill(m, 0);
     route::WriteOuterPipeSheet(m, *book);
 
-    auto again = reopen(*book);
+    auto again = Reopen(*book);
     for (int set : {0, 1}) {
-        route::Model got = startModel(set);
+        route::Model got = StartModel(set);
         route::ReadWorkbook(got, *again);
-        route::Model want = startModel();
+        route::Model want = StartModel();
         fill(want, set);
         want.InflowPipe = got.InflowPipe;
         want.OutflowPipe = got.OutflowPipe;
         SCOPED_TRACE("data set " + std::to_string(set));
         expectSideTablesEqual(got, want);
     }
-    route::Model got = startModel();
+    route::Model got = StartModel();
     route::ReadInlets(got, *again);
     expectInletsEqual(got, m);
     route::ReadBoreholeInputs(got, *again);
@@ -321,7 +298,7 @@ TEST(RouteSheets, AnOlderLayoutIsReadAndMovedOnWrite)
     auto book = olderLayoutBook();
     auto check = [](wb::Workbook& b, const char* when) {
         SCOPED_TRACE(when);
-        route::Model m = startModel();
+        route::Model m = StartModel();
         route::ReadInlets(m, b);
         ASSERT_EQ(m.InletCount, 9);
         EXPECT_EQ(m.InletDepth[9], 91);
@@ -337,7 +314,7 @@ TEST(RouteSheets, AnOlderLayoutIsReadAndMovedOnWrite)
     check(*book, "as found");
 
     // Saving the 変更 data set writes junction pipes where inlet 9 was kept.
-    route::Model m = startModel(1);
+    route::Model m = StartModel(1);
     route::ReadWorkbook(m, *book);
     m.ProfileRowCount = 12;
     for (int i = 1; i <= 12; ++i) {
@@ -347,12 +324,12 @@ TEST(RouteSheets, AnOlderLayoutIsReadAndMovedOnWrite)
     }
     route::WriteProfileSheet(m, *book);
     check(*book, "after a write");
-    auto again = reopen(*book);
+    auto again = Reopen(*book);
     check(*again, "after a save");
     wb::Sheet& outer = again->sheet("区間外管");
     EXPECT_TRUE(outer.isEmpty(40, 12));  // no block uses the old cell: emptied
     EXPECT_EQ(outer.text(48, 11), "J10");  // the block's cell belongs to the block now
-    route::Model got = startModel(1);
+    route::Model got = StartModel(1);
     route::ReadWorkbook(got, *again);
     EXPECT_EQ(got.Rows[10].JunctionPipe[1], "J10");
 }
@@ -360,7 +337,7 @@ TEST(RouteSheets, AnOlderLayoutIsReadAndMovedOnWrite)
 // Rows with a blank manhole name are read, down to the last row with data.
 TEST(RouteSheets, RowsWithBlankNamesAndAnUnnamedRouteEnd)
 {
-    auto book = routeBook();
+    auto book = RouteBook();
     wb::Sheet& p = book->sheet("縦断ｼｰﾄ");
     for (int base : {0, 20}) {
         p.setText(5, base + 1, "No.1");
@@ -372,7 +349,7 @@ TEST(RouteSheets, RowsWithBlankNamesAndAnUnnamedRouteEnd)
         p.setText(8, base + 6, "11.2");
     }
     for (int set : {0, 1}) {
-        route::Model m = startModel(set);
+        route::Model m = StartModel(set);
         route::ReadWorkbook(m, *book);
         SCOPED_TRACE("data set " + std::to_string(set));
         ASSERT_EQ(m.ProfileRowCount, 4);
@@ -387,13 +364,13 @@ TEST(RouteSheets, RowsWithBlankNamesAndAnUnnamedRouteEnd)
 
 TEST(RouteSheets, RowsOfZerosFromAnEmptyTableDoNotCount)
 {
-    auto book = routeBook();
-    route::Model m = startModel();
+    auto book = RouteBook();
+    route::Model m = StartModel();
     m.ProfileRowCount = 50;  // a new workbook's 50 empty rows
     route::RecalcProfile(m);
     route::WriteProfileSheet(m, *book);
     ASSERT_EQ(book->sheet("縦断ｼｰﾄ").text(54, 4), "0");
-    route::Model got = startModel();
+    route::Model got = StartModel();
     route::ReadWorkbook(got, *book);
     EXPECT_EQ(got.ProfileRowCount, 0);
 }
@@ -404,11 +381,11 @@ class TooManyRows : public testing::TestWithParam<std::pair<int, int>> {};
 TEST_P(TooManyRows, AreRefusedWithoutChangingTheModel)
 {
     auto [base, lastRow] = GetParam();
-    auto book = routeBook();
+    auto book = RouteBook();
     wb::Sheet& p = book->sheet("縦断ｼｰﾄ");
     p.setText(5, base + 1, "No.1");
     p.setText(lastRow, base + 1, "No.last");
-    route::Model m = startModel(0);
+    route::Model m = StartModel(0);
     m.ProfileRowCount = 3;
     m.Rows[1].ProfileText[1] = "kept";
     m.RawRowCount[0] = 2;
@@ -431,11 +408,11 @@ INSTANTIATE_TEST_SUITE_P(Blocks, TooManyRows,
 
 TEST(RouteSheets, FiftyRowsAreRead)
 {
-    auto book = routeBook();
+    auto book = RouteBook();
     wb::Sheet& p = book->sheet("縦断ｼｰﾄ");
     for (int i = 1; i <= 50; ++i)
         p.setText(i + 4, 1, "No." + std::to_string(i));
-    route::Model m = startModel();
+    route::Model m = StartModel();
     route::ReadWorkbook(m, *book);
     EXPECT_EQ(m.ProfileRowCount, 50);
     EXPECT_EQ(m.Rows[50].ProfileText[1], "No.50");
@@ -447,14 +424,14 @@ TEST(RouteSheets, PipeNamesOfTheCurrentDataSetAreKept)
 {
     for (int set : {0, 1}) {
         SCOPED_TRACE("data set " + std::to_string(set));
-        auto book = routeBook();
+        auto book = RouteBook();
         wb::Sheet& p = book->sheet("縦断ｼｰﾄ");
         const int b = set * 20;
         for (int i = 1; i <= 4; ++i) {
             p.setText(i + 4, b + 1, "No." + std::to_string(i));
             p.setText(i + 4, b + F::PipeName, "管路" + std::to_string(i));
         }
-        route::Model m = startModel(set);
+        route::Model m = StartModel(set);
         route::ReadWorkbook(m, *book);
         route::RecalcProfile(m);
         m.ProfileRowCount = 3;  // the last row deleted in the grid
@@ -467,7 +444,7 @@ TEST(RouteSheets, PipeNamesOfTheCurrentDataSetAreKept)
 
 TEST(RouteSheets, SideTablesAreReadUpToTheFirstEmptyCell)
 {
-    auto book = routeBook();
+    auto book = RouteBook();
     wb::Sheet& o = book->sheet("区間外管");
     o.setText(19, 2, "200");
     o.setText(19, 3, "250");
@@ -476,7 +453,7 @@ TEST(RouteSheets, SideTablesAreReadUpToTheFirstEmptyCell)
     o.setText(24, 2, "10");
     o.setText(24, 4, "30");
     o.setText(29, 3, "5");  // no first box
-    route::Model m = startModel();
+    route::Model m = StartModel();
     m.SectionRoute[3] = "stale";
     m.BuriedPipeName[2] = "stale";
     route::ReadWorkbook(m, *book);
@@ -492,7 +469,7 @@ TEST(RouteSheets, WritingClearsEveryStaleSectionButNeverTheLabels)
 {
     for (int set : {0, 1}) {
         SCOPED_TRACE("data set " + std::to_string(set));
-        auto book = routeBook();
+        auto book = RouteBook();
         wb::Sheet& o = book->sheet("区間外管");
         const int r = 40 * set;
         for (int k = 1; k <= 50; ++k)
@@ -500,7 +477,7 @@ TEST(RouteSheets, WritingClearsEveryStaleSectionButNeverTheLabels)
                 o.setText(r + row, k + 1, "9");
         for (int k = 1; k <= 5; ++k)
             o.setText(r + 24, k + 1, "1");
-        route::Model m = startModel(set);
+        route::Model m = StartModel(set);
         m.SectionPointCount = 0;
         route::WriteOuterPipeSheet(m, *book);
         EXPECT_EQ(o.text(r + 19, 1), "管径");
@@ -523,11 +500,11 @@ TEST(RouteSheets, WritingClearsEveryStaleSectionButNeverTheLabels)
 // Inlet geometry needs the recomputed profile: reading computes none of it.
 TEST(RouteSheets, ReadingInletsComputesNoGeometry)
 {
-    auto book = routeBook();
-    route::Model m = startModel();
+    auto book = RouteBook();
+    route::Model m = StartModel();
     samples::FillSampleCase(m, 0, 6);
     route::WriteInlets(m, *book);
-    route::Model got = startModel();
+    route::Model got = StartModel();
     got.InletStation[1] = 999;
     got.InletMainInvert[1] = 999;
     got.InletPipeZ[1][6] = 999;
@@ -540,13 +517,13 @@ TEST(RouteSheets, ReadingInletsComputesNoGeometry)
 
 TEST(RouteSheets, WritingFewerInletsEmptiesTheRest)
 {
-    auto book = routeBook();
-    route::Model m = startModel();
+    auto book = RouteBook();
+    route::Model m = StartModel();
     samples::FillSampleCase(m, 0, 6);
     route::WriteInlets(m, *book);
     m.InletCount = 3;
     route::WriteInlets(m, *book);
-    route::Model got = startModel();
+    route::Model got = StartModel();
     route::ReadInlets(got, *book);
     EXPECT_EQ(got.InletCount, 3);
     EXPECT_TRUE(book->sheet("区間外管").isEmpty(route::InletFirstRow + 3, route::InletColumn + 1));
@@ -554,8 +531,8 @@ TEST(RouteSheets, WritingFewerInletsEmptiesTheRest)
 
 TEST(RouteSheets, BoreholeInputsAreWrittenAsTypedAndReadBack)
 {
-    auto book = routeBook();
-    route::Model m = startModel();
+    auto book = RouteBook();
+    route::Model m = StartModel();
     for (int i = 1; i <= 15; ++i) {
         m.Borehole.Layers[i] = {"", std::to_string(i) + ".5", "層" + std::to_string(i)};
         m.Borehole.NValues[i] = {"", std::to_string(i), std::to_string(3 * i)};
@@ -571,8 +548,8 @@ TEST(RouteSheets, BoreholeInputsAreWrittenAsTypedAndReadBack)
     m.Borehole.Inputs[1] = "";
     route::WriteBoreholeInputs(m, *book);
 
-    auto again = reopen(*book);
-    route::Model got = startModel();
+    auto again = Reopen(*book);
+    route::Model got = StartModel();
     route::ReadBoreholeInputs(got, *again);
     route::BoreholeInputs want = m.Borehole;
     want.Inputs[2] = "12.5";  // a number text is kept as the number
@@ -585,7 +562,7 @@ TEST(RouteSheets, BoreholeInputsAreWrittenAsTypedAndReadBack)
 TEST(RouteSheets, WritingBoreholeInputsMovesAnOlderLayoutAndLeavesTheBlocksCells)
 {
     auto book = olderLayoutBook();
-    route::Model m = startModel();
+    route::Model m = StartModel();
     route::ReadInlets(m, *book);
     route::ReadBoreholeInputs(m, *book);
     m.Borehole.Inputs[0] = "2.5";
@@ -593,7 +570,7 @@ TEST(RouteSheets, WritingBoreholeInputsMovesAnOlderLayoutAndLeavesTheBlocksCells
     const wb::Sheet& outer = book->sheet("区間外管");
     // The old cells belong to the blocks: left as they were, not cleared.
     EXPECT_EQ(outer.text(15, 11), "入力0");
-    route::Model got = startModel();
+    route::Model got = StartModel();
     route::ReadInlets(got, *book);
     EXPECT_EQ(got.InletCount, 9);
     route::ReadBoreholeInputs(got, *book);
@@ -603,13 +580,13 @@ TEST(RouteSheets, WritingBoreholeInputsMovesAnOlderLayoutAndLeavesTheBlocksCells
 
 TEST(RouteSheets, FiftyInletsAreRead)
 {
-    auto book = routeBook();
-    route::Model m = startModel();
+    auto book = RouteBook();
+    route::Model m = StartModel();
     m.InletCount = 50;
     for (int j = 1; j <= 50; ++j)
         m.InletPos[j][1] = static_cast<float>(j);
     route::WriteInlets(m, *book);
-    route::Model got = startModel();
+    route::Model got = StartModel();
     route::ReadInlets(got, *book);
     EXPECT_EQ(got.InletCount, 50);
     EXPECT_EQ(got.InletPos[50][1], 50);
@@ -626,7 +603,7 @@ class IpSheet : public testing::TestWithParam<IpCase> {};
 
 TEST_P(IpSheet, CountsThePointsBeforeTheFirstEmptyOne)
 {
-    auto book = routeBook();
+    auto book = RouteBook();
     wb::Sheet& ip = book->sheet("ＩＰ座標入力");
     for (int j = 0; j < GetParam().points; ++j) {
         ip.setNumber(5 + j, 2, 10.5f * static_cast<float>(j));
@@ -634,7 +611,7 @@ TEST_P(IpSheet, CountsThePointsBeforeTheFirstEmptyOne)
     }
     ip.setText(5 + GetParam().points, 2, "1");  // X without Y ends the list
     ip.setNumber(6, 5, 0);
-    route::Model m = startModel();
+    route::Model m = StartModel();
     route::ReadIpSheet(m, *book);
     EXPECT_EQ(m.IpCount, GetParam().ipCount);
     EXPECT_EQ(&book->active(), &book->sheet("ＩＰ座標入力"));

@@ -17,6 +17,7 @@
 #include "route/sheetio.h"
 #include "route/sheetlayout.h"
 #include "sample_route.h"
+#include "support/route_books.h"
 #include "workbook/workbook.h"
 
 namespace {
@@ -24,22 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 using F = route::ProfileRow;
 
-route::Model startModel(int dataSet = 0)
-{
-    route::Model m;
-    route::ApplyStartValues(m);
-    m.DataSet = static_cast<route::Integer>(dataSet);
-    return m;
-}
-
-std::shared_ptr<wb::Workbook> routeBook()
-{
-    route::Model m = startModel();
-    auto book = wb::Workbook::New();
-    route::CreateRouteSheets(*book);
-    route::FormatWorkbook(m, *book);
-    return book;
-}
+using routetest::Reopen;
+using routetest::RouteBook;
+using routetest::StartModel;
 
 class TempFile {
 public:
@@ -54,13 +42,6 @@ private:
     fs::path path_;
 };
 
-std::shared_ptr<wb::Workbook> reopen(wb::Workbook& book)
-{
-    TempFile file("reopen.xlsx");
-    book.saveAs(file.path());
-    return wb::Workbook::Open(file.path());
-}
-
 // Every filled cell of a sheet, for "nothing was written" checks.
 std::map<std::pair<int, int>, std::string> cellsOf(const wb::Sheet& sheet)
 {
@@ -73,7 +54,7 @@ std::map<std::pair<int, int>, std::string> cellsOf(const wb::Sheet& sheet)
 // A route of three rows in the current data set, written into the book.
 route::Model threeRows(wb::Workbook& book, int dataSet = 0)
 {
-    route::Model m = startModel(dataSet);
+    route::Model m = StartModel(dataSet);
     m.ProfileRowCount = 3;
     for (int i = 1; i <= 3; ++i) {
         m.Rows[i].ProfileText[F::ManholeNo] = "No." + std::to_string(i);
@@ -92,7 +73,7 @@ route::Model threeRows(wb::Workbook& book, int dataSet = 0)
 // route opens, and a save keeps them where they are.
 TEST(UserCells, BelowAndBesideTheTableDoNotCountAndSurviveASave)
 {
-    auto book = routeBook();
+    auto book = RouteBook();
     threeRows(*book);
     wb::Sheet& p = book->sheet("縦断ｼｰﾄ");
     p.setText(60, 1, "備考");
@@ -103,16 +84,16 @@ TEST(UserCells, BelowAndBesideTheTableDoNotCountAndSurviveASave)
     p.setText(1, 1, "工事名");
 
     for (int set : {0, 1}) {
-        route::Model m = startModel(set);
+        route::Model m = StartModel(set);
         ASSERT_NO_THROW(route::ReadWorkbook(m, *book)) << "data set " << set;
         EXPECT_EQ(m.ProfileRowCount, set == 0 ? 3 : 0);
     }
 
-    route::Model m = startModel();
+    route::Model m = StartModel();
     route::ReadWorkbook(m, *book);
     route::RecalcProfile(m);
     route::WriteProfileSheet(m, *book);
-    auto again = reopen(*book);
+    auto again = Reopen(*book);
     const wb::Sheet& q = again->sheet("縦断ｼｰﾄ");
     EXPECT_EQ(q.text(60, 1), "備考");
     EXPECT_EQ(q.text(57, 26), "12");
@@ -127,10 +108,10 @@ TEST(UserCells, BelowAndBesideTheTableDoNotCountAndSurviveASave)
 // longer uses is emptied, in both data sets.
 TEST(UserCells, TheRouteRowsAreEmptiedUpToRow55)
 {
-    auto book = routeBook();
+    auto book = RouteBook();
     wb::Sheet& p = book->sheet("縦断ｼｰﾄ");
     p.setText(55, 19, "old");
-    route::Model m = startModel();
+    route::Model m = StartModel();
     m.ProfileRowCount = 0;
     route::WriteProfileSheet(m, *book);
     EXPECT_TRUE(p.isEmpty(55, 19));
@@ -148,7 +129,7 @@ void fillBoreholes(wb::Sheet& outer)
 
 void expectBoreholesKept(wb::Workbook& book)
 {
-    route::Model got = startModel();
+    route::Model got = StartModel();
     route::ReadBoreholeInputs(got, book);
     EXPECT_EQ(got.Borehole.Inputs[0], "B15-0");
     EXPECT_EQ(got.Borehole.DatumLevel, "B19-0");
@@ -160,14 +141,14 @@ void expectBoreholesKept(wb::Workbook& book)
 // cells like any other) changes nothing of where the store finds them.
 TEST(SideTableLayout, ClearingTheCaptionsDoesNotMakeItTheOlderLayout)
 {
-    auto book = routeBook();
+    auto book = RouteBook();
     EXPECT_TRUE(book->hasName(route::SideTableLayoutName));
     wb::Sheet& outer = book->sheet("区間外管");
     fillBoreholes(outer);
     outer.clear(route::BoreholeFirstRow - 1, route::BoreholeColumn);
     outer.clear(route::InletFirstRow - 1, route::InletColumn);
 
-    auto again = reopen(*book);
+    auto again = Reopen(*book);
     EXPECT_TRUE(route::HasSideTableLayout(*again));
     route::Model m = threeRows(*again);
     route::WriteInlets(m, *again);
@@ -189,7 +170,7 @@ TEST(SideTableLayout, AWorkbookKnownByItsCaptionsGetsItsNameWhenOpened)
     fillBoreholes(outer);
     ASSERT_FALSE(book->hasName(route::SideTableLayoutName));
 
-    route::Model m = startModel();
+    route::Model m = StartModel();
     route::ReadWholeWorkbook(m, *book);
     EXPECT_TRUE(book->hasName(route::SideTableLayoutName));
     outer.clear(route::BoreholeFirstRow - 1, route::BoreholeColumn);
@@ -214,7 +195,7 @@ TEST(SideTableLayout, MovingAnOlderLayoutOverFilledCellsIsRefusedAndWritesNothin
     const auto outerBefore = cellsOf(outer);
     const auto profileBefore = cellsOf(profile);
 
-    route::Model m = startModel();
+    route::Model m = StartModel();
     route::ReadWorkbook(m, *book);
     m.Rows[1].ProfileText[F::ManholeNo] = "changed";
     route::RecalcProfile(m);
@@ -249,10 +230,10 @@ TEST(SideTableLayout, AnOlderLayoutMovesOverEmptyCellsAndIsNamed)
     auto book = wb::Workbook::New();
     route::CreateRouteSheets(*book);
     book->sheet("区間外管").setText(15, 11, "old input");
-    route::Model m = startModel();
+    route::Model m = StartModel();
     route::WriteProfileSheet(m, *book);
     EXPECT_TRUE(book->hasName(route::SideTableLayoutName));
-    route::Model got = startModel();
+    route::Model got = StartModel();
     route::ReadBoreholeInputs(got, *book);
     EXPECT_EQ(got.Borehole.Inputs[0], "old input");
 }
@@ -263,14 +244,14 @@ TEST(SideTableLayout, AnOlderLayoutMovesOverEmptyCellsAndIsNamed)
 // inlets run on past it, as far as the cells hold anything.
 TEST(BlankCells, ACellOfBlanksIsNotAnEmptyCell)
 {
-    auto book = routeBook();
+    auto book = RouteBook();
     wb::Sheet& ip = book->sheet("ＩＰ座標入力");
     for (int row = 5; row <= 8; ++row) {
         ip.setNumber(row, 2, 10);
         ip.setNumber(row, 3, 20);
     }
     ip.setText(7, 2, " ");  // B7
-    route::Model m = startModel();
+    route::Model m = StartModel();
     route::ReadIpSheet(m, *book);
     EXPECT_EQ(m.IpCount, 2);
     EXPECT_EQ(m.IpX[2], 0);  // the blank reads as 0
@@ -303,7 +284,7 @@ class UnheldNumbers : public testing::TestWithParam<UnheldCell> {};
 TEST_P(UnheldNumbers, AreRefusedNamingTheirCell)
 {
     const UnheldCell& c = GetParam();
-    auto book = routeBook();
+    auto book = RouteBook();
     threeRows(*book);
     wb::Sheet& ip = book->sheet("ＩＰ座標入力");
     ip.setNumber(5, 2, 1);
@@ -315,7 +296,7 @@ TEST_P(UnheldNumbers, AreRefusedNamingTheirCell)
     outer.setNumber(19, 2, 200);  // a gradient section
     outer.setNumber(24, 2, 10);   // a round buried utility
     book->sheet(c.sheet).setText(c.row, c.col, c.text);
-    route::Model m = startModel(c.dataSet);
+    route::Model m = StartModel(c.dataSet);
     m.ProfileRowCount = 7;
     m.IpCount = 9;
     m.InletCount = 4;
@@ -350,10 +331,10 @@ INSTANTIATE_TEST_SUITE_P(
 // The largest values a Single holds are read.
 TEST(UnheldNumbersEdge, TheLargestSingleIsHeld)
 {
-    auto book = routeBook();
+    auto book = RouteBook();
     threeRows(*book);
     book->sheet("縦断ｼｰﾄ").setText(6, 6, "3.4E+38");
-    route::Model m = startModel();
+    route::Model m = StartModel();
     ASSERT_NO_THROW(route::ReadWorkbook(m, *book));
     EXPECT_EQ(m.Rows[2].ProfileText[F::GroundHeight], "3.4E+38");
 }
@@ -363,7 +344,7 @@ TEST(UnheldNumbersEdge, TheLargestSingleIsHeld)
 // cell would otherwise have held 0.
 TEST(UnheldNumbersEdge, AValueThatCannotBeWrittenIsRefusedBeforeAnythingIsWritten)
 {
-    auto book = routeBook();
+    auto book = RouteBook();
     route::Model m = threeRows(*book);
     const auto before = cellsOf(book->sheet("縦断ｼｰﾄ"));
     m.Rows[2].InnerHeight = 1e37f;
@@ -411,7 +392,7 @@ TEST(StyleTable, RepeatedOpenAndSaveLeaveTheStylesAndTheFileSizeAlone)
     for (int session = 1; session <= 4; ++session) {
         SCOPED_TRACE("session " + std::to_string(session));
         auto book = wb::Workbook::Open(file.path());
-        route::Model m = startModel();
+        route::Model m = StartModel();
         route::ReadWholeWorkbook(m, *book);
         route::WriteProfileSheet(m, *book);
         book->saveAs(file.path());
