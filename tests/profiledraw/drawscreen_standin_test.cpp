@@ -5,9 +5,7 @@
 // and leave no file half-written.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -28,6 +26,7 @@
 #include "runtime/cp932.h"
 #include "standin/dxf_reader.h"
 #include "support/program_fixture.h"
+#include "support/temp_files.h"
 #include "win/process.h"
 #include "win/sim.h"
 
@@ -36,44 +35,11 @@ using route::ProfileRow;
 
 namespace {
 
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::vector<std::string> Names(const fs::path& folder)
-{
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(folder))
-        out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
+using testfiles::FileNames;
+using testfiles::FullDisk;
+using testfiles::Slurp;
 
 bool Near(double a, double b) { return std::abs(a - b) < 0.01; }
-
-// Files may grow to `bytes` only while it lives: the disk is full.
-class FullDisk {
-public:
-    explicit FullDisk(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        signal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old_;
-        small.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FullDisk()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, signal_);
-    }
-
-private:
-    rlimit old_{};
-    void (*signal_)(int) = nullptr;
-};
 
 class IntoTheStandIn : public ProgramTest {
 protected:
@@ -183,7 +149,7 @@ TEST_F(IntoTheStandIn, ASecondRunAddsToTheSameDrawingAndItsFiles)
     draw();
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(status(), firstStatus);
-    EXPECT_EQ(Names(drawings).size(), 1u);
+    EXPECT_EQ(FileNames(drawings).size(), 1u);
     std::ostringstream both;
     acad::DxfWriter(both).write(autocad->commandLine().drawing());
     EXPECT_EQ(Slurp(dxfOf(*autocad)), both.str());
@@ -232,7 +198,7 @@ TEST_F(IntoTheStandIn, AutoCadLtEndingPartWayLeavesTheEarlierDrawingAsItWas)
     EXPECT_EQ(status(), "") << "the status line no longer names the earlier drawing as this run's";
     EXPECT_EQ(Slurp(dxf), savedDxf);
     EXPECT_EQ(Slurp(script), savedScript);
-    EXPECT_EQ(Names(dxf.parent_path()), (std::vector<std::string>{"Drawing1.dxf", "Drawing1.scr"}));
+    EXPECT_EQ(FileNames(dxf.parent_path()), (std::vector<std::string>{"Drawing1.dxf", "Drawing1.scr"}));
 }
 
 TEST_F(IntoTheStandIn, AFolderThatCannotBeMadeIsToldAndNothingIsWritten)
@@ -250,7 +216,7 @@ TEST_F(IntoTheStandIn, AFolderThatCannotBeMadeIsToldAndNothingIsWritten)
     EXPECT_EQ(status(), profiledraw::NotSavedStatus);
     EXPECT_FALSE(autocad->commandLine().drawing().empty()) << "AutoCAD LT has the drawing all the same";
     EXPECT_EQ(Slurp(drawings), "a file of the user's where the folder goes");
-    EXPECT_EQ(Names(drawings.parent_path()), std::vector<std::string>{"KVT図面"});
+    EXPECT_EQ(FileNames(drawings.parent_path()), std::vector<std::string>{"KVT図面"});
 }
 
 TEST_F(IntoTheStandIn, ADrawingTheDiskCannotHoldKeepsTheEarlierFilesWhole)
@@ -269,7 +235,7 @@ TEST_F(IntoTheStandIn, ADrawingTheDiskCannotHoldKeepsTheEarlierFilesWhole)
     EXPECT_EQ(status(), profiledraw::NotSavedStatus);
     EXPECT_EQ(Slurp(dxf), savedDxf);
     EXPECT_EQ(Slurp(script), savedScript);
-    EXPECT_EQ(Names(dxf.parent_path()), (std::vector<std::string>{"Drawing1.dxf", "Drawing1.scr"}));
+    EXPECT_EQ(FileNames(dxf.parent_path()), (std::vector<std::string>{"Drawing1.dxf", "Drawing1.scr"}));
 }
 
 // AutoCAD LT itself shows the drawing on its screen and says nothing of

@@ -4,9 +4,7 @@
 // something new, and an earlier save kept when a new one fails.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -17,40 +15,21 @@
 #include "acad/drawing_store.h"
 #include "acad/dxf_writer.h"
 #include "runtime/cp932.h"
+#include "support/temp_files.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string name = (fs::temp_directory_path() / "standin_store_XXXXXX").string();
-        path_ = ::mkdtemp(name.data());
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
+using testfiles::FileNames;
+using testfiles::FullDisk;
+using testfiles::Slurp;
 
-private:
-    fs::path path_;
+// A folder of its own for each test, removed after it.
+struct TempDir : testfiles::TempDir {
+    TempDir() : testfiles::TempDir("standin_store") {}
 };
-
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::vector<std::string> Names(const fs::path& folder)
-{
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(folder))
-        out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
 
 // The local time zone of these tests is UTC.
 class Utc : public ::testing::Environment {
@@ -124,7 +103,7 @@ TEST(DrawingStore, TheFirstSaveMakesItsFolderAndWritesTheDrawingAndTheScript)
     EXPECT_EQ(store.folder(), folder);
     EXPECT_EQ(saved.dxf, folder / "Drawing1.dxf");
     EXPECT_EQ(saved.script, folder / "Drawing1.scr");
-    EXPECT_EQ(Names(folder), (std::vector<std::string>{"Drawing1.dxf", "Drawing1.scr"}));
+    EXPECT_EQ(FileNames(folder), (std::vector<std::string>{"Drawing1.dxf", "Drawing1.scr"}));
     EXPECT_EQ(Slurp(saved.dxf), DxfOf(line));
     EXPECT_EQ(Slurp(saved.script), rt::ToCp932(line.scriptText()));
 }
@@ -169,7 +148,7 @@ TEST(DrawingStore, LaterSavesKeepTheFolderAndWriteOnlyWhatIsNew)
     EXPECT_EQ(Slurp(later.dxf), DxfOf(line));
     EXPECT_EQ(Slurp(later.script), rt::ToCp932(line.scriptText()));
     EXPECT_EQ(clockReads, 1) << "the folder is named once";
-    EXPECT_EQ(Names(dir.path()).size(), 1u);
+    EXPECT_EQ(FileNames(dir.path()).size(), 1u);
 }
 
 TEST(DrawingStore, WhatTheUserRemovedIsWrittenAgain)
@@ -219,7 +198,7 @@ TEST_P(StoreRefusals, SayWhyAndMakeNothing)
         }
     }
     EXPECT_TRUE(store.folder().empty());
-    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"file"});
+    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"file"});
     EXPECT_EQ(Slurp(dir.path() / "file"), "a file of the user's");
 }
 
@@ -241,26 +220,21 @@ TEST(DrawingStore, ASaveThatFailsPartWayKeepsTheEarlierFiles)
     const std::string dxf = Slurp(saved.dxf), script = Slurp(saved.script);
     line.receive("CIRCLE 500,500 100\r");
 
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    ::setrlimit(RLIMIT_FSIZE, &small);
     std::string message;
-    try {
-        store.save(line);
-    } catch (const acad::SaveError& e) {
-        message = e.what();
+    {
+        FullDisk full(100);
+        try {
+            store.save(line);
+        } catch (const acad::SaveError& e) {
+            message = e.what();
+        }
     }
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldSignal);
 
     EXPECT_NE(message.find("図面を書き出せませんでした。"), std::string::npos) << message;
     EXPECT_NE(message.find(saved.dxf.string()), std::string::npos) << message;
     EXPECT_EQ(Slurp(saved.dxf), dxf);
     EXPECT_EQ(Slurp(saved.script), script);
-    EXPECT_EQ(Names(store.folder()), (std::vector<std::string>{"Drawing1.dxf", "Drawing1.scr"}));
+    EXPECT_EQ(FileNames(store.folder()), (std::vector<std::string>{"Drawing1.dxf", "Drawing1.scr"}));
     // Once the disk has room, the next save writes what is new.
     store.save(line);
     EXPECT_EQ(Slurp(saved.dxf), DxfOf(line));

@@ -2,10 +2,8 @@
 // readers: ezdxf for the DXF, the bytes themselves for the script.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <charconv>
-#include <csignal>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -19,39 +17,19 @@
 #include "acad/script_writer.h"
 #include "dxf_reader.h"
 #include "runtime/cp932.h"
+#include "support/temp_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using testfiles::FullDisk;
+using testfiles::Slurp;
+
 // A folder of its own for each test, removed after it.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string name = (fs::temp_directory_path() / "standin_dxf_XXXXXX").string();
-        path_ = ::mkdtemp(name.data());
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    std::vector<std::string> files() const
-    {
-        std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(path_))
-            out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-
-private:
-    fs::path path_;
+struct TempDir : testfiles::TempDir {
+    TempDir() : testfiles::TempDir("standin_dxf") {}
 };
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // One of every entity the command line makes, in colours of their own.
 acad::CommandLine EveryKind()
@@ -317,16 +295,11 @@ TEST(SaveDrawing, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind)
     TempDir dir;
     const std::string path = dir / "profile.dxf";
     std::ofstream(path) << "old drawing";
-    // Files may grow to 100 bytes only: the write fails part-way.
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const std::string error = acad::SaveDrawing(EveryKind(), path);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldSignal);
+    std::string error;
+    {
+        FullDisk full(100);  // the write fails part-way
+        error = acad::SaveDrawing(EveryKind(), path);
+    }
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_NE(error.find("元のファイルは変更されていません"), std::string::npos) << error;
     EXPECT_EQ(Slurp(path), "old drawing");
