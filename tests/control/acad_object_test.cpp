@@ -10,6 +10,7 @@
 #include "control/idle_prompt.h"
 #include "control/window_utils.h"
 #include "runtime/cp932.h"
+#include "support/case_names.h"
 
 using namespace control;
 using namespace win;
@@ -18,13 +19,7 @@ using acadtest::Pick;
 
 namespace {
 
-// Cases print as their names.
-template <typename Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using testcases::PrintTo;
 
 class Driver : public AcadFixture {};
 

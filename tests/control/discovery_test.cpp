@@ -14,6 +14,7 @@
 #include "control/window_discovery.h"
 #include "control/window_utils.h"
 #include "runtime/cp932.h"
+#include "support/case_names.h"
 
 using namespace control;
 using namespace win;
@@ -21,13 +22,7 @@ using acadtest::AcadFixture;
 
 namespace {
 
-// Cases print as their names.
-template <typename Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using testcases::PrintTo;
 
 // ---- recognition ----
 

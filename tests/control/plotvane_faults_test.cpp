@@ -14,6 +14,7 @@
 #include "control/acad_object.h"
 #include "control/file_utils.h"
 #include "plotvane_fixture.h"
+#include "support/case_names.h"
 #include "win/files.h"
 #include "win/process.h"
 #include "win/window.h"
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using acadtest::PrintTo;
+using testcases::PrintTo;
 
 using Strings = std::vector<std::string>;
 

@@ -18,14 +18,6 @@
 
 namespace acadtest {
 
-// Cases print as their names.
-template <typename Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class PlotvaneFixture : public AcadFixture {
 protected:
     void TearDown() override

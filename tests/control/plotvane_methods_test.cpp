@@ -15,6 +15,7 @@
 #include "control/file_utils.h"
 #include "control/idle_prompt.h"
 #include "plotvane_fixture.h"
+#include "support/case_names.h"
 #include "win/files.h"
 #include "win/process.h"
 #include "win/registry.h"
@@ -28,7 +29,7 @@ using acadtest::PlotvaneFixture;
 
 namespace {
 
-using acadtest::PrintTo;
+using testcases::PrintTo;
 
 using Strings = std::vector<std::string>;
 

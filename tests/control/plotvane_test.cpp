@@ -9,6 +9,7 @@
 #include "control/acad_object.h"
 #include "control/idle_prompt.h"
 #include "plotvane_fixture.h"
+#include "support/case_names.h"
 #include "win/process.h"
 #include "win/window.h"
 
@@ -19,7 +20,7 @@ using acadtest::PlotvaneFixture;
 
 namespace {
 
-using acadtest::PrintTo;
+using testcases::PrintTo;
 
 using Strings = std::vector<std::string>;
 

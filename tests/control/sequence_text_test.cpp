@@ -9,18 +9,13 @@
 
 #include "control/sequence_text.h"
 #include "runtime/cp932.h"
+#include "support/case_names.h"
 
 using namespace control;
 
 namespace {
 
-// Cases print as their names.
-template <typename Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using testcases::PrintTo;
 
 struct PointCase {
     const char* name;

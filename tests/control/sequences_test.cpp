@@ -15,6 +15,7 @@
 #include "control/file_utils.h"
 #include "control/idle_prompt.h"
 #include "runtime/cp932.h"
+#include "support/case_names.h"
 #include "win/files.h"
 
 using namespace control;
@@ -25,13 +26,7 @@ using acadtest::Pick;
 
 namespace {
 
-// Cases print as their names.
-template <typename Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using testcases::PrintTo;
 
 const acad::ControlState& State(const std::shared_ptr<acad::Instance>& in) { return in->commandLine().control(); }
 

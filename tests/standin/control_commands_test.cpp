@@ -12,18 +12,14 @@
 #include <vector>
 
 #include "acad/commandline.h"
+#include "support/case_names.h"
 
 using acad::CommandLine;
 using acad::Language;
 
 namespace {
 
-template <typename Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using testcases::PrintTo;
 
 // Files in memory, named as typed.
 class MemoryFiles : public acad::Outside {
