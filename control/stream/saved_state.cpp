@@ -105,6 +105,20 @@ const T& valueOf(const PublishedProperty& p, const PropertyValue& v)
 
 std::span<const PublishedProperty> PlotvanePublishedProperties() { return kProperties; }
 
+PropertyValue DefaultValue(const PublishedProperty& property)
+{
+    switch (property.kind) {
+    case K::Boolean:
+        return property.defaultValue != 0;
+    case K::Text:
+        return std::string();
+    case K::Integer:
+    case K::Enumeration:
+        break;
+    }
+    return property.defaultValue;
+}
+
 const PublishedProperty* FindPublishedProperty(std::string_view name)
 {
     for (const PublishedProperty& p : kProperties)

@@ -90,6 +90,10 @@ const PublishedProperty* FindPublishedProperty(std::string_view name);
 // the control's bytes (code page 932).
 using PropertyValue = std::variant<std::int32_t, bool, std::string>;
 
+// A property's declared default as a value of its kind: an integer or an
+// enumeration's value, a Boolean, or an empty text.
+PropertyValue DefaultValue(const PublishedProperty& property);
+
 // What the saved state reads from and writes to: the control's properties.
 class PublishedProperties {
 public:

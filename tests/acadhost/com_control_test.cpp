@@ -46,9 +46,7 @@ public:
     explicit StateProperties(std::shared_ptr<World> w) : w_(std::move(w))
     {
         for (const PublishedProperty& p : PlotvanePublishedProperties())
-            w_->state[p.id] = p.kind == PropertyKind::Text      ? PropertyValue(std::string())
-                              : p.kind == PropertyKind::Boolean ? PropertyValue(p.defaultValue != 0)
-                                                                : PropertyValue(p.defaultValue);
+            w_->state[p.id] = DefaultValue(p);
         w_->state[PlotvaneProperty::AcadType] = std::int32_t{atACAD2000i};
     }
     PropertyValue get(PlotvaneProperty p) const override { return w_->state.at(p); }

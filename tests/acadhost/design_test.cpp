@@ -31,9 +31,7 @@ public:
     Properties()
     {
         for (const control::PublishedProperty& p : control::PlotvanePublishedProperties())
-            values[p.id] = p.kind == control::PropertyKind::Text      ? PropertyValue(std::string())
-                           : p.kind == control::PropertyKind::Boolean ? PropertyValue(p.defaultValue != 0)
-                                                                      : PropertyValue(p.defaultValue);
+            values[p.id] = control::DefaultValue(p);
         values[PlotvaneProperty::AcadType] = std::int32_t{control::atACAD2000i};
     }
     PropertyValue get(PlotvaneProperty p) const override { return values.at(p); }

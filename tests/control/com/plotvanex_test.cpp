@@ -60,9 +60,7 @@ public:
     explicit FakeProperties(std::shared_ptr<Log> log) : log_(std::move(log))
     {
         for (const PublishedProperty& p : PlotvanePublishedProperties())
-            log_->properties[p.id] = p.kind == PropertyKind::Text      ? PropertyValue(std::string())
-                                     : p.kind == PropertyKind::Boolean ? PropertyValue(p.defaultValue != 0)
-                                                                       : PropertyValue(p.defaultValue);
+            log_->properties[p.id] = DefaultValue(p);
         log_->properties[PlotvaneProperty::Width] = 28;
         log_->properties[PlotvaneProperty::Height] = 28;
         log_->properties[PlotvaneProperty::AcadType] = std::int32_t{atACLT95};

@@ -28,20 +28,8 @@ class FakeControl : public PublishedProperties {
 public:
     FakeControl()
     {
-        for (const PublishedProperty& p : PlotvanePublishedProperties()) {
-            switch (p.kind) {
-            case PropertyKind::Integer:
-            case PropertyKind::Enumeration:
-                values[p.id] = p.defaultValue;
-                break;
-            case PropertyKind::Boolean:
-                values[p.id] = p.defaultValue != 0;
-                break;
-            case PropertyKind::Text:
-                values[p.id] = std::string();
-                break;
-            }
-        }
+        for (const PublishedProperty& p : PlotvanePublishedProperties())
+            values[p.id] = DefaultValue(p);
         values[P::Width] = 28;
         values[P::Height] = 28;
         values[P::AcadType] = std::int32_t{atACLT95};  // nothing installed
