@@ -4,18 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "acad/install.h"
 #include "acad/instance.h"
 #include "control/catalogue.h"
+#include "support/case_names.h"
 #include "win/files.h"
 #include "win/registry.h"
 #include "win/sim.h"
 
 using namespace control;
 using namespace win;
+using testcases::PrintTo;
 
 namespace {
 
@@ -50,6 +53,14 @@ struct ConstantCase {
     bool regular;
     bool registry;
     bool mdi;
+
+    // The unknown indexes have no product name: the index tells them apart.
+    friend void PrintTo(const ConstantCase& c, std::ostream* os)
+    {
+        *os << "index " << c.index;
+        if (*c.name != '\0')
+            *os << ", " << c.name;
+    }
 };
 
 class Constants : public Catalogue, public ::testing::WithParamInterface<ConstantCase> {};
@@ -95,6 +106,8 @@ struct ReleaseCase {
     const char* fullVersion;
     const char* curVerKey;  // for the INI releases: the fixed text
     const char* profileKey;
+
+    friend void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << acad::FactsOf(c.release).name; }
 };
 
 class EachRelease : public Catalogue, public ::testing::WithParamInterface<ReleaseCase> {};
@@ -242,6 +255,9 @@ TEST_F(Catalogue, AnUnreadableVersionForgetsTheCachedPath)
 struct NameCase {
     const char* text;
     int index;
+
+    // The text itself, quoted, so that the empty one and trailing blanks show.
+    friend void PrintTo(const NameCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.text)); }
 };
 
 class NamesToProducts : public ::testing::TestWithParam<NameCase> {};

@@ -12,12 +12,14 @@
 #include "acad/instance.h"
 #include "control/catalogue.h"
 #include "control/delivery.h"
+#include "support/case_names.h"
 #include "win/process.h"
 #include "win/sim.h"
 #include "win/window.h"
 
 using namespace control;
 using namespace win;
+using testcases::PrintTo;
 
 namespace {
 

@@ -8,12 +8,14 @@
 
 #include "control/file_utils.h"
 #include "control/text_buffer.h"
+#include "support/case_names.h"
 #include "win/files.h"
 #include "win/process.h"
 #include "win/sim.h"
 
 using namespace control;
 using namespace win;
+using testcases::PrintTo;
 
 namespace {
 

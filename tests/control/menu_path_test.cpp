@@ -12,13 +12,17 @@
 #include "control/catalogue.h"
 #include "control/menu_path.h"
 #include "runtime/cp932.h"
+#include "support/case_names.h"
 #include "win/sim.h"
 #include "win/window.h"
 
 using namespace control;
 using namespace win;
+using testcases::PrintTo;
 
 namespace {
+
+using testcases::PrintTo;
 
 std::string sj(const char* utf8) { return rt::ToCp932(utf8); }
 

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "acad/install.h"
 #include "control/catalogue.h"
 #include "control/registry_access.h"
+#include "support/case_names.h"
 #include "win/files.h"
 #include "win/ini.h"
 #include "win/registry.h"
@@ -16,6 +18,12 @@
 
 using namespace control;
 using namespace win;
+using testcases::PrintTo;
+
+namespace acad {
+// A release prints as its name.
+void PrintTo(Release release, std::ostream* os) { *os << FactsOf(release).name; }
+}  // namespace acad
 
 namespace {
 

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "control/registry_access.h"
+#include "support/case_names.h"
 #include "win/registry.h"
 #include "win/sim.h"
 
 using namespace control;
 using namespace win;
+using testcases::PrintTo;
 
 namespace {
 

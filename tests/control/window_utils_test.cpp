@@ -13,12 +13,14 @@
 #include "control/window_list.h"
 #include "control/window_utils.h"
 #include "runtime/cp932.h"
+#include "support/case_names.h"
 #include "win/process.h"
 #include "win/sim.h"
 #include "win/window.h"
 
 using namespace control;
 using namespace win;
+using testcases::PrintTo;
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "profiledraw/ui/作図画面.h"
 #include "program/acad_control.h"
 #include "route/model.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ using plan::ui::AcadEndedMessage;
 using plan::ui::LaunchFailedMessage;
 using plan::ui::NoProductMessage;
 using plan::ui::NotInstalledMessage;
+using testcases::PrintTo;
 
 class AcadChoice : public PlanScreens {
 protected:
