@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 #include "forms/form.h"
 #include "win/process.h"
@@ -24,12 +25,32 @@ struct Pump {
     QTimer* timer = nullptr;
     QElapsedTimer clock;
     bool inTick = false;
+    // The pump's own look at the queue, which the event loop runs already:
+    // the host hook it calls first lets no events run. Every later call of
+    // the hook comes from a wait inside a message (a control's wait, a
+    // point being picked, runs for as long as the user takes), and the
+    // program's events run there.
+    bool ownPeek = false;
 };
 
 Pump& pump()
 {
     static Pump p;
     return p;
+}
+
+bool nextMessage(Pump& p, win::Msg& m)
+{
+    p.ownPeek = true;
+    bool got = false;
+    try {
+        got = win::PeekMessage(&m, 0, 0, 0, win::PM_REMOVE);
+    } catch (...) {
+        p.ownPeek = false;
+        throw;
+    }
+    p.ownPeek = false;
+    return got;
 }
 
 void tick()
@@ -43,7 +64,7 @@ void tick()
         if (elapsed > 0)
             win::sim::Advance(static_cast<std::uint32_t>(elapsed));
         win::Msg m;
-        while (win::PeekMessage(&m, 0, 0, 0, win::PM_REMOVE)) {
+        while (nextMessage(p, m)) {
             win::TranslateMessage(&m);
             win::DispatchMessage(&m);
         }
@@ -65,10 +86,11 @@ void StartDesktopPump()
     QObject::connect(p.timer, &QTimer::timeout, p.timer, [] { tick(); });
     p.clock.start();
     p.timer->start();
-    // Inside a control's wait the program's events run; not inside the
-    // pump's own round, which the event loop runs already.
+    // Inside a control's wait the program's events run, also when the wait
+    // runs inside a message the pump handles; not in the pump's own look at
+    // the queue, which the event loop runs already.
     win::sim::SetHostEventHook([] {
-        if (!pump().inTick)
+        if (!std::exchange(pump().ownPeek, false))
             forms::DoEvents();
     });
 }

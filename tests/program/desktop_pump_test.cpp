@@ -1,7 +1,8 @@
 // The simulated desktop run from the program's event loop: a timer of a
 // window of the program's thread there fires as real time passes, and stops
 // with the pump; inside a wait of the desktop (as a control's) the program's
-// own events run.
+// own events run, also when the wait runs inside a message the pump itself
+// handles (a control's timer raising an event whose handler picks a point).
 #include "program/desktop_pump.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,40 @@ TEST_F(DesktopPump, TheProgramsEventsRunInsideAWaitOfTheDesktop)
     win::PeekMessage(&m, 0, 0, 0, 0);
     EXPECT_TRUE(ran);
     kvt::StopDesktopPump();
+}
+
+// A wait inside the pump's own round: the window's timer message, handled by
+// the pump, waits (as a control's GetPoint does) for something only the
+// program's events can bring.
+TEST_F(DesktopPump, TheProgramsEventsRunInsideAWaitInsideAMessageThePumpHandles)
+{
+    bool answered = false;
+    int waits = 0, roundsWaited = 0;
+    win::WindowParams params;
+    params.className = "PumpWaitTest";
+    params.visible = false;
+    params.proc = [&](win::Hwnd h, win::UINT m, win::WParam w, win::LParam l) -> win::LResult {
+        if (m != win::WM_TIMER || w != 7)
+            return win::DefWindowProc(h, m, w, l);
+        win::KillTimer(h, 7);
+        ++waits;
+        QTimer::singleShot(0, QCoreApplication::instance(), [&] { answered = true; });
+        win::Msg msg;
+        for (roundsWaited = 0; !answered && roundsWaited < 1000; ++roundsWaited)
+            win::PeekMessage(&msg, 0, 0, 0, 0);
+        return 0;
+    };
+    const win::Hwnd waiter = win::CreateWindow(params);
+    ASSERT_NE(waiter, 0u);
+    ASSERT_NE(win::SetTimer(waiter, 7, 20), 0u);
+    kvt::StartDesktopPump();
+    QElapsedTimer t;
+    t.start();
+    while (waits == 0 && t.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(waits, 1) << "the pump handled the timer";
+    EXPECT_TRUE(answered);
+    EXPECT_LT(roundsWaited, 1000) << "the wait ended by the program's event, not by its round limit";
 }
 
 }  // namespace
