@@ -234,6 +234,7 @@ public:
     {
         return boolean(call("Command", {com::Variant(com::FromUtf8(text))}), "Command");
     }
+    void InterCancel() override { call("InterCancel", {}); }
 
 private:
     com::DispId idOf(const char* member)

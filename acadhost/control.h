@@ -122,6 +122,9 @@ public:
     virtual bool GetPoint(bool correct, double& x, double& y, double& z) = 0;
     // Types a command text into AutoCAD's command line (byte 3 is Ctrl+C).
     virtual bool Command(const std::string& text) = 0;
+    // Stops the wait of a GetPoint that runs (it returns false, as on a
+    // cancel) at its next round; nothing when none runs.
+    virtual void InterCancel() = 0;
 
     // --- Raising the events (the implementations and test doubles) ----------
     // Each calls the form's handler when one is set; a handler replaced or

@@ -48,6 +48,17 @@ bool ArmPickControl(const std::shared_ptr<acadhost::Control>& control, acadhost:
     return true;
 }
 
+void InterruptPick(const std::shared_ptr<acadhost::Control>& control)
+{
+    if (!control)
+        return;
+    try {
+        control->InterCancel();
+    } catch (const acadhost::ControlError&) {
+        // Nothing to stop, or nothing to tell it with.
+    }
+}
+
 bool RunPickTelling(const std::function<bool()>& pick)
 {
     try {

@@ -27,6 +27,12 @@ bool ArmPickControl(const std::shared_ptr<acadhost::Control>& control, acadhost:
 // user. False when the form's pick was running already and nothing was done.
 bool RunPickTelling(const std::function<bool()>& pick);
 
+// Stops the wait of a pick that runs on `control`, as the form holding it
+// goes: its GetPoint returns as on a cancel, and the pick ends as it ends
+// then (AutoCAD's command cancelled, the control disarmed). A failure of
+// the control is not told: it is being let go.
+void InterruptPick(const std::shared_ptr<acadhost::Control>& control);
+
 // The hooks of a pick of `form`: the program's events run before each point;
 // the form counts as gone once it has been unloaded.
 template <class F>

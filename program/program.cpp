@@ -30,13 +30,31 @@ Program& program()
 
 Program::Program() : exit_(quitApplication) {}
 
-void Program::exit() { exit_(); }
+void Program::exit()
+{
+    ending_ = true;
+    for (const std::weak_ptr<acadhost::Control>& made : acadControls_) {
+        if (std::shared_ptr<acadhost::Control> control = made.lock()) {
+            try {
+                control->InterCancel();
+            } catch (const acadhost::ControlError&) {
+                // A control that cannot be asked has no wait to stop.
+            }
+        }
+    }
+    exit_();
+}
 
 void Program::setExitHandler(std::function<void()> handler) { exit_ = std::move(handler); }
 
-std::shared_ptr<acadhost::Control> Program::createAcadControl(const acadhost::ControlDesign& design) const
+std::shared_ptr<acadhost::Control> Program::createAcadControl(const acadhost::ControlDesign& design)
 {
-    return acadFactory_ ? acadFactory_(design) : nullptr;
+    std::shared_ptr<acadhost::Control> control = acadFactory_ ? acadFactory_(design) : nullptr;
+    if (control) {
+        std::erase_if(acadControls_, [](const std::weak_ptr<acadhost::Control>& c) { return c.expired(); });
+        acadControls_.push_back(control);
+    }
+    return control;
 }
 
 forms::UiService& Program::ui() const { return forms::uiService(); }
@@ -52,6 +70,8 @@ void Program::reset()
     actions_.resetEnabled();
     acadFactory_ = nullptr;
     acadFailure_.clear();
+    acadControls_.clear();
+    ending_ = false;
     dde::unregisterAllServers();
     forms::setUiService(nullptr);
     exit_ = [] {};

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "program/acad_control.h"
 #include "program/actions.h"
@@ -37,7 +38,8 @@ public:
 
     // The AutoCAD control a form embeds (program/acad_control.h): made by
     // the factory in use, nullptr when there is none or it has none to give.
-    std::shared_ptr<acadhost::Control> createAcadControl(const acadhost::ControlDesign& design) const;
+    // The program knows every control it made for as long as it lives.
+    std::shared_ptr<acadhost::Control> createAcadControl(const acadhost::ControlDesign& design);
     void setAcadControlFactory(AcadControlFactory factory) { acadFactory_ = std::move(factory); }
     bool hasAcadControlFactory() const { return static_cast<bool>(acadFactory_); }
     // Why the last control could not be made (UTF-8), empty when it could.
@@ -45,9 +47,14 @@ public:
     void setAcadControlFailure(std::string why) { acadFailure_ = std::move(why); }
 
     // Ends the program at once (ExitProgram's last step); tests replace what
-    // it does.
+    // it does. First every AutoCAD control the program made is asked to
+    // stop a wait it runs (a point awaited from a user who may never pick
+    // one), so that the code under it can return and the program end.
     void exit();
     void setExitHandler(std::function<void()> handler);
+    // The program is ending: exit() has been called. What still runs while
+    // it ends (a pick's end) brings no form back.
+    bool ending() const { return ending_; }
 
     // The forms layer's message boxes and file dialogs (forms/services.h);
     // nullptr puts the real dialogs back.
@@ -68,7 +75,9 @@ private:
     ActionTable actions_;
     AcadControlFactory acadFactory_;
     std::string acadFailure_;
+    std::vector<std::weak_ptr<acadhost::Control>> acadControls_;
     std::function<void()> exit_;
+    bool ending_ = false;
 };
 
 // The program's one instance.

@@ -120,10 +120,14 @@ void 公共桝条件設定画面::Load()
 
 void 公共桝条件設定画面::Unload()
 {
-    // A pick that runs keeps its control until it has ended.
+    // A pick that runs keeps its control until it has ended; its wait for
+    // a point is stopped, so that it ends now, as on a cancel.
     for (std::shared_ptr<acadhost::Control>* c : {&PlotvaneX1, &PlotvaneX2}) {
-        if (*c)
+        if (*c) {
+            if (pick_->running)
+                kvt::InterruptPick(*c);
             (*c)->events() = {};
+        }
         c->reset();
     }
 }
@@ -341,5 +345,7 @@ void 公共桝条件設定画面::SinglePointPicked(double x, double y)
 void 公共桝条件設定画面::EndPick()
 {
     PickActive = false;
-    forms::show(*this);
+    // The program's end stops a pick; the form then stays hidden.
+    if (!kvt::program().ending())
+        forms::show(*this);
 }

@@ -168,9 +168,13 @@ void 柱状図作成画面::Load()
 
 void 柱状図作成画面::Unload()
 {
-    // A pick that runs keeps its control until it has ended.
-    if (PlotvaneX2)
+    // A pick that runs keeps its control until it has ended; its wait for
+    // a point is stopped, so that it ends now, as on a cancel.
+    if (PlotvaneX2) {
+        if (pick_->running)
+            kvt::InterruptPick(PlotvaneX2);
         PlotvaneX2->events() = {};
+    }
     PlotvaneX2.reset();
 }
 

@@ -7,22 +7,30 @@
 // 　作 図　 draws over DDE, and the DXF AutoCAD LT saves is read back by
 // ezdxf. With an AutoCAD running, the output dialog goes straight to the
 // drawing screen. Points picked in AutoCAD reach the IP form through the
-// real control, the stand-in's user playing the one at AutoCAD's screen.
+// real control, the stand-in's user playing the one at AutoCAD's screen;
+// and a pick nobody answers neither traps the user nor keeps the program
+// from ending.
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "acad/commands.h"
 #include "acad/install.h"
 #include "acad/instance.h"
 #include "acadhost/com_control.h"
@@ -342,4 +350,151 @@ TEST_F(AcadRoadPick, ACancelAtTheFirstPointLeavesTheGridAndStillCancelsAutoCad)
     for (int r = 1; r <= 50; ++r)
         EXPECT_EQ(cell(r, 0) + "," + cell(r, 1), before[static_cast<std::size_t>(r - 1)]) << "row " << r;
     EXPECT_FALSE(form.PlotvaneX1->Enabled());
+}
+
+// ------------------------------------------------------- nobody picking
+
+// AutoCAD LT here has no screen a user could click: a pick waits for a point
+// that never comes. The program runs from its own event loop, as kvt107
+// runs it (the desktop pump drives AutoCAD and the controls), and what the
+// user does meanwhile comes from a timer of that loop.
+enum class PickKind { Series, Single };
+enum class WayOut {
+    ExitButton,       // 終了 on the main window's toolbar
+    CloseMainWindow,  // the main window's frame closed
+    Finish,           // 完了 on the IP form: the form is unloaded
+};
+
+struct NobodyPicks {
+    const char* name;
+    PickKind pick;
+    bool cancelFirst;  // ｷｬﾝｾﾙ on the IP form while the pick waits
+    WayOut way;
+};
+
+const NobodyPicks kNobodyPicks[] = {
+    {"CancelThenExit", PickKind::Series, true, WayOut::ExitButton},
+    {"CancelThenCloseTheMainWindow", PickKind::Series, true, WayOut::CloseMainWindow},
+    {"ExitWhileTheFormShows", PickKind::Series, false, WayOut::ExitButton},
+    {"SinglePointThenCloseTheMainWindow", PickKind::Single, false, WayOut::CloseMainWindow},
+    {"SinglePointCancelThenExit", PickKind::Single, true, WayOut::ExitButton},
+    {"FinishUnloadsTheForm", PickKind::Series, false, WayOut::Finish},
+};
+
+class AcadRoadNobodyPicks : public AcadRoadPick, public ::testing::WithParamInterface<NobodyPicks> {};
+
+void PrintTo(const NobodyPicks& c, std::ostream* os) { *os << c.name; }
+
+std::string NobodyPicksName(const ::testing::TestParamInfo<NobodyPicks>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Ways, AcadRoadNobodyPicks, ::testing::ValuesIn(kNobodyPicks), NobodyPicksName);
+
+TEST_P(AcadRoadNobodyPicks, ThePickWaitsWithoutTrappingTheUserAndEndsWithTheProgramOrTheForm)
+{
+    const NobodyPicks& c = GetParam();
+    attach();
+    auto autocad = launchThroughTheForms();
+    ASSERT_TRUE(autocad);
+    IP入力画面& form = ipForm();
+    std::shared_ptr<acadhost::Control> control = c.pick == PickKind::Series ? form.PlotvaneX1 : form.PlotvaneX2;
+    ASSERT_TRUE(control) << kvt::AcadUnavailableMessage();
+    // Read without showing the form.
+    auto row = [&](int r) { return form.グリッド->TextMatrix(r, 0) + "," + form.グリッド->TextMatrix(r, 1); };
+    std::vector<std::string> rowsBefore;
+    for (int r = 1; r <= 50; ++r)
+        rowsBefore.push_back(row(r));
+
+    // Should nothing of the program end the pick, AutoCAD's user presses Esc
+    // after two minutes of AutoCAD's clock: the test then fails instead of
+    // waiting for ever.
+    constexpr win::DWORD kFailSafe = 120000;
+    autocad->queueUser({kFailSafe, "\x1b"});
+    auto waitsForPoint = [&] { return acad::WaitsForUser(autocad->commandLine().promptName()); };
+
+    // The end of the program as kvt107 ends: its windows hidden, its event
+    // loop left (it returns once the code that ran it has returned).
+    QEventLoop loop;
+    program().setExitHandler([&] {
+        ++exits;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->hide();
+        loop.exit(0);
+    });
+
+    if (c.pick == PickKind::Series) {
+        form.自動入力->click();
+    } else {
+        form.グリッド->click(2, 0);
+        form.修正ボタン->click();
+    }
+    ASSERT_TRUE(form.PickActive);
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+
+    int step = 0;
+    bool waited = false, hiddenByCancel = false, eventsRanWhileWaiting = false;
+    QPointer<IP入力画面> ip(&form);
+    QTimer user;
+    user.setInterval(20);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        switch (step) {
+        case 0:  // the pick waits for a point
+            if (!form.PickActive || !waitsForPoint())
+                return;
+            waited = true;
+            if (c.cancelFirst) {
+                form.キャンセルボタン->click();
+                hiddenByCancel = !form.isVisible();
+            }
+            step = 1;
+            return;
+        case 1:  // a later event of the program: it runs while the pick waits
+            eventsRanWhileWaiting = ip && form.PickActive && waitsForPoint();
+            step = 2;
+            switch (c.way) {
+            case WayOut::ExitButton:
+                main().button(QStringLiteral("終了"))->trigger();
+                return;
+            case WayOut::CloseMainWindow:
+                main().close();
+                return;
+            case WayOut::Finish:
+                form.button(QStringLiteral("完了"))->trigger();
+                return;
+            }
+            return;
+        default:  // the form unloaded: the program goes on once the pick has ended
+            if (c.way == WayOut::Finish && !control->Enabled())
+                loop.exit(0);
+            return;
+        }
+    });
+    user.start();
+    QTimer::singleShot(30000, &loop, [&] { loop.exit(1); });  // real time, in case nothing else ends it
+    const int how = loop.exec();
+    user.stop();
+
+    EXPECT_EQ(how, 0) << "the loop ended by the way out, not by the time limit";
+    EXPECT_TRUE(waited) << "the pick waited for a point";
+    EXPECT_TRUE(eventsRanWhileWaiting) << "the program's events run while the pick waits";
+    if (c.cancelFirst) {
+        EXPECT_TRUE(hiddenByCancel) << "ｷｬﾝｾﾙ hides the form";
+    }
+    EXPECT_EQ(autocad->queuedUserActions(), 1u) << "the pick ended without AutoCAD's user";
+    // The pick ended as on a cancel: the control disarmed.
+    EXPECT_FALSE(control->Enabled()) << "the control is disarmed";
+    EXPECT_FALSE(control->CmdIdle());
+    EXPECT_FALSE(control->Visible());
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    if (c.way == WayOut::Finish) {
+        EXPECT_EQ(exits, 0);
+        EXPECT_FALSE(forms::isLoaded<IP入力画面>());
+    } else {
+        EXPECT_EQ(exits, 1);
+        ASSERT_TRUE(ip);
+        EXPECT_FALSE(form.PickActive);
+        EXPECT_FALSE(form.isVisible()) << "the program's end does not bring the form back";
+        for (int r = 1; r <= 50; ++r)
+            EXPECT_EQ(row(r), rowsBefore[static_cast<std::size_t>(r - 1)]) << "row " << r;
+    }
+    control.reset();
 }

@@ -157,9 +157,10 @@ bool FakeAcadControl::GetPoint(bool, double& x, double& y, double&)
 {
     record("GetPoint", "GetPoint");
     const int call = ++getPointCalls;
+    interrupted = false;
     if (duringGetPoint)
         duringGetPoint(call);
-    if (points.empty())
+    if (interrupted || points.empty())
         return false;
     std::optional<std::pair<double, double>> p = points.front();
     points.pop_front();
@@ -177,6 +178,12 @@ bool FakeAcadControl::Command(const std::string& text)
     if (onCommand)
         onCommand(text);
     return true;
+}
+
+void FakeAcadControl::InterCancel()
+{
+    record("InterCancel", "InterCancel");
+    interrupted = true;
 }
 
 std::function<std::shared_ptr<acadhost::Control>(const acadhost::ControlDesign&)> FakeAcadControls::factory()

@@ -95,6 +95,9 @@ public:
     bool AcReSize(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) override;
     bool GetPoint(bool correct, double& x, double& y, double& z) override;
     bool Command(const std::string& text) override;
+    // Recorded; a GetPoint that runs answers a cancel.
+    void InterCancel() override;
+    bool interrupted = false;
 
 private:
     void record(const std::string& member, const std::string& shown);
