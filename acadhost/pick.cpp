@@ -108,11 +108,14 @@ void EndPick(Control& control, PickState& state)
                 error = std::current_exception();
         }
     };
+    // Line mode first goes off: in it the control sends only text up to a
+    // CR, and the two Ctrl+C would never reach AutoCAD, which would stay at
+    // the point prompt the pick left it in.
+    step([&] { control.setCmdIdle(false); });
     step([&] { control.Command(CancelCommand); });
     step([&] { control.setEnabled(false); });
     state.active = false;
     step([&] { control.setVisible(false); });
-    step([&] { control.setCmdIdle(false); });
     step([&] { control.setAcadLocked(false); });
     if (error)
         std::rethrow_exception(error);

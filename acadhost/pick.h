@@ -45,9 +45,10 @@ inline constexpr int MaxPickedPoints = 50;
 // prompt), AcadLocked False (it follows the AutoCAD in front).
 void ArmPick(Control& control, PickState& state);
 
-// Ends a pick: two Ctrl+C to AutoCAD, Enabled False, PickActive False,
-// Visible False, CmdIdle False, AcadLocked False. Every step is tried; the
-// first error of the control is thrown after the last step.
+// Ends a pick: CmdIdle False (the whole text goes at once, so that the
+// Ctrl+C without a CR reaches AutoCAD), two Ctrl+C to AutoCAD, Enabled
+// False, PickActive False, Visible False, AcadLocked False. Every step is
+// tried; the first error of the control is thrown after the last step.
 void EndPick(Control& control, PickState& state);
 
 // The multi-point pick, from the control's OnAcadCmdWait: while PickActive

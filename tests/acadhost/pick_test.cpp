@@ -18,7 +18,8 @@ namespace {
 using Calls = std::vector<std::string>;
 
 const Calls kArming = {"Enabled=True", "Visible=True", "CmdIdle=True", "Interval=200", "AcadLocked=False"};
-const Calls kEnding = {"Command(^C^C)", "Enabled=False", "Visible=False", "CmdIdle=False", "AcadLocked=False"};
+// Line mode goes off before the two Ctrl+C, so that they reach AutoCAD.
+const Calls kEnding = {"CmdIdle=False", "Command(^C^C)", "Enabled=False", "Visible=False", "AcadLocked=False"};
 
 class Pick : public ::testing::Test {
 protected:

@@ -7,9 +7,10 @@
 // 　作 図　 draws over DDE, and the DXF AutoCAD LT saves is read back by
 // ezdxf. With an AutoCAD running, the output dialog goes straight to the
 // drawing screen. Points picked in AutoCAD reach the IP form through the
-// real control, the stand-in's user playing the one at AutoCAD's screen;
-// and a pick nobody answers neither traps the user nor keeps the program
-// from ending.
+// real control, the stand-in's user playing the one at AutoCAD's screen,
+// and however a pick ends its two Ctrl+C leave AutoCAD at its idle prompt;
+// a pick nobody answers neither traps the user nor keeps the program from
+// ending.
 
 #include <gtest/gtest.h>
 
@@ -294,14 +295,20 @@ class AcadRoadPick : public AcadRoad {
 protected:
     IP入力画面& ipForm() { return *static_cast<IP入力画面*>(forms::showNamed(QStringLiteral("IP入力画面"))); }
     std::string cell(int r, int c) { return ipForm().グリッド->TextMatrix(r, c); }
-    // Whether AutoCAD received the two Ctrl+C that end a pick, since `from`.
-    static bool cancelledSince(const acad::Instance& autocad, std::size_t from)
+    // AutoCAD as the end of a pick leaves it: the last text it took, after
+    // `from`, is the ending's two Ctrl+C alone (the point command sends its
+    // own before its name), and its command line waits at the idle prompt
+    // with nothing typed, ready for what the program sends next.
+    static void expectEndedAtTheIdlePrompt(const acad::Instance& autocad, std::size_t from)
     {
         const auto& received = autocad.received();
-        for (std::size_t i = from; i < received.size(); ++i)
-            if (received[i].bytes.find("\x03\x03") != std::string::npos)
-                return true;
-        return false;
+        ASSERT_GT(received.size(), from) << "AutoCAD received nothing";
+        const auto& last = received.back();
+        EXPECT_EQ(last.bytes.substr(0, last.bytes.find('\0')), "\x03\x03") << "the ending's two Ctrl+C come last";
+        EXPECT_TRUE(last.taken);
+        EXPECT_TRUE(autocad.commandLine().idle()) << "AutoCAD waits at " << autocad.commandLine().promptName();
+        const std::string prompt = autocad.commandLine().prompt();
+        EXPECT_TRUE(prompt == "Command: " || prompt == "ｺﾏﾝﾄﾞ: ") << prompt;
     }
 };
 
@@ -326,8 +333,34 @@ TEST_F(AcadRoadPick, APointPickedInAutoCadGoesIntoTheIpForm)
     EXPECT_EQ(cell(1, 1), "250");
     EXPECT_EQ(cell(2, 0), "") << "the series replaced the points";
     EXPECT_NE(secondRow, "") << "the sample has a second point";
-    EXPECT_TRUE(cancelledSince(*autocad, from));
+    expectEndedAtTheIdlePrompt(*autocad, from);
     EXPECT_FALSE(form.PlotvaneX1->Enabled()) << "the control is disarmed";
+}
+
+TEST_F(AcadRoadPick, TheSinglePointPickEndsWithItsPointAndLeavesAutoCadAtItsIdlePrompt)
+{
+    attach();
+    auto autocad = launchThroughTheForms();
+    ASSERT_TRUE(autocad);
+    IP入力画面& form = ipForm();
+    ASSERT_TRUE(form.PlotvaneX2) << kvt::AcadUnavailableMessage();
+    const std::string thirdRow = cell(3, 0) + "," + cell(3, 1);
+
+    // The user clicks one point; the pick asks for no other.
+    autocad->queueUser({100, "12345.678,250000,0\r"});
+    const std::size_t from = autocad->received().size();
+    form.グリッド->click(2, 0);
+    form.修正ボタン->click();
+    EXPECT_TRUE(form.PickActive);
+    ASSERT_TRUE(pumpUntil([&] { return !form.PickActive; })) << "the pick ends";
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    EXPECT_EQ(cell(2, 0), "12.34568");
+    EXPECT_EQ(cell(2, 1), "250");
+    EXPECT_EQ(cell(3, 0) + "," + cell(3, 1), thirdRow);
+    EXPECT_EQ(autocad->queuedUserActions(), 0u);
+    expectEndedAtTheIdlePrompt(*autocad, from);
+    EXPECT_FALSE(form.PlotvaneX2->Enabled()) << "the control is disarmed";
+    EXPECT_FALSE(form.PlotvaneX2->CmdIdle());
 }
 
 TEST_F(AcadRoadPick, ACancelAtTheFirstPointLeavesTheGridAndStillCancelsAutoCad)
@@ -346,7 +379,7 @@ TEST_F(AcadRoadPick, ACancelAtTheFirstPointLeavesTheGridAndStillCancelsAutoCad)
     const std::size_t from = autocad->received().size();
     form.自動入力->click();
     ASSERT_TRUE(pumpUntil([&] { return !form.PickActive; })) << "the pick ends";
-    EXPECT_TRUE(cancelledSince(*autocad, from)) << "^C^C is sent all the same";
+    expectEndedAtTheIdlePrompt(*autocad, from);
     for (int r = 1; r <= 50; ++r)
         EXPECT_EQ(cell(r, 0) + "," + cell(r, 1), before[static_cast<std::size_t>(r - 1)]) << "row " << r;
     EXPECT_FALSE(form.PlotvaneX1->Enabled());
@@ -421,6 +454,7 @@ TEST_P(AcadRoadNobodyPicks, ThePickWaitsWithoutTrappingTheUserAndEndsWithTheProg
         loop.exit(0);
     });
 
+    const std::size_t from = autocad->received().size();
     if (c.pick == PickKind::Series) {
         form.自動入力->click();
     } else {
@@ -484,6 +518,8 @@ TEST_P(AcadRoadNobodyPicks, ThePickWaitsWithoutTrappingTheUserAndEndsWithTheProg
     EXPECT_FALSE(control->Enabled()) << "the control is disarmed";
     EXPECT_FALSE(control->CmdIdle());
     EXPECT_FALSE(control->Visible());
+    // AutoCAD is not left at the point prompt of the pick.
+    expectEndedAtTheIdlePrompt(*autocad, from);
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
     if (c.way == WayOut::Finish) {
         EXPECT_EQ(exits, 0);

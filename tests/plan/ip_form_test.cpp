@@ -458,7 +458,8 @@ TEST_F(IpForm, OnePointGoesIntoTheEditedRowAndTheEditor)
 
 const std::vector<std::string> kArming = {"Enabled=True", "Visible=True", "CmdIdle=True", "Interval=200",
                                           "AcadLocked=False"};
-const std::vector<std::string> kEnding = {"Command(^C^C)", "Enabled=False", "Visible=False", "CmdIdle=False",
+// Line mode goes off before the two Ctrl+C, so that they reach AutoCAD.
+const std::vector<std::string> kEnding = {"CmdIdle=False", "Command(^C^C)", "Enabled=False", "Visible=False",
                                           "AcadLocked=False"};
 
 class IpPick : public IpForm {

@@ -174,6 +174,10 @@ bool FakeAcadControl::GetPoint(bool, double& x, double& y, double&)
 bool FakeAcadControl::Command(const std::string& text)
 {
     record("Command", "Command(" + ShowCommand(text) + ")");
+    // In line mode the control sends a text up to each CR: one without any
+    // CR never reaches AutoCAD.
+    if (cmdIdle && text.find('\r') == std::string::npos)
+        return false;
     commands.push_back(text);
     if (onCommand)
         onCommand(text);

@@ -32,9 +32,11 @@ public:
     // put, "Name(args)" for a method with arguments; property reads are not
     // recorded. Command texts show byte 3 as "^C".
     std::vector<std::string> calls;
-    // The commands sent, as given.
+    // The commands sent to AutoCAD, as given. In line mode (CmdIdle True) a
+    // text without a CR is not sent and Command answers False, as the
+    // control's delivery does; the call is recorded all the same.
     std::vector<std::string> commands;
-    // Runs as a command is sent.
+    // Runs as a command is sent to AutoCAD.
     std::function<void(const std::string&)> onCommand;
 
     // --- What it answers ----------------------------------------------------
