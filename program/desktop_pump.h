@@ -6,7 +6,11 @@
 // messages queued for the program's own thread there (the controls' timers
 // and reports) are handled. While a control waits inside one of its calls
 // (a point being picked, AutoCAD starting), the program's own events run
-// between its rounds, as the control expects of its host.
+// between its rounds, as the control expects of its host, and the wait keeps
+// pace with real time: its rounds move the desktop's clock on, and where that
+// runs ahead of real time the program sleeps the difference, so the control's
+// time limits last as long as they say and a wait does not keep a processor
+// busy.
 
 namespace kvt {
 

@@ -3,13 +3,24 @@
 // with the pump; inside a wait of the desktop (as a control's) the program's
 // own events run, also when the wait runs inside a message the pump itself
 // handles (a control's timer raising an event whose handler picks a point).
+// Such a wait keeps pace with real time and leaves the processor free, and
+// the pump never moves the desktop's clock ahead of real time.
 #include "program/desktop_pump.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <thread>
+
+#include "support/case_names.h"
 
 #include "win/process.h"
 #include "win/sim.h"
@@ -110,6 +121,191 @@ TEST_F(DesktopPump, TheProgramsEventsRunInsideAWaitInsideAMessageThePumpHandles)
     ASSERT_EQ(waits, 1) << "the pump handled the timer";
     EXPECT_TRUE(answered);
     EXPECT_LT(roundsWaited, 1000) << "the wait ended by the program's event, not by its round limit";
+}
+
+// The processor time the whole process has used, in milliseconds.
+double processorMs()
+{
+    rusage use {};
+    getrusage(RUSAGE_SELF, &use);
+    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(use.ru_utime) + ms(use.ru_stime);
+}
+
+std::uint64_t desktopMs() { return win::sim::Now(); }
+
+// Runs the event loop until `done` or `limitMs` of real time.
+void runEventLoopUntil(const std::function<bool()>& done, int limitMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < limitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// A wait as a control's: each round looks at the queue (where the program's
+// events run) and pauses on the desktop's clock, until that clock has moved
+// `ms` on or `stop` is set.
+void waitOnTheDesktop(std::uint64_t ms, const bool* stop = nullptr, win::DWORD pause = 10)
+{
+    const std::uint64_t start = desktopMs();
+    win::Msg msg;
+    while (desktopMs() - start < ms && !(stop && *stop)) {
+        win::PeekMessage(&msg, 0, 0, 0, win::PM_REMOVE);
+        win::Sleep(pause);
+    }
+}
+
+// A timer of the program, every 20 ms, noting the longest time between two
+// of its events while it runs.
+struct ProgramTimer {
+    ProgramTimer()
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            ++ticks;
+            longestGapMs = std::max(longestGapMs, real.elapsed() - lastTick);
+            lastTick = real.elapsed();
+        });
+        timer.start();
+        real.start();
+    }
+    QTimer timer;
+    QElapsedTimer real;
+    int ticks = 0;
+    qint64 lastTick = 0;
+    qint64 longestGapMs = 0;
+};
+
+struct PacedWait {
+    const char* name;
+    // Inside a message the pump handles (a control's timer), else from an
+    // event of the program (a button clicked).
+    bool insideAPumpMessage;
+};
+using testcases::PrintTo;
+
+const PacedWait kPacedWaits[] = {
+    { "FromAnEventOfTheProgram", false },
+    { "InsideAMessageThePumpHandles", true },
+};
+
+class DesktopPumpPacing : public DesktopPump, public ::testing::WithParamInterface<PacedWait> { };
+
+INSTANTIATE_TEST_SUITE_P(Waits, DesktopPumpPacing, ::testing::ValuesIn(kPacedWaits),
+    [](const ::testing::TestParamInfo<PacedWait>& info) { return info.param.name; });
+
+TEST_P(DesktopPumpPacing, AWaitTakesAsLongInRealTimeAsOnTheDesktopsClockAndLeavesTheProcessorFree)
+{
+    constexpr std::uint64_t kWaitMs = 1000;
+    bool waited = false;
+    qint64 realMs = 0;
+    double cpuMs = 0;
+    int programTicks = 0;
+    qint64 longestGapMs = 0;
+    auto wait = [&] {
+        ProgramTimer program;
+        const double cpuBefore = processorMs();
+        waitOnTheDesktop(kWaitMs);
+        cpuMs = processorMs() - cpuBefore;
+        realMs = program.real.elapsed();
+        programTicks = program.ticks;
+        longestGapMs = program.longestGapMs;
+        waited = true;
+    };
+    QObject scope;  // no event of this test outlives it
+    if (GetParam().insideAPumpMessage) {
+        win::WindowParams params;
+        params.className = "PumpPacedWaitTest";
+        params.visible = false;
+        params.proc = [&](win::Hwnd h, win::UINT m, win::WParam w, win::LParam l) -> win::LResult {
+            if (m != win::WM_TIMER || w != 7)
+                return win::DefWindowProc(h, m, w, l);
+            win::KillTimer(h, 7);
+            wait();
+            return 0;
+        };
+        const win::Hwnd waiter = win::CreateWindow(params);
+        ASSERT_NE(waiter, 0u);
+        ASSERT_NE(win::SetTimer(waiter, 7, 20), 0u);
+    } else {
+        QTimer::singleShot(20, &scope, wait);
+    }
+    kvt::StartDesktopPump();
+    runEventLoopUntil([&] { return waited; }, 10000);
+    ASSERT_TRUE(waited);
+    EXPECT_GE(realMs, 850) << "a second of the desktop's clock lasts about a second";
+    EXPECT_LE(realMs, 4000);
+    EXPECT_LT(cpuMs, realMs * 0.5) << "the wait sleeps instead of spinning (" << cpuMs << " ms of " << realMs << " ms)";
+    EXPECT_GE(programTicks, 10) << "the program's timer runs on while the wait sleeps";
+    EXPECT_LT(longestGapMs, 80) << "the program's events run between short sleeps";
+}
+
+// A wait whose rounds move the desktop's clock on by seconds at once: the
+// program's events still run every few milliseconds, and the wait sees the
+// program's stop request soon, not once real time has caught up.
+TEST_F(DesktopPump, AWaitFarAheadOfRealTimeStaysResponsive)
+{
+    bool stop = false, waited = false;
+    qint64 realMs = 0, longestGapMs = 0;
+    QObject scope;  // no event of this test outlives it
+    QTimer::singleShot(10, &scope, [&] {
+        QTimer::singleShot(300, &scope, [&] { stop = true; });
+        ProgramTimer program;
+        waitOnTheDesktop(60000, &stop, 3000);
+        realMs = program.real.elapsed();
+        longestGapMs = program.longestGapMs;
+        waited = true;
+    });
+    kvt::StartDesktopPump();
+    runEventLoopUntil([&] { return waited; }, 10000);
+    ASSERT_TRUE(waited);
+    EXPECT_TRUE(stop);
+    EXPECT_LT(realMs, 1500) << "the stop request ends the wait soon";
+    EXPECT_LT(longestGapMs, 70) << "the program's events run between short sleeps";
+}
+
+TEST_F(DesktopPump, ItsTickNeverMovesTheDesktopsClockAheadOfRealTime)
+{
+    QElapsedTimer real;
+    real.start();
+    const std::uint64_t started = desktopMs();
+    kvt::StartDesktopPump();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const std::uint64_t moved = desktopMs() - started;
+        ASSERT_LE(moved, static_cast<std::uint64_t>(real.elapsed()));
+    }
+    EXPECT_GT(desktopMs() - started, 150u) << "it follows real time";
+
+    // A wait outside the pump left the desktop's clock ahead of real time:
+    // the pump moves it no further until real time has caught up.
+    win::Sleep(600);
+    const std::uint64_t ahead = desktopMs();
+    runEventLoopFor(300);
+    EXPECT_EQ(desktopMs(), ahead);
+    runEventLoopFor(600);
+    EXPECT_GT(desktopMs(), ahead) << "it moves on once real time has caught up";
+    EXPECT_LE(desktopMs() - started, static_cast<std::uint64_t>(real.elapsed()));
+}
+
+// A program busy for longer than the pump's most at once: the desktop's
+// clock moves on by that much only, then follows real time from there
+// instead of catching up with the time the program was busy.
+TEST_F(DesktopPump, AfterTheProgramWasBusyTheDesktopsClockDoesNotCatchUp)
+{
+    kvt::StartDesktopPump();
+    runEventLoopFor(50);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const std::uint64_t before = desktopMs();
+    QElapsedTimer real;
+    real.start();
+    runEventLoopFor(200);
+    const std::uint64_t moved = desktopMs() - before;
+    EXPECT_GT(moved, 200u) << "it moved on and follows real time";
+    EXPECT_LE(moved, 200u + static_cast<std::uint64_t>(real.elapsed()));
 }
 
 }  // namespace
