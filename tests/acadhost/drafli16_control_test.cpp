@@ -20,6 +20,7 @@
 #include "acadhost/com_control.h"
 #include "com/base.h"
 #include "com/server.h"
+#include "support/desktop_wait.h"
 #include "win/process.h"
 #include "win/registry.h"
 #include "win/sim.h"
@@ -68,21 +69,6 @@ protected:
         return false;
     }
 
-    // The program's event loop: the virtual clock moves on and the host's
-    // messages (the control's timer) are handled, until `done` or `ms` pass.
-    template <class Done>
-    bool pumpUntil(Done done, int ms = 20000)
-    {
-        for (int t = 0; t < ms && !done(); t += 20) {
-            win::sim::Advance(20);
-            win::Msg m;
-            while (win::PeekMessage(&m, 0, 0, 0, win::PM_REMOVE)) {
-                win::TranslateMessage(&m);
-                win::DispatchMessage(&m);
-            }
-        }
-        return done();
-    }
 
     win::sim::TemporaryMachine machine;
     std::shared_ptr<acadhost::Control> control;
@@ -179,7 +165,7 @@ TEST_F(Drafli16Control, TheProductsAndALaunchInSingleDocumentModeWithItsStartupD
 
     std::shared_ptr<acad::Instance> instance = installed->lastInstance();
     ASSERT_TRUE(instance);
-    EXPECT_TRUE(pumpUntil([&] { return instance->dialog() == 0; })) << "the start-up dialog is closed";
+    EXPECT_TRUE(desktoptest::PumpUntil([&] { return instance->dialog() == 0; })) << "the start-up dialog is closed";
     EXPECT_EQ(closedCaption, "ｽﾀｰﾄｱｯﾌﾟ");
     win::Rect r;
     ASSERT_TRUE(win::GetWindowRect(instance->windows().mainFrame, &r));

@@ -53,6 +53,8 @@
 #include "program/desktop_pump.h"
 #include "sample_route.h"
 #include "standin/dxf_reader.h"
+#include "support/desktop_wait.h"
+#include "support/profile_dxf.h"
 #include "support/program_fixture.h"
 #include "win/process.h"
 #include "win/registry.h"
@@ -63,8 +65,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool Near(double a, double b) { return std::abs(a - b) < 0.01; }
 
 class AcadRoad : public ProgramTest {
 protected:
@@ -136,23 +136,6 @@ protected:
         choice.Command1->click();
     }
 
-    // The program's event loop: the desktop's clock moves on and the
-    // messages of the program's thread there (the controls' timers) are
-    // handled, until `done` or `ms` have passed.
-    template <class Done>
-    bool pumpUntil(Done done, int ms = 20000)
-    {
-        for (int t = 0; t < ms && !done(); t += 20) {
-            win::sim::Advance(20);
-            win::Msg m;
-            while (win::PeekMessage(&m, 0, 0, 0, win::PM_REMOVE)) {
-                win::TranslateMessage(&m);
-                win::DispatchMessage(&m);
-            }
-        }
-        return done();
-    }
-
     // The road up to AutoCAD LT98 launched and its start-up dialog closed.
     std::shared_ptr<acad::Instance> launchThroughTheForms()
     {
@@ -160,7 +143,7 @@ protected:
         chooseProduct("AutoCAD LT98");
         auto instance = lt->lastInstance();
         if (instance) {
-            EXPECT_TRUE(pumpUntil([&] { return instance->dialog() == 0; })) << "the start-up dialog is closed";
+            EXPECT_TRUE(desktoptest::PumpUntil([&] { return instance->dialog() == 0; })) << "the start-up dialog is closed";
         }
         return instance;
     }
@@ -201,7 +184,7 @@ TEST_F(AcadRoad, FromTheMenuToADrawingOnDiskThatEzdxfReadsBack)
     // The start-up dialog goes through the form's answer to OnAcadDialog,
     // and the window has the size the form gives it.
     EXPECT_NE(autocad->dialog(), 0u) << "AutoCAD LT opens with its start-up dialog";
-    ASSERT_TRUE(pumpUntil([&] { return autocad->dialog() == 0; })) << "the start-up dialog is closed";
+    ASSERT_TRUE(desktoptest::PumpUntil([&] { return autocad->dialog() == 0; })) << "the start-up dialog is closed";
     win::Rect r;
     ASSERT_TRUE(win::GetWindowRect(autocad->windows().mainFrame, &r));
     EXPECT_EQ(r.right - r.left, 640);
@@ -221,22 +204,7 @@ TEST_F(AcadRoad, FromTheMenuToADrawingOnDiskThatEzdxfReadsBack)
     const auto file = dxfread::Read(dxf.string(), &error);
     ASSERT_TRUE(file) << error;
     EXPECT_EQ(file->auditErrors, 0);
-    const profiledraw::ProfilePoints& p = screen.ProfilePoints;
-    const auto lines = file->of("LINE");
-    for (int i = 1; i < model().ProfileRowCount; ++i) {
-        const bool found = std::any_of(lines.begin(), lines.end(), [&](const dxfread::Entity& e) {
-            return Near(e.numbers[0], p.x(i)) && Near(e.numbers[1], p.ground(i)) && Near(e.numbers[3], p.x(i + 1)) &&
-                   Near(e.numbers[4], p.ground(i + 1));
-        });
-        EXPECT_TRUE(found) << "ground from row " << i << " to " << i + 1;
-    }
-    std::vector<std::string> texts;
-    for (const auto& t : file->of("TEXT"))
-        texts.push_back(t.text);
-    auto has = [&](const std::string& text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
-    for (const char* title : profiledraw::BandRowTitles)
-        EXPECT_TRUE(has(title)) << title;
-    EXPECT_TRUE(has("縦　断　図"));
+    profiledxf::ExpectGroundLineAndTitles(*file, screen.ProfilePoints, model().ProfileRowCount);
 }
 
 // A release with more than one drawing window starts in single-document
@@ -327,7 +295,7 @@ TEST_F(AcadRoadPick, APointPickedInAutoCadGoesIntoTheIpForm)
     const std::size_t from = autocad->received().size();
     form.自動入力->click();
     EXPECT_TRUE(form.PickActive);
-    ASSERT_TRUE(pumpUntil([&] { return !form.PickActive; })) << "the pick ends";
+    ASSERT_TRUE(desktoptest::PumpUntil([&] { return !form.PickActive; })) << "the pick ends";
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
     EXPECT_EQ(cell(1, 0), "12.34568");
     EXPECT_EQ(cell(1, 1), "250");
@@ -352,7 +320,7 @@ TEST_F(AcadRoadPick, TheSinglePointPickEndsWithItsPointAndLeavesAutoCadAtItsIdle
     form.グリッド->click(2, 0);
     form.修正ボタン->click();
     EXPECT_TRUE(form.PickActive);
-    ASSERT_TRUE(pumpUntil([&] { return !form.PickActive; })) << "the pick ends";
+    ASSERT_TRUE(desktoptest::PumpUntil([&] { return !form.PickActive; })) << "the pick ends";
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
     EXPECT_EQ(cell(2, 0), "12.34568");
     EXPECT_EQ(cell(2, 1), "250");
@@ -378,7 +346,7 @@ TEST_F(AcadRoadPick, ACancelAtTheFirstPointLeavesTheGridAndStillCancelsAutoCad)
     autocad->queueUser({100, "\x1b"});
     const std::size_t from = autocad->received().size();
     form.自動入力->click();
-    ASSERT_TRUE(pumpUntil([&] { return !form.PickActive; })) << "the pick ends";
+    ASSERT_TRUE(desktoptest::PumpUntil([&] { return !form.PickActive; })) << "the pick ends";
     expectEndedAtTheIdlePrompt(*autocad, from);
     for (int r = 1; r <= 50; ++r)
         EXPECT_EQ(cell(r, 0) + "," + cell(r, 1), before[static_cast<std::size_t>(r - 1)]) << "row " << r;

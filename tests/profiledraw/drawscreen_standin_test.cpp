@@ -25,6 +25,7 @@
 #include "route_fixture.h"
 #include "runtime/cp932.h"
 #include "standin/dxf_reader.h"
+#include "support/profile_dxf.h"
 #include "support/program_fixture.h"
 #include "support/temp_files.h"
 #include "win/process.h"
@@ -38,8 +39,6 @@ namespace {
 using testfiles::FileNames;
 using testfiles::FullDisk;
 using testfiles::Slurp;
-
-bool Near(double a, double b) { return std::abs(a - b) < 0.01; }
 
 class IntoTheStandIn : public ProgramTest {
 protected:
@@ -106,31 +105,16 @@ TEST_F(IntoTheStandIn, AWholeRunEndsInADrawingOnDiskThatEzdxfReadsBack)
     ASSERT_TRUE(file) << error;
     EXPECT_EQ(file->auditErrors, 0);
 
-    // The ground line runs through every row.
+    // The ground line runs through every row; the band's row titles, every
+    // station and the title are among the texts.
     const int rows = model().ProfileRowCount;
-    const profiledraw::ProfilePoints& p = s.ProfilePoints;
-    const auto lines = file->of("LINE");
-    for (int i = 1; i < rows; ++i) {
-        const bool found = std::any_of(lines.begin(), lines.end(), [&](const dxfread::Entity& e) {
-            return Near(e.numbers[0], p.x(i)) && Near(e.numbers[1], p.ground(i)) && Near(e.numbers[3], p.x(i + 1)) &&
-                   Near(e.numbers[4], p.ground(i + 1));
-        });
-        EXPECT_TRUE(found) << "ground from row " << i << " to " << i + 1;
-    }
-    // The texts: the band's row titles, every station, and the title.
-    std::vector<std::string> texts;
-    for (const auto& t : file->of("TEXT"))
-        texts.push_back(t.text);
-    auto has = [&](const std::string& text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
-    for (const char* title : profiledraw::BandRowTitles)
-        EXPECT_TRUE(has(title)) << title;
+    profiledxf::ExpectGroundLineAndTitles(*file, s.ProfilePoints, rows);
     for (int i = 1; i <= rows; ++i) {
         const std::string station =
             " " + profiledraw::BandValueText(ProfileRow::Station, model().text(i, ProfileRow::Station));
-        EXPECT_TRUE(has(station)) << "station of row " << i << " [" << station << "]";
+        EXPECT_TRUE(profiledxf::HasText(*file, station)) << "station of row " << i << " [" << station << "]";
     }
-    EXPECT_TRUE(has("縦　断　図"));
-    EXPECT_EQ(texts.size(), autocad->commandLine().drawing().entities(acad::Kind::Text).size());
+    EXPECT_EQ(file->of("TEXT").size(), autocad->commandLine().drawing().entities(acad::Kind::Text).size());
 
     // Beside it, the commands it received, as a script in code page 932.
     const std::string commands = rt::FromCp932(Slurp(script));
