@@ -358,7 +358,8 @@ Creation CreateComControl(const ControlDesign& design, const ComOptions& options
     com::ClearErrorInfo();
     com::Ptr<com::IDispatch> object;
     com::HRESULT hr = com::CreateObject(kPlotvaneProgId, com::IID_IDispatch, object.putVoid());
-    // Not registered yet, or registered by a library that is no longer there.
+    // The class is not registered, or its registration names a missing
+    // library: the program registers its own library and creates again.
     if ((hr == com::REGDB_E_CLASSNOTREG || hr == com::CO_E_DLLNOTFOUND) && !options.library.empty()) {
         com::ClearErrorInfo();
         com::HRESULT reg = com::RegisterServer(options.library);

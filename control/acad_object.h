@@ -45,8 +45,8 @@ public:
 
     // Forgets the instance (MDILock and the line mode stay).
     bool Clear();
-    // Attaches to the instance of the thread that owns the window; a window
-    // that no longer exists clears the object.
+    // Attaches to the instance of the thread that owns the window; for a
+    // window that does not exist it clears the object.
     bool AttachWindow(win::Hwnd window);
     // Attaches to the instance of the thread; 0 changes nothing.
     bool AttachThread(win::ThreadId thread);

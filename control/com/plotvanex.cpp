@@ -286,8 +286,8 @@ TPlotvaneX::TPlotvaneX(PlotvaneXServices services)
     try {
         InitializeControl();
     } catch (...) {
-        // No destructor runs for an object that was never made: the control
-        // goes, and the library is no longer held for it.
+        // No destructor runs for an object that was never made: here the
+        // control is released and the object's hold on the library let go.
         control_.reset();
         if (services_.module)
             services_.module->unlock();

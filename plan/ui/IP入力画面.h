@@ -85,8 +85,8 @@ public:
     // The one point of a single pick, into the edited row; the editor takes
     // the X or Y text when it is on that row's X or Y.
     void SinglePointPicked(double x, double y);
-    // The end of a pick, picked or cancelled: the pick is no longer active
-    // and the form comes to the front again, the rows picked kept.
+    // The end of a pick, picked or cancelled: marks the pick inactive and
+    // brings the form to the front again, keeping the rows picked.
     void EndPick();
     // The controls' events.
     void PlotvaneX1_OnAcadCmdWait();

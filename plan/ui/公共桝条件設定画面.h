@@ -76,8 +76,8 @@ public:
     void SeriesPointPicked(int k, double x, double y);
     // The one point of a single pick, into the pick row.
     void SinglePointPicked(double x, double y);
-    // The end of a pick, picked or cancelled: the pick is no longer active
-    // and the form comes to the front again, the rows picked kept.
+    // The end of a pick, picked or cancelled: marks the pick inactive and
+    // brings the form to the front again, keeping the rows picked.
     void EndPick();
     // The controls' events.
     void PlotvaneX1_OnAcadCmdWait();

@@ -385,7 +385,7 @@ Step TakeAttTemplate(Session& s, const Answer& a)
         return EndWithFault("template not found");
     }
     if (!ParseTemplate(bytes)) {
-        s.say({"** Invalid field specification **", "** フィールドの指定が無効です **"});
+        s.say({"** Invalid field definition **", "** フィールドの指定が無効です **"});
         return EndWithFault("template not valid");
     }
     s.control.pending.templateFile = file;

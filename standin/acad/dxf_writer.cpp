@@ -91,7 +91,7 @@ constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 //   and the product's own rounding adds less than another 1/8.
 // - There is then no other such m (two would lie a whole unit apart), and
 //   none with fewer decimals, so it is the text std::to_chars chooses, unless
-//   the exponent form is no longer ("1e+05", "1e-04"). Then, and for every
+//   the exponent form is shorter ("1e+05", "1e-04"). Then, and for every
 //   number this does not fit, std::to_chars writes the text.
 char* NumberText(double value, char* out)
 {

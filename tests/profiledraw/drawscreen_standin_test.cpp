@@ -179,7 +179,7 @@ TEST_F(IntoTheStandIn, AutoCadLtEndingPartWayLeavesTheEarlierDrawingAsItWas)
     draw();
     EXPECT_FALSE(autocad->running());
     EXPECT_EQ(ui.texts(), std::vector<std::string>{acadcmd::AcadDdeChannel::LinkLostMessage});
-    EXPECT_EQ(status(), "") << "the status line no longer names the earlier drawing as this run's";
+    EXPECT_EQ(status(), "") << "the status line does not name the earlier drawing as this run's";
     EXPECT_EQ(Slurp(dxf), savedDxf);
     EXPECT_EQ(Slurp(script), savedScript);
     EXPECT_EQ(FileNames(dxf.parent_path()), (std::vector<std::string>{"Drawing1.dxf", "Drawing1.scr"}));
@@ -223,7 +223,7 @@ TEST_F(IntoTheStandIn, ADrawingTheDiskCannotHoldKeepsTheEarlierFilesWhole)
 }
 
 // AutoCAD LT itself shows the drawing on its screen and says nothing of
-// files: the status line no longer names the stand-in's.
+// files: the status line names no file of the stand-in.
 TEST_F(IntoTheStandIn, AnAutoCadThatSaysNothingOfFilesLeavesTheStatusLineEmpty)
 {
     auto autocad = launch();
