@@ -59,6 +59,16 @@ void InterruptPick(const std::shared_ptr<acadhost::Control>& control)
     }
 }
 
+void ReleasePickControl(std::shared_ptr<acadhost::Control>& control, bool running)
+{
+    if (control) {
+        if (running)
+            InterruptPick(control);
+        control->events() = {};
+    }
+    control.reset();
+}
+
 bool RunPickTelling(const std::function<bool()>& pick)
 {
     try {

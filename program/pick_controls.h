@@ -33,6 +33,25 @@ bool RunPickTelling(const std::function<bool()>& pick);
 // the control is not told: it is being let go.
 void InterruptPick(const std::shared_ptr<acadhost::Control>& control);
 
+// Lets go of a pick form's control as the form goes: a pick that runs on
+// it (`running`) has its wait stopped (InterruptPick), the control's events
+// no longer reach the form, and the form's hold on it ends.
+void ReleasePickControl(std::shared_ptr<acadhost::Control>& control, bool running);
+
+// Hands the control's OnAcadCmdWait to `handler` of `form` while the form
+// lives; without a control nothing is handed.
+template <class F>
+void HandCmdWait(const std::shared_ptr<acadhost::Control>& control, F* form, void (F::*handler)())
+{
+    if (!control)
+        return;
+    QPointer<F> self(form);
+    control->events().OnAcadCmdWait = [self, handler] {
+        if (self)
+            (self.data()->*handler)();
+    };
+}
+
 // The hooks of a pick of `form`: the program's events run before each point;
 // the form counts as gone once it has been unloaded.
 template <class F>

@@ -133,14 +133,8 @@ void IP入力画面::Unload()
 {
     // A pick that runs keeps its control until it has ended; its wait for
     // a point is stopped, so that it ends now, as on a cancel.
-    for (std::shared_ptr<acadhost::Control>* c : {&PlotvaneX1, &PlotvaneX2}) {
-        if (*c) {
-            if (pick_->running)
-                kvt::InterruptPick(*c);
-            (*c)->events() = {};
-        }
-        c->reset();
-    }
+    kvt::ReleasePickControl(PlotvaneX1, pick_->running);
+    kvt::ReleasePickControl(PlotvaneX2, pick_->running);
 }
 
 void IP入力画面::makeControls()
@@ -158,11 +152,7 @@ void IP入力画面::makeControls()
                 self->PlotvaneX1_OnActiveChange();
         };
     }
-    if (PlotvaneX2)
-        PlotvaneX2->events().OnAcadCmdWait = [self] {
-            if (self)
-                self->PlotvaneX2_OnAcadCmdWait();
-        };
+    kvt::HandCmdWait(PlotvaneX2, this, &IP入力画面::PlotvaneX2_OnAcadCmdWait);
 }
 
 void IP入力画面::lockSharedControl()

@@ -122,31 +122,16 @@ void 公共桝条件設定画面::Unload()
 {
     // A pick that runs keeps its control until it has ended; its wait for
     // a point is stopped, so that it ends now, as on a cancel.
-    for (std::shared_ptr<acadhost::Control>* c : {&PlotvaneX1, &PlotvaneX2}) {
-        if (*c) {
-            if (pick_->running)
-                kvt::InterruptPick(*c);
-            (*c)->events() = {};
-        }
-        c->reset();
-    }
+    kvt::ReleasePickControl(PlotvaneX1, pick_->running);
+    kvt::ReleasePickControl(PlotvaneX2, pick_->running);
 }
 
 void 公共桝条件設定画面::makeControls()
 {
     PlotvaneX1 = kvt::MakePickControl("公共桝条件設定画面", "PlotvaneX1");
     PlotvaneX2 = kvt::MakePickControl("公共桝条件設定画面", "PlotvaneX2");
-    QPointer<公共桝条件設定画面> self(this);
-    if (PlotvaneX1)
-        PlotvaneX1->events().OnAcadCmdWait = [self] {
-            if (self)
-                self->PlotvaneX1_OnAcadCmdWait();
-        };
-    if (PlotvaneX2)
-        PlotvaneX2->events().OnAcadCmdWait = [self] {
-            if (self)
-                self->PlotvaneX2_OnAcadCmdWait();
-        };
+    kvt::HandCmdWait(PlotvaneX1, this, &公共桝条件設定画面::PlotvaneX1_OnAcadCmdWait);
+    kvt::HandCmdWait(PlotvaneX2, this, &公共桝条件設定画面::PlotvaneX2_OnAcadCmdWait);
 }
 
 void 公共桝条件設定画面::Activate()

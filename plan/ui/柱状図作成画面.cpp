@@ -155,13 +155,7 @@ void setUpGrid(forms::FlexGrid& g, const char* const headers[GridCols], bool lay
 void 柱状図作成画面::Load()
 {
     PlotvaneX2 = kvt::MakePickControl("柱状図作成画面", "PlotvaneX2");
-    if (PlotvaneX2) {
-        QPointer<柱状図作成画面> self(this);
-        PlotvaneX2->events().OnAcadCmdWait = [self] {
-            if (self)
-                self->PlotvaneX2_OnAcadCmdWait();
-        };
-    }
+    kvt::HandCmdWait(PlotvaneX2, this, &柱状図作成画面::PlotvaneX2_OnAcadCmdWait);
     showInputs(kvt::program().model().Borehole);
     setUp();
 }
@@ -170,12 +164,7 @@ void 柱状図作成画面::Unload()
 {
     // A pick that runs keeps its control until it has ended; its wait for
     // a point is stopped, so that it ends now, as on a cancel.
-    if (PlotvaneX2) {
-        if (pick_->running)
-            kvt::InterruptPick(PlotvaneX2);
-        PlotvaneX2->events() = {};
-    }
-    PlotvaneX2.reset();
+    kvt::ReleasePickControl(PlotvaneX2, pick_->running);
 }
 
 void 柱状図作成画面::Activate() { setUp(); }
