@@ -373,7 +373,7 @@ void 作図画面::作図開始ボタン_Click()
         setStatus(run.status);
         tell(run.told);
     } catch (const std::exception& e) {
-        forms::MsgBox(std::string("作図できませんでした。\n") + e.what(), forms::Buttons::Ok, forms::Icon::Critical);
+        drawingFailed(e);
     }
 }
 
@@ -443,6 +443,11 @@ void 作図画面::作図平面_Click()
 
 void 作図画面::測点プロットボタン_Click() { 窓->setVisible(true); }
 
+void 作図画面::drawingFailed(const std::exception& e)
+{
+    forms::MsgBox(std::string("作図できませんでした。\n") + e.what(), forms::Buttons::Ok, forms::Icon::Critical);
+}
+
 void 作図画面::キャンセル_Click() { 窓->setVisible(false); }
 
 void 作図画面::測点プロット_Click()
@@ -456,6 +461,6 @@ void 作図画面::測点プロット_Click()
         }
         deliver(pieces);
     } catch (const std::exception& e) {
-        forms::MsgBox(std::string("作図できませんでした。\n") + e.what(), forms::Buttons::Ok, forms::Icon::Critical);
+        drawingFailed(e);
     }
 }

@@ -7,6 +7,7 @@
 // values of the profile drawing. It is loaded once per run; 戻る only hides it.
 
 #include <array>
+#include <exception>
 #include <string>
 
 #include "acadcmd/channel.h"
@@ -121,6 +122,8 @@ protected:
 
 private:
     void setStatus(const std::string& text);
+    // Tells the user that a drawing failed, and why.
+    static void drawingFailed(const std::exception& e);
 
     QMenuBar* menuBar_ = nullptr;
     QStackedWidget* pages_ = nullptr;

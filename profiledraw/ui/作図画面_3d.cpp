@@ -32,11 +32,6 @@ plan::PlanColours planColours()
     return colours;
 }
 
-void failed(const std::exception& e)
-{
-    forms::MsgBox(std::string("作図できませんでした。\n") + e.what(), forms::Buttons::Ok, forms::Icon::Critical);
-}
-
 void keepLastColour(route::Model& m, const acadcmd::PieceList& out)
 {
     if (!out.lastColour().empty())
@@ -58,7 +53,7 @@ void 作図画面::D3ボタン_Click()
         keepLastColour(m, out);
         deliver(out);
     } catch (const std::exception& e) {
-        failed(e);
+        drawingFailed(e);
     }
 }
 
@@ -78,7 +73,7 @@ void 作図画面::桝作図ボタン_Click()
         plan::DrawInletsInPlan(m, out);
         deliver(out);
     } catch (const std::exception& e) {
-        failed(e);
+        drawingFailed(e);
     }
 }
 
@@ -93,6 +88,6 @@ void 作図画面::桝3D作図ボタン_Click()
         keepLastColour(m, out);
         deliver(out);
     } catch (const std::exception& e) {
-        failed(e);
+        drawingFailed(e);
     }
 }
