@@ -11,6 +11,7 @@
 
 #include "forms/grid.h"
 #include "forms/services.h"
+#include "mainwindow/twips.h"
 #include "mainwindow/入出力画面.h"
 #include "route/model.h"
 #include "route/pipedata.h"
@@ -24,7 +25,7 @@ constexpr const char* kSheetName = "縦断ｼｰﾄ";
 
 route::Model& M() { return kvt::program().model(); }
 
-int px(int twips) { return twips / 15; }
+using kvt::px;
 
 // Runs a handler; an error is told to the user.
 template <class F>

@@ -12,6 +12,7 @@
 #include "forms/grid.h"
 #include "forms/services.h"
 #include "mainwindow/routetools.h"
+#include "mainwindow/twips.h"
 #include "route/model.h"
 #include "route/recalc.h"
 #include "route/rows.h"
@@ -27,8 +28,7 @@ const char* const kNotAReferencePoint =
 const char* const kTooFewRows =
     "マンホールが2か所以上入力されていないため、管底高を設定できません。入力画面でマンホールNoを入力してください。";
 
-// Twips of the old layout to pixels (15 twips a pixel).
-int px(int twips) { return twips / 15; }
+using kvt::px;
 
 }  // namespace
 

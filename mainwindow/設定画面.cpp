@@ -15,6 +15,7 @@
 #include "forms/grid.h"
 #include "forms/services.h"
 #include "mainwindow/celleditor.h"
+#include "mainwindow/twips.h"
 #include "mainwindow/入出力画面.h"
 #include "mainwindow/管データ設定画面.h"
 #include "mainwindow/色設定画面.h"
@@ -33,8 +34,7 @@ route::Model& M() { return kvt::program().model(); }
 
 int rows() { return std::clamp<int>(M().ProfileRowCount, 0, route::MaxProfileRows); }
 
-// Twips of the grid layouts to pixels (15 twips a pixel on a 96 dpi screen).
-int px(int twips) { return twips / 15; }
+using kvt::px;
 
 void setRowHeights(forms::FlexGrid* g, int twips)
 {

@@ -17,6 +17,7 @@
 #include "forms/services.h"
 #include "mainwindow/celleditor.h"
 #include "mainwindow/sheetwindow.h"
+#include "mainwindow/twips.h"
 #include "plan/picked_point.h"
 #include "profiledraw/ui/作図画面.h"
 #include "program/acad_control.h"
@@ -35,8 +36,7 @@ route::Model& M() { return kvt::program().model(); }
 constexpr int GridRows = plan::IpGridRows + 1;  // the header and points 0..49
 constexpr int GridCols = 2;
 
-// Twips of the old layout to pixels (15 twips a pixel).
-int px(int twips) { return twips / 15; }
+using kvt::px;
 
 const char* const Keys[] = {"読込", "挿入", "削除", "転送", "完了"};
 

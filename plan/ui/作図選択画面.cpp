@@ -15,6 +15,7 @@
 #include "forms/grid.h"
 #include "forms/services.h"
 #include "mainwindow/celleditor.h"
+#include "mainwindow/twips.h"
 #include "plan/alignment.h"
 #include "plan/planview.h"
 #include "plan/station_table.h"
@@ -26,7 +27,7 @@ namespace {
 
 route::Model& M() { return kvt::program().model(); }
 
-int px(int twips) { return twips / 15; }
+using kvt::px;
 
 // The grid: station, added distance (both fixed columns) and manhole name.
 constexpr int kColumns = 3;

@@ -15,6 +15,7 @@
 #include "forms/grid.h"
 #include "forms/services.h"
 #include "mainwindow/sheetwindow.h"
+#include "mainwindow/twips.h"
 #include "plan/picked_point.h"
 #include "plan/ui/取付桝寸法設定画面.h"
 #include "program/acad_control.h"
@@ -30,8 +31,7 @@ using C = plan::InletColumn;
 constexpr int GridRows = 51;  // the header and inlets 1..50
 constexpr int GridCols = 9;
 
-// Twips of the old layout to pixels (15 twips a pixel).
-int px(int twips) { return twips / 15; }
+using kvt::px;
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption)
 {

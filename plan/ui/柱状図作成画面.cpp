@@ -16,6 +16,7 @@
 #include "forms/grid.h"
 #include "forms/services.h"
 #include "mainwindow/sheetwindow.h"
+#include "mainwindow/twips.h"
 #include "plan/borehole.h"
 #include "plan/picked_point.h"
 #include "profiledraw/rules.h"
@@ -37,8 +38,7 @@ constexpr int GridCols = 3;
 const char* const kNoWorkbookMessage =
     "ブックが開かれていないため、柱状図の入力を保存できません。ブックを開くか新規作成してから、もう一度作図してください。";
 
-// Twips of the old layout to pixels (15 twips a pixel).
-int px(int twips) { return twips / 15; }
+using kvt::px;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QLineEdit* e) { return e->text().toStdString(); }
