@@ -20,32 +20,9 @@ namespace {
 
 using acadcheck::Entity;
 using acadcheck::Kind;
-using F = route::ProfileRow;
 using Pieces = std::vector<std::string>;
 
-// A computed main pipe (stations 0, 20, 40; downstream inverts 12, 11.9,
-// 11.8; 5 per mille) and a plan table whose row 2 starts at station 10 at
-// alignment point 1 = (100 m, 200 m).
-route::Model mainPipe()
-{
-    const float stations[] = {0, 20, 40};
-    const float inverts[] = {12, 11.9f, 11.8f};
-    route::Model m = routetest::RouteBuilder()
-                         .rows(3,
-                               [&](int i, route::ProfileRowRecord& r) {
-                                   r.ProfileText[F::Station] = std::to_string(static_cast<int>(stations[i - 1]));
-                                   r.ProfileValue[F::Station] = stations[i - 1];
-                                   r.ProfileValue[F::InvertDown] = inverts[i - 1];
-                                   r.ProfileValue[F::Gradient] = i < 3 ? 5 : 0;
-                               })
-                         .model();
-    m.PlanRowCount = 2;
-    m.PlanText[1][4] = "0";
-    m.PlanText[2][4] = "10";
-    m.IpX[1] = 100000;
-    m.IpY[1] = 200000;
-    return m;
-}
+using routetest::InletMainPipe;
 
 // Inlet i of section 2: its box at (x, y), its connection point at (jx, jy).
 void addInlet(route::Model& m, int i, float x, float y, float jx, float jy, float ground = 15)
@@ -84,7 +61,7 @@ Pieces in3D(const route::Model& m, const char* dl, const plan::PlanColours& colo
 
 TEST(DrawInletsInPlan, CirclesFirstThenTheLinesToTheConnectionPoints)
 {
-    route::Model m = mainPipe();
+    route::Model m = InletMainPipe();
     addInlet(m, 1, 12.5f, 30, 10, 28);
     addInlet(m, 2, 40, 31.25f, 41, 28.5f);
     const Pieces pieces = inPlan(m);
@@ -114,7 +91,7 @@ class InletCircleRadius : public testing::TestWithParam<RadiusCase> {};
 TEST_P(InletCircleRadius, IsTheScaleTimesTheSizeOnPaper)
 {
     const RadiusCase& r = GetParam();
-    route::Model m = mainPipe();
+    route::Model m = InletMainPipe();
     addInlet(m, 1, 1, 2, 3, 4);
     m.PlanScaleText = r.scale;
     m.InletCircleText = r.size;
@@ -128,14 +105,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, InletCircleRadius,
                                          RadiusCase{"NoNumberIsZero", "abc", "0.5", "0"}),
                          [](const testing::TestParamInfo<RadiusCase>& info) { return std::string(info.param.name); });
 
-TEST(DrawInletsInPlan, WithoutInletsNothingIsSent) { EXPECT_TRUE(inPlan(mainPipe()).empty()); }
+TEST(DrawInletsInPlan, WithoutInletsNothingIsSent) { EXPECT_TRUE(inPlan(InletMainPipe()).empty()); }
 
 TEST(DrawInletsIn3D, TheCircleSitsAtGroundAndThePipeRunsItsSixPointsDownToTheMainPipe)
 {
     // The inlet 5 m from its connection point: a level run of 1 m, a bend of
     // 3.7 m falling at 15 degrees, a last run of 0.3 m falling at 30 degrees,
     // down to the main pipe's invert at station 10 (12 - 10 x 5 / 1000).
-    route::Model m = mainPipe();
+    route::Model m = InletMainPipe();
     addInlet(m, 1, 103, 204, 100, 200);
     ASSERT_TRUE(route::ComputeInletGeometry(m).messages.empty());
     const acadcheck::Checker c = checked(in3D(m, "10", {-1, -1, 4, -1}));
@@ -169,12 +146,12 @@ TEST(DrawInletsIn3D, TheCircleSitsAtGroundAndThePipeRunsItsSixPointsDownToTheMai
 
 TEST(DrawInletsIn3D, WithoutInletsOnlyTheTwoColourCommandsAreSent)
 {
-    EXPECT_EQ(in3D(mainPipe(), "10"), (Pieces{"_cecolor\rBylayer\r", "_cecolor\rBylayer\r"}));
+    EXPECT_EQ(in3D(InletMainPipe(), "10"), (Pieces{"_cecolor\rBylayer\r", "_cecolor\rBylayer\r"}));
 }
 
 TEST(DrawInletsIn3D, HeightsAreTheSingleGroundLessTheDatumInDoublePrecision)
 {
-    route::Model m = mainPipe();
+    route::Model m = InletMainPipe();
     addInlet(m, 1, 103, 204, 100, 200, 12.345f);
     route::ComputeInletGeometry(m);
     const Pieces pieces = in3D(m, "10");
@@ -184,7 +161,7 @@ TEST(DrawInletsIn3D, HeightsAreTheSingleGroundLessTheDatumInDoublePrecision)
 
 TEST(DrawInletsIn3D, AnInletWithoutAPipeKeepsItsCircleAndDrawsNoLine)
 {
-    route::Model m = mainPipe();
+    route::Model m = InletMainPipe();
     addInlet(m, 1, 100, 200, 100, 200);  // on its own connection point
     addInlet(m, 2, 103, 204, 100, 200);
     const route::InletGeometryResult g = route::ComputeInletGeometry(m);

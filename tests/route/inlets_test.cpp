@@ -12,30 +12,7 @@ namespace {
 
 using F = route::ProfileRow;
 
-// A computed profile: stations 0, 20, 40; downstream inverts 12, 11.9, 11.8;
-// gradient 5 per mille on both spans.
-route::Model profileWithInlets()
-{
-    const float stations[] = {0, 20, 40};
-    const float inverts[] = {12, 11.9f, 11.8f};
-    route::Model m = routetest::RouteBuilder()
-                         .rows(3,
-                               [&](int i, route::ProfileRowRecord& r) {
-                                   r.ProfileText[F::ManholeNo] = "No." + std::to_string(i);
-                                   r.ProfileText[F::Station] = std::to_string(static_cast<int>(stations[i - 1]));
-                                   r.ProfileValue[F::Station] = stations[i - 1];
-                                   r.ProfileValue[F::InvertDown] = inverts[i - 1];
-                                   r.ProfileValue[F::Gradient] = i < 3 ? 5 : 0;
-                               })
-                         .model();
-    // Plan row 2 starts at station 10, at alignment point 1 = (100 m, 200 m).
-    m.PlanRowCount = 2;
-    m.PlanText[1][4] = "0";
-    m.PlanText[2][4] = "10";
-    m.IpX[1] = 100000;
-    m.IpY[1] = 200000;
-    return m;
-}
+using routetest::InletMainPipe;
 
 // Inlet i in section 2, its connection point dx, dy from alignment point 1 and
 // the inlet itself 3 m and 4 m further (5 m away).
@@ -53,7 +30,7 @@ void addInlet(route::Model& m, int i, float joinDx, float joinDy, float inletDx 
 
 TEST(ComputeInletGeometry, FiveMetreInletFollowsTheRunsAndBends)
 {
-    route::Model m = profileWithInlets();
+    route::Model m = InletMainPipe();
     addInlet(m, 1, 0, 0, 3, 4);
     const route::InletGeometryResult r = route::ComputeInletGeometry(m);
     EXPECT_TRUE(r.messages.empty());
@@ -97,7 +74,7 @@ class InletStations : public testing::TestWithParam<StationCase> {};
 TEST_P(InletStations, StationIsCutAndInvertComesFromItsSpan)
 {
     const StationCase c = GetParam();
-    route::Model m = profileWithInlets();
+    route::Model m = InletMainPipe();
     addInlet(m, 1, c.joinDx, 0);
     m.PlanText[2][4] = c.planStation;
     m.InletMainInvert[1] = -99;
@@ -185,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ComputeInletGeometry, SectionOutsideThePlanKeepsTheStation)
 {
-    route::Model m = profileWithInlets();
+    route::Model m = InletMainPipe();
     addInlet(m, 1, 0, 0);
     m.InletSection[1] = 3;
     m.InletStation[1] = 7;
@@ -195,7 +172,7 @@ TEST(ComputeInletGeometry, SectionOutsideThePlanKeepsTheStation)
 
 TEST(ComputeInletGeometry, InletsTooNearTheirConnectionPointAreLeftOutAndNamedOnce)
 {
-    route::Model m = profileWithInlets();
+    route::Model m = InletMainPipe();
     addInlet(m, 1, 0, 0, 3, 4);     // 5 m: fine
     addInlet(m, 2, 1, 0, 0, 0);     // on its connection point
     addInlet(m, 3, 2, 0, 0.6f, 0.8f);   // 1 m: shorter than 1.0 + 0.3
@@ -218,7 +195,7 @@ TEST(ComputeInletGeometry, InletsTooNearTheirConnectionPointAreLeftOutAndNamedOn
 
 TEST(ComputeInletGeometry, ExactlyTheTwoRunsLongHasNoFifteenDegreeBend)
 {
-    route::Model m = profileWithInlets();
+    route::Model m = InletMainPipe();
     addInlet(m, 1, 0, 0, 1.3f, 0);
     const route::InletGeometryResult r = route::ComputeInletGeometry(m);
     EXPECT_TRUE(r.messages.empty());
@@ -227,7 +204,7 @@ TEST(ComputeInletGeometry, ExactlyTheTwoRunsLongHasNoFifteenDegreeBend)
 
 TEST(ComputeInletMainInverts, NeedsTwoStationsWhenThereAreInlets)
 {
-    route::Model m = profileWithInlets();
+    route::Model m = InletMainPipe();
     addInlet(m, 1, 0, 0);
     m.ProfileRowCount = 1;
     m.InletMainInvert[1] = -99;
@@ -238,7 +215,7 @@ TEST(ComputeInletMainInverts, NeedsTwoStationsWhenThereAreInlets)
     // The pipe points are still laid out.
     EXPECT_FLOAT_EQ(m.InletPipeZ[1][5], -99);
 
-    route::Model none = profileWithInlets();
+    route::Model none = InletMainPipe();
     none.ProfileRowCount = 0;
     EXPECT_TRUE(route::ComputeInletGeometry(none).messages.empty());
 }

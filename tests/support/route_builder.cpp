@@ -77,4 +77,27 @@ RouteBuilder typedRoute(std::initializer_list<RouteBuilder::Texts> rows)
     return b;
 }
 
+route::Model InletMainPipe()
+{
+    using F = route::ProfileRow;
+    const float stations[] = {0, 20, 40};
+    const float inverts[] = {12, 11.9f, 11.8f};
+    route::Model m = RouteBuilder()
+                         .rows(3,
+                               [&](int i, route::ProfileRowRecord& r) {
+                                   r.ProfileText[F::ManholeNo] = "No." + std::to_string(i);
+                                   r.ProfileText[F::Station] = std::to_string(static_cast<int>(stations[i - 1]));
+                                   r.ProfileValue[F::Station] = stations[i - 1];
+                                   r.ProfileValue[F::InvertDown] = inverts[i - 1];
+                                   r.ProfileValue[F::Gradient] = i < 3 ? 5 : 0;
+                               })
+                         .model();
+    m.PlanRowCount = 2;
+    m.PlanText[1][4] = "0";
+    m.PlanText[2][4] = "10";
+    m.IpX[1] = 100000;
+    m.IpY[1] = 200000;
+    return m;
+}
+
 }  // namespace routetest

@@ -59,4 +59,10 @@ private:
 // row with a sand bed of 100 mm.
 RouteBuilder typedRoute(std::initializer_list<RouteBuilder::Texts> rows);
 
+// The main pipe the public inlets join, as computed: rows No.1..No.3 at
+// stations 0, 20, 40; downstream inverts 12, 11.9, 11.8; 5 per mille on both
+// spans. Plan row 2 starts at station 10, at alignment point 1 = (100 m,
+// 200 m); the inlets of section 2 lie beside it.
+route::Model InletMainPipe();
+
 }  // namespace routetest
