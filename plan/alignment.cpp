@@ -28,8 +28,7 @@ namespace {
 using route::Model;
 using route::Single;
 
-// Single storage.
-Single S(double x) { return static_cast<Single>(x); }
+using rt::ToSingle;
 
 // Seven decimals of pi: arc tangents into degrees and the direction of a
 // vertical leg.
@@ -84,17 +83,17 @@ void computeShape(Model& m)
     const auto& X = m.IpX;
     const auto& Y = m.IpY;
     for (int i = 1; i <= n + 1; ++i)
-        m.LegLength[i] = S(dist(X[i - 1], Y[i - 1], X[i], Y[i]));
+        m.LegLength[i] = ToSingle(dist(X[i - 1], Y[i - 1], X[i], Y[i]));
 
     for (int i = 1; i <= n; ++i) {
-        Single c = S(((static_cast<double>(X[i + 1]) - X[i]) * (static_cast<double>(X[i]) - X[i - 1]) +
+        Single c = ToSingle(((static_cast<double>(X[i + 1]) - X[i]) * (static_cast<double>(X[i]) - X[i - 1]) +
                       (static_cast<double>(Y[i + 1]) - Y[i]) * (static_cast<double>(Y[i]) - Y[i - 1])) /
                      (static_cast<double>(m.LegLength[i + 1]) * m.LegLength[i]));
         // Legs in line come out a hair beyond 1 in single precision.
         c = std::clamp(c, -1.0f, 1.0f);
         if (std::fabs(c) != 1) {
             const double cd = c;
-            m.IpAngle[i] = S(std::atan(-cd / std::sqrt(1 - cd * cd)) + 2 * std::atan(1.0));
+            m.IpAngle[i] = ToSingle(std::atan(-cd / std::sqrt(1 - cd * cd)) + 2 * std::atan(1.0));
         } else {
             m.IpAngle[i] = 0;
         }
@@ -103,8 +102,8 @@ void computeShape(Model& m)
     for (int i = 1; i <= n; ++i) {
         const double r = m.IpRadius[i];
         if (r != 0) {
-            m.TangentLength[i] = S(r * std::tan(static_cast<double>(m.IpAngle[i]) * 0.5));
-            m.CurveLength[i] = S(r * m.IpAngle[i]);
+            m.TangentLength[i] = ToSingle(r * std::tan(static_cast<double>(m.IpAngle[i]) * 0.5));
+            m.CurveLength[i] = ToSingle(r * m.IpAngle[i]);
         } else {
             m.TangentLength[i] = 0;
             m.CurveLength[i] = 0;
@@ -115,10 +114,10 @@ void computeShape(Model& m)
         const double t = m.TangentLength[i];
         const double in = m.LegLength[i];
         const double out = m.LegLength[i + 1];
-        m.CurveStartPoint[i][1] = S(X[i] - (static_cast<double>(X[i]) - X[i - 1]) * t / in);
-        m.CurveStartPoint[i][2] = S(Y[i] - (static_cast<double>(Y[i]) - Y[i - 1]) * t / in);
-        m.CurveEndPoint[i][1] = S((static_cast<double>(X[i + 1]) - X[i]) * t / out + X[i]);
-        m.CurveEndPoint[i][2] = S((static_cast<double>(Y[i + 1]) - Y[i]) * t / out + Y[i]);
+        m.CurveStartPoint[i][1] = ToSingle(X[i] - (static_cast<double>(X[i]) - X[i - 1]) * t / in);
+        m.CurveStartPoint[i][2] = ToSingle(Y[i] - (static_cast<double>(Y[i]) - Y[i - 1]) * t / in);
+        m.CurveEndPoint[i][1] = ToSingle((static_cast<double>(X[i + 1]) - X[i]) * t / out + X[i]);
+        m.CurveEndPoint[i][2] = ToSingle((static_cast<double>(Y[i + 1]) - Y[i]) * t / out + Y[i]);
     }
 }
 
@@ -127,7 +126,7 @@ void computeShape(Model& m)
 void writeColumns(const Model& m, wb::Sheet& ip)
 {
     const int n = m.IpCount;
-    auto metres = [](Single mm) { return S(mm / 1000.0); };
+    auto metres = [](Single mm) { return ToSingle(mm / 1000.0); };
     for (int i = 1; i <= n + 1; ++i)
         ip.setNumber(i + FirstRow, LegColumn, metres(m.LegLength[i]));
     for (int row = n + 7; row <= LastRow; ++row)
@@ -153,12 +152,12 @@ std::string checkLegs(const Model& m)
     const auto& Y = m.IpY;
     // Two legs that both change in Y and have the same slope.
     for (int e = 1; e <= n; ++e) {
-        const Single dy1 = S(static_cast<double>(Y[e]) - Y[e - 1]);
-        const Single dy2 = S(static_cast<double>(Y[e + 1]) - Y[e]);
+        const Single dy1 = ToSingle(static_cast<double>(Y[e]) - Y[e - 1]);
+        const Single dy2 = ToSingle(static_cast<double>(Y[e + 1]) - Y[e]);
         if (dy1 == 0 || dy2 == 0)
             continue;
-        const Single m1 = S((static_cast<double>(X[e - 1]) - X[e]) / dy1);
-        const Single m2 = S((static_cast<double>(X[e]) - X[e + 1]) / dy2);
+        const Single m1 = ToSingle((static_cast<double>(X[e - 1]) - X[e]) / dy1);
+        const Single m2 = ToSingle((static_cast<double>(X[e]) - X[e + 1]) / dy2);
         if (m1 == m2)
             return ParallelLegsMessage;
     }
@@ -181,32 +180,33 @@ void computeStations(Model& m)
     const auto& X = m.IpX;
     const auto& Y = m.IpY;
     for (int i = 1; i <= n + 1; ++i) {
-        const Single dX = S(static_cast<double>(X[i]) - X[i - 1]);
-        const Single dY = S(static_cast<double>(Y[i]) - Y[i - 1]);
+        const Single dX = ToSingle(static_cast<double>(X[i]) - X[i - 1]);
+        const Single dY = ToSingle(static_cast<double>(Y[i]) - Y[i - 1]);
         if (dX != 0)
-            m.LegDirection[i] = S(std::atan(static_cast<double>(dY) / dX));
+            m.LegDirection[i] = ToSingle(std::atan(static_cast<double>(dY) / dX));
         else if (dY > 0)
-            m.LegDirection[i] = S(PiSeven / 2);
+            m.LegDirection[i] = ToSingle(PiSeven / 2);
         else
-            m.LegDirection[i] = S(-PiSeven / 2);
+            m.LegDirection[i] = ToSingle(-PiSeven / 2);
     }
 
     for (int j = 1; j <= n; ++j)
-        m.SegmentLength[j][2] = S(rnd(m.CurveLength[j]));
+        m.SegmentLength[j][2] = ToSingle(rnd(m.CurveLength[j]));
     m.CurveEndPoint[0][1] = X[0];
     m.CurveEndPoint[0][2] = Y[0];
     for (int j = 1; j <= n; ++j)
-        m.SegmentLength[j][1] = S(rnd(dist(m.CurveEndPoint[j - 1][1], m.CurveEndPoint[j - 1][2],
+        m.SegmentLength[j][1] = ToSingle(rnd(dist(m.CurveEndPoint[j - 1][1], m.CurveEndPoint[j - 1][2],
                                             m.CurveStartPoint[j][1], m.CurveStartPoint[j][2])));
-    m.LastStraightLength = S(rnd(dist(m.CurveEndPoint[n][1], m.CurveEndPoint[n][2], X[n + 1], Y[n + 1])));
+    m.LastStraightLength = ToSingle(rnd(dist(m.CurveEndPoint[n][1], m.CurveEndPoint[n][2], X[n + 1], Y[n + 1])));
 
     m.AlignStation[0] = 0;
     for (int j = 1; j <= n; ++j) {
-        m.AlignStation[j] = S(static_cast<double>(m.SegmentLength[j][1]) + m.AlignStation[j - 1] + m.SegmentLength[j][2]);
-        m.CurveStartStation[j] = S(static_cast<double>(m.SegmentLength[j][1]) + m.AlignStation[j - 1]);
+        m.AlignStation[j] =
+            ToSingle(static_cast<double>(m.SegmentLength[j][1]) + m.AlignStation[j - 1] + m.SegmentLength[j][2]);
+        m.CurveStartStation[j] = ToSingle(static_cast<double>(m.SegmentLength[j][1]) + m.AlignStation[j - 1]);
         m.CurveEndStation[j] = m.AlignStation[j];
     }
-    m.AlignStation[n + 1] = S(static_cast<double>(m.LastStraightLength) + m.AlignStation[n]);
+    m.AlignStation[n + 1] = ToSingle(static_cast<double>(m.LastStraightLength) + m.AlignStation[n]);
 }
 
 // Places rows 1..rows of the table being placed, from the station texts (m)
@@ -215,7 +215,7 @@ template <class StationText>
 void locateRows(Model& m, int rows, StationText stationText)
 {
     for (int k = 1; k <= rows; ++k)
-        m.PlanStationMm[k] = S(rt::Val(stationText(k)) * 1000);
+        m.PlanStationMm[k] = ToSingle(rt::Val(stationText(k)) * 1000);
     for (int k = 1; k <= rows; ++k) {
         m.LocateRow = static_cast<route::Integer>(k);
         LocateStation(m);

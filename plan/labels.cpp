@@ -16,7 +16,7 @@ namespace {
 using acadcmd::Num;
 using acadcmd::Pt;
 
-Single S(double x) { return static_cast<Single>(x); }
+using rt::ToSingle;
 
 // Seven decimals of pi, for arc tangents into degrees; five decimals of pi,
 // for degrees into radians.
@@ -82,7 +82,7 @@ double scale(const route::Model& m) { return rt::Val(m.PlanScaleText); }
 void label(const route::Model& m, double x, double y, Single rotation, std::string_view text,
            acadcmd::PieceList& out)
 {
-    out.text(Pt(S(x), S(y)), Num(m.PlanTextHeight), Num(rotation), text);
+    out.text(Pt(ToSingle(x), ToSingle(y)), Num(m.PlanTextHeight), Num(rotation), text);
 }
 
 // The section points 1..SectionPointCount placed on the route.
@@ -91,7 +91,7 @@ int placeSectionPoints(route::Model& m)
     const int count = std::clamp<int>(m.SectionPointCount, 0, LastSectionRow);
     for (int k = 1; k <= count; ++k) {
         const auto i = static_cast<std::size_t>(k);
-        m.PlanStationMm[i] = S(static_cast<double>(m.RefStation[i]) * 1000);
+        m.PlanStationMm[i] = ToSingle(static_cast<double>(m.RefStation[i]) * 1000);
         m.LocateRow = static_cast<route::Integer>(k);
         LocateSectionPoint(m);
     }
@@ -102,16 +102,16 @@ int placeSectionPoints(route::Model& m)
 
 std::optional<Single> TextDirection(PlanPoint a, PlanPoint b)
 {
-    const Single dx = S(static_cast<double>(b.x) - a.x);
-    const Single dy = S(static_cast<double>(b.y) - a.y);
+    const Single dx = ToSingle(static_cast<double>(b.x) - a.x);
+    const Single dy = ToSingle(static_cast<double>(b.y) - a.y);
     Single alpha = 0;
     if (dx != 0)
-        alpha = S(std::fabs(std::atan(static_cast<double>(dy) / dx)) * 180 / PiSeven);
+        alpha = ToSingle(std::fabs(std::atan(static_cast<double>(dy) / dx)) * 180 / PiSeven);
     switch (DirectionCase(dx, dy)) {
     case 1: return alpha;
-    case 2: return S(360.0 - alpha);
-    case 3: return S(180.0 + alpha);
-    case 4: return S(180.0 - alpha);
+    case 2: return ToSingle(360.0 - alpha);
+    case 3: return ToSingle(180.0 + alpha);
+    case 4: return ToSingle(180.0 - alpha);
     case 5: return Single(90);
     case 6: return Single(270);
     case 7: return Single(0);
@@ -140,7 +140,7 @@ void DrawPointLabel(const route::Model& m, PlanPoint p, Single phi, std::string_
     const Frame f = frame(phi);
     const double x = p.x + 5 * s * f.t.x + 0.2 * offset * f.n.x;
     const double y = p.y + 5 * s * f.t.y + 0.2 * offset * f.n.y;
-    label(m, x, y, S(static_cast<double>(phi) + 90), text, out);
+    label(m, x, y, ToSingle(static_cast<double>(phi) + 90), text, out);
 }
 
 void DrawPlanStationLabel(const route::Model& m, acadcmd::PieceList& out)
@@ -171,7 +171,7 @@ void DrawPlanSpanLabels(const route::Model& m, acadcmd::PieceList& out)
 void DrawPlanSectionPoints(route::Model& m, acadcmd::PieceList& out)
 {
     const int count = placeSectionPoints(m);
-    const Single r = S(6 * scale(m));
+    const Single r = ToSingle(6 * scale(m));
     const double offset = m.PlanTextOffset;
     for (int k = 1; k + 1 <= count; ++k) {
         const PlanPoint a = sectionPoint(m, k);
@@ -180,13 +180,13 @@ void DrawPlanSectionPoints(route::Model& m, acadcmd::PieceList& out)
         const double x = (static_cast<double>(a.x) + b.x) / 2 + 1.5 * offset * f.n.x + r * f.b.x;
         const double y = (static_cast<double>(a.y) + b.y) / 2 + 1.5 * offset * f.n.y + r * f.b.y;
         if (r > 0)  // AutoCAD refuses a circle of no size
-            out.circle(Pt(S(x), S(y)), Num(r));
+            out.circle(Pt(ToSingle(x), ToSingle(y)), Num(r));
     }
 }
 
 void DrawPlanSectionNotes(route::Model& m, acadcmd::PieceList& out)
 {
-    const Single r = S(6 * scale(m));
+    const Single r = ToSingle(6 * scale(m));
     const int count = placeSectionPoints(m);
     const double o = m.PlanTextOffset;
     for (int k = 1; k + 1 <= count; ++k) {
@@ -203,7 +203,7 @@ void DrawPlanSectionNotes(route::Model& m, acadcmd::PieceList& out)
               m.SectionRoute[i], out);
         label(m, mx + 1.5 * o * f.n.x, my + 1.5 * o * f.n.y, phi, "◎" + rt::StrText(m.SectionPipeDia[i]), out);
         label(m, mx + 1.3 * o * f.n.x, my + 1.3 * o * f.n.y, phi, "  " + rt::StrText(m.SectionGrade[i]) + "‰", out);
-        const Single length = S(static_cast<double>(m.RefStation[i + 1]) - m.RefStation[i]);
+        const Single length = ToSingle(static_cast<double>(m.RefStation[i + 1]) - m.RefStation[i]);
         label(m, mx + 1.1 * o * f.n.x, my + 1.1 * o * f.n.y, phi, route::FormatFixed3(length) + "m", out);
     }
 }

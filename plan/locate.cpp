@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "route/model.h"
+#include "runtime/numtext.h"
 
 namespace plan {
 
 namespace {
 
-// Single storage.
-Single S(double x) { return static_cast<Single>(x); }
+using rt::ToSingle;
 
 // Five decimals of pi: the right angles of the locating.
 constexpr double PiFive = 3.14159;
@@ -24,8 +24,8 @@ double along(double d, Single length) { return length != 0 ? d / length : 0.0; }
 PlanPoint alongLeg(const route::Model& m, int leg, Single fromX, Single fromY, Single d)
 {
     const double share = along(d, m.LegLength[leg]);
-    return {S(fromX + (static_cast<double>(m.IpX[leg]) - m.IpX[leg - 1]) * share),
-            S(fromY + (static_cast<double>(m.IpY[leg]) - m.IpY[leg - 1]) * share)};
+    return {ToSingle(fromX + (static_cast<double>(m.IpX[leg]) - m.IpX[leg - 1]) * share),
+            ToSingle(fromY + (static_cast<double>(m.IpY[leg]) - m.IpY[leg - 1]) * share)};
 }
 
 // The point of curve j at station s, at or after the curve's start.
@@ -36,13 +36,13 @@ PlanPoint onCurve(const route::Model& m, int j, Single s)
     const double r = m.IpRadius[j];
     if (r == 0)
         return {xs, ys};  // a stale alignment: the curve has no length
-    const Single d = S(static_cast<double>(s) - m.AlignStation[j - 1] - m.SegmentLength[j][1]);
-    const Single h = S(d / (2 * r));
-    const Single c = S(2 * r * std::sin(static_cast<double>(h)));
-    const Single alpha = S(std::fabs(static_cast<double>(m.LegDirection[j])));
+    const Single d = ToSingle(static_cast<double>(s) - m.AlignStation[j - 1] - m.SegmentLength[j][1]);
+    const Single h = ToSingle(d / (2 * r));
+    const Single c = ToSingle(2 * r * std::sin(static_cast<double>(h)));
+    const Single alpha = ToSingle(std::fabs(static_cast<double>(m.LegDirection[j])));
     const bool left = TurnSideAt(m, j) == TurnSide::Left;
-    const int kase = DirectionCase(S(static_cast<double>(m.IpX[j]) - m.IpX[j - 1]),
-                                   S(static_cast<double>(m.IpY[j]) - m.IpY[j - 1]));
+    const int kase = DirectionCase(ToSingle(static_cast<double>(m.IpX[j]) - m.IpX[j - 1]),
+                                   ToSingle(static_cast<double>(m.IpY[j]) - m.IpY[j - 1]));
 
     // The chord angle and the signs of the chord's two parts, case by case:
     // the curve start moved by the chord in the direction of the leg turned
@@ -67,8 +67,8 @@ PlanPoint onCurve(const route::Model& m, int j, Single s)
     case 8: phi = h; sx = -1; sy = left ? -1 : 1; break;
     default: return {xs, ys};  // no direction: a leg of length 0
     }
-    const double f = S(phi);
-    return {S(xs + sx * (c * std::cos(f))), S(ys + sy * (c * std::sin(f)))};
+    const double f = ToSingle(phi);
+    return {ToSingle(xs + sx * (c * std::cos(f))), ToSingle(ys + sy * (c * std::sin(f)))};
 }
 
 // The number of intersection points, or -1 when there is no route (fewer
@@ -100,7 +100,7 @@ TurnSide TurnSideAt(const route::Model& m, int j)
         return TurnSide::Right;
     const double x0 = m.IpX[j - 1], x1 = m.IpX[j], x2 = m.IpX[j + 1];
     const double y0 = m.IpY[j - 1], y1 = m.IpY[j], y2 = m.IpY[j + 1];
-    const Single cross = S((y2 - y1) * (x1 - x0) - (y1 - y0) * (x2 - x1));
+    const Single cross = ToSingle((y2 - y1) * (x1 - x0) - (y1 - y0) * (x2 - x1));
     return cross > 0 ? TurnSide::Left : TurnSide::Right;
 }
 
@@ -114,16 +114,16 @@ PlanPoint PlaceStation(const route::Model& m, Single station, bool* onLastStraig
     for (int j = 1; j <= n; ++j) {
         if (!(m.AlignStation[j - 1] <= station && station < m.AlignStation[j]))
             continue;
-        const Single curveStart = S(static_cast<double>(m.AlignStation[j]) - m.SegmentLength[j][2]);
+        const Single curveStart = ToSingle(static_cast<double>(m.AlignStation[j]) - m.SegmentLength[j][2]);
         if (curveStart > station) {
-            const Single d = S(static_cast<double>(station) - m.AlignStation[j - 1]);
+            const Single d = ToSingle(static_cast<double>(station) - m.AlignStation[j - 1]);
             return alongLeg(m, j, m.CurveEndPoint[j - 1][1], m.CurveEndPoint[j - 1][2], d);
         }
         return onCurve(m, j, station);
     }
     if (onLastStraight)
         *onLastStraight = true;
-    const Single d = S(static_cast<double>(station) - m.AlignStation[n]);
+    const Single d = ToSingle(static_cast<double>(station) - m.AlignStation[n]);
     return alongLeg(m, n + 1, m.CurveEndPoint[n][1], m.CurveEndPoint[n][2], d);
 }
 
@@ -132,7 +132,7 @@ PlanPoint RouteEnd(const route::Model& m)
     const int n = ipCount(m);
     if (n < 0)
         return {m.IpX[0], m.IpY[0]};
-    const Single d = S(static_cast<double>(m.AlignStation[n + 1]) - m.AlignStation[n]);
+    const Single d = ToSingle(static_cast<double>(m.AlignStation[n + 1]) - m.AlignStation[n]);
     return alongLeg(m, n + 1, m.CurveEndPoint[n][1], m.CurveEndPoint[n][2], d);
 }
 

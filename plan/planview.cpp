@@ -16,16 +16,16 @@ namespace {
 using acadcmd::Num;
 using acadcmd::Pt;
 
-Single S(double x) { return static_cast<Single>(x); }
+using rt::ToSingle;
 
 }  // namespace
 
 void SetPlanViewSizes(route::Model& m, const std::string& circleText)
 {
     const double s = rt::Val(m.PlanScaleText);
-    m.PlanTextHeight = S(s * rt::Val(m.PlanTextSizeText));
-    m.PlanCircleRadius = S(s * rt::Val(circleText));
-    m.PlanTextOffset = S(s * rt::Val(m.PlanTextPosText));
+    m.PlanTextHeight = ToSingle(s * rt::Val(m.PlanTextSizeText));
+    m.PlanCircleRadius = ToSingle(s * rt::Val(circleText));
+    m.PlanTextOffset = ToSingle(s * rt::Val(m.PlanTextPosText));
 }
 
 void DrawPlanView(route::Model& m, const PlanViewChoice& choice, acadcmd::PieceList& out)
@@ -42,7 +42,7 @@ void DrawPlanView(route::Model& m, const PlanViewChoice& choice, acadcmd::PieceL
         // the route end.
         bool endLocated = false;
         if (rows >= 1)
-            PlaceStation(m, S(rt::Val(m.PlanText[static_cast<std::size_t>(rows)][4]) * 1000), &endLocated);
+            PlaceStation(m, ToSingle(rt::Val(m.PlanText[static_cast<std::size_t>(rows)][4]) * 1000), &endLocated);
         const int last = endLocated ? rows + 1 : rows;
         auto point = [&m](int i) {
             const auto row = static_cast<std::size_t>(i);

@@ -16,7 +16,7 @@ using acadcmd::Num;
 using acadcmd::Pt;
 using route::Single;
 
-Single S(double x) { return static_cast<Single>(x); }
+using rt::ToSingle;
 
 }  // namespace
 
@@ -30,19 +30,19 @@ void DrawPlanRoute(route::Model& m, Single w, acadcmd::PieceList& out)
     // The span stations: the plan rows' own, in millimetres.
     std::vector<Single> s(static_cast<std::size_t>(spans) + 1);
     for (int h = 0; h <= spans; ++h)
-        s[h] = S(rt::Val(m.PlanText[h + 1][4]) * 1000);
+        s[h] = ToSingle(rt::Val(m.PlanText[h + 1][4]) * 1000);
 
     // Inner (A) and outer (B) mark stations: one circle radius and three
     // from each span end.
     const int marks = 2 * spans;
     std::vector<Single> a(marks + 2), b(marks + 2);
-    a[1] = S(static_cast<double>(s[0]) + w);
-    b[1] = S(static_cast<double>(s[0]) + 3.0 * w);
+    a[1] = ToSingle(static_cast<double>(s[0]) + w);
+    b[1] = ToSingle(static_cast<double>(s[0]) + 3.0 * w);
     for (int h = 1; h <= spans; ++h) {
-        a[2 * h] = S(static_cast<double>(s[h]) - w);
-        a[2 * h + 1] = S(static_cast<double>(s[h]) + w);
-        b[2 * h] = S(static_cast<double>(s[h]) - 3.0 * w);
-        b[2 * h + 1] = S(static_cast<double>(s[h]) + 3.0 * w);
+        a[2 * h] = ToSingle(static_cast<double>(s[h]) - w);
+        a[2 * h + 1] = ToSingle(static_cast<double>(s[h]) + w);
+        b[2 * h] = ToSingle(static_cast<double>(s[h]) - 3.0 * w);
+        b[2 * h + 1] = ToSingle(static_cast<double>(s[h]) + 3.0 * w);
     }
 
     // The mark points Q (inner) and U (outer).

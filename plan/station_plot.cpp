@@ -17,7 +17,7 @@ const char* const NoPlanSizesMessage =
 
 namespace {
 
-Single S(double x) { return static_cast<Single>(x); }
+using rt::ToSingle;
 
 // The length of the chord whose direction the label takes: on a curve a
 // chord is parallel to the tangent at its middle.
@@ -26,8 +26,8 @@ constexpr double ChordMm = 1000;
 Single directionAt(const route::Model& m, Single station)
 {
     const double from = station >= ChordMm / 2 ? station - ChordMm / 2 : static_cast<double>(station);
-    const PlanPoint a = PlaceStation(m, S(from));
-    const PlanPoint b = PlaceStation(m, S(from + ChordMm));
+    const PlanPoint a = PlaceStation(m, ToSingle(from));
+    const PlanPoint b = PlaceStation(m, ToSingle(from + ChordMm));
     return TextDirection(a, b).value_or(Single(0));
 }
 
@@ -52,7 +52,7 @@ std::string DrawStationPlot(route::Model& m, std::string_view stationText, acadc
         return NoPlanSizesMessage;
     const double metres = rt::Val(stationText);
     const int k = StationPlotRow;
-    m.PlanStationMm[k] = S(metres * 1000);
+    m.PlanStationMm[k] = ToSingle(metres * 1000);
     m.LocateRow = static_cast<route::Integer>(k);
     LocateStation(m);
     const PlanPoint p{m.LocatedX[k], m.LocatedY[k]};
