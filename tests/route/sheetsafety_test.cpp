@@ -9,7 +9,6 @@
 #include <fstream>
 #include <map>
 #include <string>
-#include <unistd.h>
 
 #include "route/model.h"
 #include "route/openroute.h"
@@ -18,6 +17,7 @@
 #include "route/sheetlayout.h"
 #include "sample_route.h"
 #include "support/route_books.h"
+#include "support/temp_files.h"
 #include "workbook/workbook.h"
 
 namespace {
@@ -28,19 +28,6 @@ using F = route::ProfileRow;
 using routetest::Reopen;
 using routetest::RouteBook;
 using routetest::StartModel;
-
-class TempFile {
-public:
-    explicit TempFile(const std::string& name)
-        : path_(fs::temp_directory_path() / ("kvt_safety_" + std::to_string(getpid()) + "_" + name))
-    {
-    }
-    ~TempFile() { fs::remove(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // Every filled cell of a sheet, for "nothing was written" checks.
 std::map<std::pair<int, int>, std::string> cellsOf(const wb::Sheet& sheet)
@@ -385,25 +372,26 @@ std::string styleCounts(const fs::path& file)
 // first save.
 TEST(StyleTable, RepeatedOpenAndSaveLeaveTheStylesAndTheFileSizeAlone)
 {
-    TempFile file("sessions.xlsx");
-    fs::copy_file(fs::path(KVT_SOURCE_DIR) / "samples" / "sample_route.xlsx", file.path());
+    const testfiles::TempDir folder("kvt_safety");
+    const fs::path file = folder / "sessions.xlsx";
+    fs::copy_file(fs::path(KVT_SOURCE_DIR) / "samples" / "sample_route.xlsx", file);
     std::string firstStyles;
     std::uintmax_t firstSize = 0;
     for (int session = 1; session <= 4; ++session) {
         SCOPED_TRACE("session " + std::to_string(session));
-        auto book = wb::Workbook::Open(file.path());
+        auto book = wb::Workbook::Open(file);
         route::Model m = StartModel();
         route::ReadWholeWorkbook(m, *book);
         route::WriteProfileSheet(m, *book);
-        book->saveAs(file.path());
+        book->saveAs(file);
         if (session == 1) {
-            firstStyles = styleCounts(file.path());
-            firstSize = fs::file_size(file.path());
+            firstStyles = styleCounts(file);
+            firstSize = fs::file_size(file);
             ASSERT_FALSE(firstStyles.empty());
             continue;
         }
-        EXPECT_EQ(styleCounts(file.path()), firstStyles);
-        EXPECT_EQ(fs::file_size(file.path()), firstSize);
+        EXPECT_EQ(styleCounts(file), firstStyles);
+        EXPECT_EQ(fs::file_size(file), firstSize);
     }
 }
 
