@@ -1,5 +1,8 @@
 #include "plan/plan_fixture.h"
 
+#include <gtest/gtest.h>
+
+#include "plan/alignment.h"
 #include "route/sheetlayout.h"
 
 namespace plantest {
@@ -44,6 +47,15 @@ std::shared_ptr<wb::Workbook> RouteBook()
     auto book = wb::Workbook::New();
     route::CreateRouteSheets(*book);
     return book;
+}
+
+route::Model Planned(route::Model m, const std::vector<std::pair<std::string, std::string>>& rows)
+{
+    SetPlanRows(m, rows);
+    auto book = RouteBook();
+    const plan::Outcome r = plan::ComputeAlignment(m, *book);
+    EXPECT_TRUE(r.done) << r.message;
+    return m;
 }
 
 }  // namespace plantest

@@ -33,6 +33,10 @@ route::Model OneCurveRoute();
 // left empty apart from the first ("0").
 void SetPlanRows(route::Model& m, const std::vector<std::pair<std::string, std::string>>& rows);
 
+// The alignment computed with the plan rows given (as SetPlanRows); the
+// test fails where the computation is refused.
+route::Model Planned(route::Model m, const std::vector<std::pair<std::string, std::string>>& rows);
+
 // A plan table column, rows 1..PlanRowCount.
 std::vector<std::string> PlanColumn(const route::Model& m, int column);
 

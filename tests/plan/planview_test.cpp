@@ -27,14 +27,7 @@ using acadcheck::Entity;
 using acadcheck::Kind;
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
-route::Model planned(route::Model m, const Rows& rows)
-{
-    plantest::SetPlanRows(m, rows);
-    auto book = plantest::RouteBook();
-    const plan::Outcome r = plan::ComputeAlignment(m, *book);
-    EXPECT_TRUE(r.done) << r.message;
-    return m;
-}
+using plantest::Planned;
 
 struct Drawn {
     std::vector<std::string> pieces;
@@ -96,7 +89,7 @@ std::vector<std::pair<double, double>> twoIpRowPoints()
 
 TEST(DrawPlanView, CentresCircleTheStartEveryPlanRowAndTheRouteEnd)
 {
-    route::Model m = planned(plantest::TwoIpRoute(), twoIpManholes());
+    route::Model m = Planned(plantest::TwoIpRoute(), twoIpManholes());
     ASSERT_EQ(m.PlanRowCount, 7);
     const Drawn d = draw(m, true, false);
 
@@ -132,7 +125,7 @@ TEST(DrawPlanView, CentresCircleTheStartEveryPlanRowAndTheRouteEnd)
 
 TEST(DrawPlanView, WithNeitherBoxCheckedOnlyTheRouteIsDrawn)
 {
-    route::Model m = planned(plantest::TwoIpRoute(), twoIpManholes());
+    route::Model m = Planned(plantest::TwoIpRoute(), twoIpManholes());
     const Drawn d = draw(m, false, false);
     for (const Entity& e : d.checker.entities())
         EXPECT_EQ(e.kind, Kind::Polyline);
@@ -142,7 +135,7 @@ TEST(DrawPlanView, WithNeitherBoxCheckedOnlyTheRouteIsDrawn)
 
 TEST(DrawPlanView, SizesOnPaperAreTimesTheScaleAndTheCircleSizeComesFromTheScreen)
 {
-    route::Model m = planned(plantest::Alignment({{0, 0}, {100, 0}}), {{"A", "0"}, {"B", "100"}});
+    route::Model m = Planned(plantest::Alignment({{0, 0}, {100, 0}}), {{"A", "0"}, {"B", "100"}});
     m.PlanScaleText = "250";
     m.PlanTextSizeText = "3";
     m.PlanTextPosText = "10";
@@ -161,7 +154,7 @@ TEST(DrawPlanView, SizesOnPaperAreTimesTheScaleAndTheCircleSizeComesFromTheScree
 // and the route stay, and AutoCAD ends at its command prompt.
 TEST(DrawPlanView, SizesOfNothingLeaveOutWhatAutoCadWouldRefuse)
 {
-    route::Model m = planned(plantest::TwoIpRoute(), twoIpManholes());
+    route::Model m = Planned(plantest::TwoIpRoute(), twoIpManholes());
     m.SectionPointCount = 2;
     m.RefStation[2] = 100;
     const Drawn noCircle = draw(m, true, true, "0");
@@ -185,7 +178,7 @@ TEST(DrawPlanView, SizesOfNothingLeaveOutWhatAutoCadWouldRefuse)
 // constant 3.14159 putting it 0.003 off.
 TEST(PlanLabels, AStraightAlongXGetsTheLabelsThePlanSettingsPlace)
 {
-    route::Model m = planned(plantest::Alignment({{0, 0}, {100, 0}}), {{"A", "0"}, {"B", "100"}});
+    route::Model m = Planned(plantest::Alignment({{0, 0}, {100, 0}}), {{"A", "0"}, {"B", "100"}});
     const Drawn d = draw(m, false, true);
     EXPECT_GE(find(d.pieces, {"2500.003,2000\r", "1000\r", "90\r", "A\r", "\r\r"}), 0);
     EXPECT_GE(find(d.pieces, {"50000,2000\r", "1000\r", "0\r", "100.00\r", "\r\r"}), 0);
@@ -202,7 +195,7 @@ TEST(PlanLabels, AStraightAlongXGetsTheLabelsThePlanSettingsPlace)
 
 TEST(PlanLabels, ALegAtFortyFiveDegreesTurnsItsLabelsByTheSevenDecimalPi)
 {
-    route::Model m = planned(plantest::Alignment({{0, 0}, {100, 100}}), {{"A", "0"}, {"B", "141.42"}});
+    route::Model m = Planned(plantest::Alignment({{0, 0}, {100, 100}}), {{"A", "0"}, {"B", "141.42"}});
     const Drawn d = draw(m, false, true);
     const auto texts = d.of(Kind::Text);
     ASSERT_EQ(texts.size(), 3u);
@@ -252,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
 // from the diameter note.
 TEST(PlanLabels, ASectionGetsItsCircleAndFourNotesAtTheirOffsets)
 {
-    route::Model m = planned(plantest::Alignment({{0, 0}, {100, 0}}), {{"A", "0"}, {"B", "100"}});
+    route::Model m = Planned(plantest::Alignment({{0, 0}, {100, 0}}), {{"A", "0"}, {"B", "100"}});
     m.SectionPointCount = 2;
     m.RefStation[1] = 0;
     m.RefStation[2] = 45.123f;
@@ -286,7 +279,7 @@ TEST(PlanLabels, ASectionGetsItsCircleAndFourNotesAtTheirOffsets)
 // along it, on every leg of the two-IP route.
 TEST(PlanLabels, LabelsTurnWithTheRoute)
 {
-    route::Model m = planned(plantest::TwoIpRoute(), twoIpManholes());
+    route::Model m = Planned(plantest::TwoIpRoute(), twoIpManholes());
     const Drawn d = draw(m, false, true);
     const std::optional<Entity> m2 = textOf(d, "M2");
     ASSERT_TRUE(m2);
@@ -300,7 +293,7 @@ TEST(PlanLabels, LabelsTurnWithTheRoute)
 // label takes the direction of the route into it.
 TEST(PlanLabels, TheLastRowTakesTheDirectionFromTheRowBefore)
 {
-    route::Model m = planned(plantest::TwoIpRoute(), twoIpManholes());
+    route::Model m = Planned(plantest::TwoIpRoute(), twoIpManholes());
     const Drawn d = draw(m, false, true);
     const std::optional<Entity> m3 = textOf(d, "M3");
     ASSERT_TRUE(m3);
@@ -312,7 +305,7 @@ TEST(PlanLabels, TheLastRowTakesTheDirectionFromTheRowBefore)
 
     // A last manhole beyond the route end lies on the line of the last leg;
     // the route end, written after it, lies behind it.
-    route::Model beyond = planned(plantest::TwoIpRoute(), {{"M1", "0"}, {"M2", "150"}, {"M4", "300"}});
+    route::Model beyond = Planned(plantest::TwoIpRoute(), {{"M1", "0"}, {"M2", "150"}, {"M4", "300"}});
     ASSERT_EQ(beyond.PlanText[beyond.PlanRowCount][1], "M4");
     const std::optional<Entity> m4 = textOf(draw(beyond, false, true), "M4");
     ASSERT_TRUE(m4);
@@ -320,7 +313,7 @@ TEST(PlanLabels, TheLastRowTakesTheDirectionFromTheRowBefore)
     expectAt(m4->points[0], -8580 - 2500, 100000 - 2000, 1.0);
 
     // On a straight along +X the last label turns as the first does.
-    route::Model s = planned(plantest::Alignment({{0, 0}, {100, 0}}), {{"A", "0"}, {"B", "100"}});
+    route::Model s = Planned(plantest::Alignment({{0, 0}, {100, 0}}), {{"A", "0"}, {"B", "100"}});
     const Drawn straight = draw(s, false, true);
     EXPECT_GE(find(straight.pieces, {"102500,2000\r", "1000\r", "90\r", "B\r"}), 0);
 }
@@ -329,7 +322,7 @@ TEST(PlanLabels, TheLastRowTakesTheDirectionFromTheRowBefore)
 // name: their empty texts are left out, and every other label arrives whole.
 TEST(PlanLabels, EmptyTextsAreLeftOutAndTheLabelsAfterThemArriveWhole)
 {
-    route::Model m = planned(plantest::TwoIpRoute(), twoIpManholes());
+    route::Model m = Planned(plantest::TwoIpRoute(), twoIpManholes());
     m.SectionPointCount = 2;
     m.RefStation[1] = 0;
     m.RefStation[2] = 150;

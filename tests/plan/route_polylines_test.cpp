@@ -21,19 +21,11 @@ namespace {
 using acadcheck::Entity;
 using acadcheck::Kind;
 
-// The alignment computed with the plan rows given (name, station in m).
-route::Model planned(route::Model m, const std::vector<std::pair<std::string, std::string>>& rows)
-{
-    plantest::SetPlanRows(m, rows);
-    auto book = plantest::RouteBook();
-    const plan::Outcome r = plan::ComputeAlignment(m, *book);
-    EXPECT_TRUE(r.done) << r.message;
-    return m;
-}
+using plantest::Planned;
 
 route::Model straight100m(const std::vector<std::pair<std::string, std::string>>& rows)
 {
-    return planned(plantest::Alignment({{0, 0}, {100, 0}}), rows);
+    return Planned(plantest::Alignment({{0, 0}, {100, 0}}), rows);
 }
 
 struct Drawn {
@@ -124,7 +116,7 @@ TEST(DrawPlanRoute, ASpanShorterThanSixRadiiRunsItsConnectingLineBackwards)
 
 TEST(DrawPlanRoute, MarksOnACurveLieOnItWhileTheConnectingLineIsStraight)
 {
-    route::Model m = planned(plantest::TwoIpRoute(), {{"M1", "0"}, {"M2", "150"}, {"M3", "291.42"}});
+    route::Model m = Planned(plantest::TwoIpRoute(), {{"M1", "0"}, {"M2", "150"}, {"M3", "291.42"}});
     ASSERT_EQ(m.PlanText[2][4], "80");
     ASSERT_EQ(m.PlanText[3][4], "95.7");
     const Drawn d = draw(m, 500);

@@ -29,10 +29,7 @@ using Rows = std::vector<std::pair<std::string, std::string>>;
 // mm on paper at 1:500.
 route::Model drawnPlan(route::Model m, const Rows& rows)
 {
-    plantest::SetPlanRows(m, rows);
-    auto book = plantest::RouteBook();
-    const plan::Outcome r = plan::ComputeAlignment(m, *book);
-    EXPECT_TRUE(r.done) << r.message;
+    m = plantest::Planned(std::move(m), rows);
     acadcmd::PieceList ignored;
     plan::DrawPlanView(m, {"1", true, true}, ignored);
     return m;
