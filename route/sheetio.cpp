@@ -335,16 +335,17 @@ void ReadIpSheet(Model& m, wb::Workbook& book)
 {
     wb::Sheet& ip = book.sheet(IpSheetName);
     int n = 0;
-    while (n < IpSheetPoints && !ip.isEmpty(n + 5, 2) && !ip.isEmpty(n + 5, 3))
+    while (n < IpSheetPoints && !ip.isEmpty(IpFirstRow + n, IpXColumn) && !ip.isEmpty(IpFirstRow + n, IpYColumn))
         ++n;
     // X, Y and radius of every point, in mm, checked before the model changes.
     std::vector<std::array<double, 3>> points(static_cast<std::size_t>(n));
     for (int j = 1; j <= n; ++j) {
-        const int row = j + 4;
+        const int row = IpFirstRow + j - 1;
         auto& p = points[static_cast<std::size_t>(j - 1)];
-        p[0] = held(ip, row, 2, ip.number(row, 2) * 1000);
-        p[1] = held(ip, row, 3, ip.number(row, 3) * 1000);
-        p[2] = ip.isEmpty(row, 5) ? 0 : held(ip, row, 5, ip.number(row, 5) * 1000);
+        p[0] = held(ip, row, IpXColumn, ip.number(row, IpXColumn) * 1000);
+        p[1] = held(ip, row, IpYColumn, ip.number(row, IpYColumn) * 1000);
+        p[2] = ip.isEmpty(row, IpRadiusColumn) ? 0
+                                               : held(ip, row, IpRadiusColumn, ip.number(row, IpRadiusColumn) * 1000);
     }
     book.activate(ip);
     m.IpCount = static_cast<Integer>(n - 2);
