@@ -109,9 +109,8 @@ struct MemberInfo {
     }
 };
 
-// The members of IPlotvaneX in the order of the Part's table: the order of
-// the function table, a property standing for its get entry directly
-// followed by its put entry.
+// The members of IPlotvaneX in the order of the interface's function table,
+// a property standing for its get entry directly followed by its put entry.
 std::span<const MemberInfo> PlotvaneXMemberTable();
 const MemberInfo* FindPlotvaneXMember(std::string_view name);
 const MemberInfo* FindPlotvaneXMember(com::DispId id);

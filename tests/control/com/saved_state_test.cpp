@@ -76,7 +76,7 @@ std::string identProperty(std::string_view name, std::string_view ident)
     return shortString(name) + '\x07' + shortString(ident);
 }
 
-// The state the Part shows: at (20, 10), 28 x 28, AutoCAD LT 2000, visible.
+// A typical saved state: at (20, 10), 28 x 28, AutoCAD LT 2000, visible.
 std::string exampleState()
 {
     return header() + intProperty("Left", 20) + intProperty("Top", 10) + intProperty("Width", 28) +
