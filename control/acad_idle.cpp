@@ -76,7 +76,6 @@ bool AcadPumpMessages()
 }
 
 bool AcadQuitFlag() { return State().quit; }
-void SetAcadQuitFlag(bool on) { State().quit = on; }
 bool AcadAbortFlag() { return State().abort; }
 void SetAcadAbortFlag(bool on) { State().abort = on; }
 

@@ -29,9 +29,8 @@ bool AcadIdle(win::Hwnd window);
 void DefaultIdleWait(win::Hwnd window, bool& Continue);
 // PumpMessages, noting a WM_QUIT it consumed in the quit flag.
 bool AcadPumpMessages();
-
+// Whether AcadPumpMessages consumed a WM_QUIT; cleared with the abort flag.
 bool AcadQuitFlag();
-void SetAcadQuitFlag(bool on);
 // The host's request to stop: every running wait ends at its next round.
 // It is cleared when a wait starts while no other runs, and when the last
 // running wait ends.
