@@ -74,10 +74,16 @@ std::string joinKey(std::string_view key, std::string_view sub)
     return out;
 }
 
-// Every subkey and value name of an open key, read in full. False when an
-// entry cannot be read (the lists would be incomplete).
-bool collectNames(Hkey h, std::vector<std::string>* subkeys, std::vector<std::string>* values)
+// Every subkey and value name of a key, read in full. False when the key
+// cannot be opened or an entry cannot be read (the lists would be
+// incomplete).
+bool collectNames(Hkey hive, std::string_view key, std::vector<std::string>* subkeys,
+                  std::vector<std::string>* values)
 {
+    OpenKey k;
+    if (!k.open(hive, key, win::KEY_READ))
+        return false;
+    const Hkey h = k.get();
     std::vector<char> name(kLongNameBuffer);
     for (DWORD i = 0;; ++i) {
         DWORD size = kLongNameBuffer;
@@ -122,11 +128,8 @@ bool deleteTree(Hkey hive, std::string_view key)
 {
     std::vector<std::string> subkeys;
     std::vector<std::string> values;
-    {
-        OpenKey k;
-        if (!k.open(hive, key, win::KEY_READ) || !collectNames(k.get(), &subkeys, &values))
-            return false;
-    }
+    if (!collectNames(hive, key, &subkeys, &values))
+        return false;
     bool ok = true;
     {
         OpenKey k;
@@ -280,11 +283,8 @@ bool RegCopyKey(Hkey sourceHive, std::string_view sourceKey, Hkey destinationHiv
 {
     std::vector<std::string> subkeys;
     std::vector<std::string> values;
-    {
-        OpenKey k;
-        if (!k.open(sourceHive, sourceKey, win::KEY_READ) || !collectNames(k.get(), &subkeys, &values))
-            return false;
-    }
+    if (!collectNames(sourceHive, sourceKey, &subkeys, &values))
+        return false;
     bool ok = true;
     {
         OpenKey destination;
