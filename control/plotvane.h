@@ -481,7 +481,6 @@ private:
     std::unique_ptr<TAcadObject> acad_;
     win::Hwnd hiddenWnd_ = 0;
     bool destroying_ = false;
-    int calls_ = 0;  // calls, ticks and events running
 
     // published
     TxAttOutType attOutType_ = atCDFOUT;
