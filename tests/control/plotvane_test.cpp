@@ -594,32 +594,36 @@ TEST_F(PlotvaneFixture, ProcessLoopSettingZeroStopsItUntilTheHostSetsProIndexAga
     EXPECT_EQ(only("ProcessLoop"), (Strings{"ProcessLoop 7", "ProcessLoop 2"}));
 }
 
-TEST_F(PlotvaneFixture, OneTickRaisesItsEventsInTheirOrder)
+// A recorded control on LT98 at process index 1, watching for "point", that
+// has just typed _ID (AutoCAD asks for a point) with the log cleared.
+class TickOrder : public PlotvaneFixture {
+protected:
+    std::shared_ptr<TPlotvane> askedForAPoint()
+    {
+        auto c = attached(acad::Release::LT98);
+        c->SetProIndex(1);
+        nextProIndex = 1;
+        c->SetWaitMessage("point");
+        record(*c);
+        tick(*c);
+        log.clear();
+        c->Command("_ID\r");
+        return c;
+    }
+};
+
+TEST_F(TickOrder, OneTickRaisesItsEventsInTheirOrder)
 {
-    auto c = attached(acad::Release::LT98);
-    c->SetProIndex(1);
-    nextProIndex = 1;
-    c->SetWaitMessage("point");
-    record(*c);
-    tick(*c);
-    log.clear();
-    c->Command("_ID\r");
+    auto c = askedForAPoint();
     instance->exit();  // gone before the next (second) tick looks
     tick(*c);
     EXPECT_EQ(log, (Strings{"ProcessLoop 1", "Timer", "AcadClose"}))
         << "no command-line events once the window has gone, no instance to report";
 }
 
-TEST_F(PlotvaneFixture, CommandLineEventsComeBeforeTheEverySecondTickOnes)
+TEST_F(TickOrder, CommandLineEventsComeBeforeTheEverySecondTickOnes)
 {
-    auto c = attached(acad::Release::LT98);
-    c->SetProIndex(1);
-    nextProIndex = 1;
-    c->SetWaitMessage("point");
-    record(*c);
-    tick(*c);
-    log.clear();
-    c->Command("_ID\r");
+    auto c = askedForAPoint();
     tick(*c);
     const Hwnd main = instance->windows().mainFrame;
     EXPECT_EQ(log, (Strings{"CmdChange [Specify point: ] busy", "WaitMessage [Specify point: ] busy",
