@@ -21,6 +21,8 @@ struct File {
     std::string version;
     int auditErrors = 0;
     int auditFixes = 0;
+    long handleSeed = -1;       // $HANDSEED of the header
+    std::vector<long> handles;  // every handle the file gives an object
     std::vector<Entity> entities;
 
     std::vector<Entity> of(const std::string& type) const;
