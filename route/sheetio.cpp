@@ -365,22 +365,17 @@ void WriteIpPoints(const Model& m, int count, wb::Workbook& book)
         const std::size_t k = static_cast<std::size_t>(j);
         refuseUnwritable(single(m.IpX[k] / 1000), IpSheetName, IpFirstRow + j, IpXColumn);
         refuseUnwritable(single(m.IpY[k] / 1000), IpSheetName, IpFirstRow + j, IpYColumn);
-        refuseUnwritable(single(m.IpRadius[k] / 1000), IpSheetName, IpFirstRow + j, IpRadiusColumn);
     }
     for (int j = 0; j < IpSheetPoints; ++j) {
         const int row = IpFirstRow + j;
         if (j >= n) {
-            for (int col : {IpXColumn, IpYColumn, IpRadiusColumn})
-                ip.clear(row, col);
+            ip.clear(row, IpXColumn);
+            ip.clear(row, IpYColumn);
             continue;
         }
         const std::size_t k = static_cast<std::size_t>(j);
         ip.setNumber(row, IpXColumn, single(m.IpX[k] / 1000));
         ip.setNumber(row, IpYColumn, single(m.IpY[k] / 1000));
-        if (m.IpRadius[k] == 0)
-            ip.clear(row, IpRadiusColumn);
-        else
-            ip.setNumber(row, IpRadiusColumn, single(m.IpRadius[k] / 1000));
     }
 }
 

@@ -56,12 +56,12 @@ void WriteOuterPipeSheet(const Model& m, wb::Workbook& book);
 void ReadIpSheet(Model& m, wb::Workbook& book);
 
 // Writes alignment points 0..count-1 of the model into ＩＰ座標入力 from row
-// 5, in metres: X in column 2, Y in column 3 and the radius of the curve at
-// the point in column 5 (an empty cell for no curve). Columns 2, 3 and 5 of
-// the rows below, down to row 55, are emptied, so that no point or radius of
-// an earlier route is read back with these. The computed columns stay.
-// Throws RouteSheetError, naming the cell, before anything is written when a
-// value cannot be written as a number.
+// 5, in metres: X in column 2 and Y in column 3. Columns 2 and 3 of the rows
+// below, down to row 55, are emptied, so that no point of an earlier route is
+// read back with these. The radii (column 5), which the user keeps on the
+// sheet, and the computed columns stay as they are. Throws RouteSheetError,
+// naming the cell, before anything is written when a value cannot be written
+// as a number.
 void WriteIpPoints(const Model& m, int count, wb::Workbook& book);
 
 // Empties X and Y of every point row of ＩＰ座標入力 (columns 2 and 3 of rows

@@ -187,7 +187,7 @@ plan::IpGrid IP入力画面::rows() const
 {
     plan::IpGrid grid{};
     for (int r = 1; r < GridRows; ++r)
-        grid[r] = {グリッド->TextMatrix(r, 0), グリッド->TextMatrix(r, 1), radius_[r]};
+        grid[r] = {グリッド->TextMatrix(r, 0), グリッド->TextMatrix(r, 1)};
     return grid;
 }
 
@@ -196,7 +196,6 @@ void IP入力画面::showRows(const plan::IpGrid& grid)
     for (int r = 1; r < GridRows; ++r) {
         グリッド->setTextMatrix(r, 0, grid[r].x);
         グリッド->setTextMatrix(r, 1, grid[r].y);
-        radius_[r] = grid[r].radius;
     }
 }
 
@@ -416,7 +415,7 @@ void IP入力画面::SeriesPointPicked(int k, double x, double y)
     if (k < 1 || k >= GridRows)
         return;
     if (k == 1) {
-        // The series replaces the points; each radius stays with its row.
+        // The series replaces the points; the radii stay on the sheet.
         Text1->detach();
         for (int r = 1; r < GridRows; ++r) {
             グリッド->setTextMatrix(r, 0, "");

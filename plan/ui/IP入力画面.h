@@ -79,8 +79,8 @@ public:
     bool ArmSinglePick();
     // Point k (1..50) of a series, in drawing units. The first one replaces
     // the points: grid rows 1..50 and the points of the sheet ＩＰ座標入力
-    // are emptied (the radii stay with their rows); then the point goes
-    // into row k.
+    // are emptied (the radii stay on the sheet); then the point goes into
+    // row k.
     void SeriesPointPicked(int k, double x, double y);
     // The one point of a single pick, into the edited row; the editor takes
     // the X or Y text when it is on that row's X or Y.
@@ -136,7 +136,6 @@ private:
     void syncEditor(int row, int col);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    route::Table<route::Single, plan::IpGridRows> radius_{};  // the radius (mm) of each row's point
     int editRow_ = 0;
     int editCol_ = 0;
     bool rowsPending_ = false;
