@@ -7,6 +7,10 @@
 // (wb::SheetNotFound) leaves the model and the workbook as they were. None
 // shows a message: what the user must be told comes back to the caller.
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "route/sheetlayout.h"
 
 namespace wb {
@@ -83,8 +87,19 @@ void WriteBoreholeInputs(const Model& m, wb::Workbook& book);
 // as ReadIpSheet.
 void ReadInlets(Model& m, wb::Workbook& book);
 
-// Writes the public inlets onto 区間外管 and empties the rows after them.
-// Throws RouteSheetError before anything changes as WriteProfileSheet.
+// One public inlet as the sheet holds it: depth, X, Y, join X, join Y, ground
+// height and IP section, each the text of its cell.
+using InletRowTexts = std::array<std::string, 7>;
+
+// Writes these inlets (at most 50) onto 区間外管, each text as it is (a plain
+// number text becomes that number, as typed into a cell), and empties the
+// rows after them. Throws RouteSheetError before anything changes as
+// WriteProfileSheet, and, naming the cell, for a text ReadInlets would refuse:
+// a number no Single holds, an IP section beyond 16 bits.
+void WriteInletRows(wb::Workbook& book, const std::vector<InletRowTexts>& rows);
+
+// Writes the model's public inlets onto 区間外管 as WriteInletRows does, each
+// number in its general text.
 void WriteInlets(const Model& m, wb::Workbook& book);
 
 }  // namespace route
