@@ -1,6 +1,7 @@
 #include "plan/ui/IP入力画面.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -334,6 +335,12 @@ void IP入力画面::finish()
 }
 
 void IP入力画面::キャンセルボタン_Click() { forms::hide<IP入力画面>(); }
+
+void IP入力画面::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+    キャンセルボタン_Click();
+}
 
 void IP入力画面::自動入力_Click()
 {
