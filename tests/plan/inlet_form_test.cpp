@@ -58,6 +58,17 @@ protected:
             m.InletStation[i] = 3.25f;
         }
     }
+    // A plan table of two rows, at 0 and 100 m, the second alignment point
+    // 10 m east of the first.
+    void twoPlanRows()
+    {
+        route::Model& m = model();
+        m.PlanRowCount = 2;
+        m.PlanText[1][4] = "0";
+        m.PlanText[2][4] = "100";
+        m.IpX[1] = 10000;
+        m.IpY[1] = 0;
+    }
 };
 
 TEST_F(InletForm, TheGridShowsItsHeadersNumbersAndTheStoredInlets)
@@ -132,12 +143,8 @@ TEST_F(InletForm, BackStoresNothingAndTheNextActivationShowsTheStoredInlets)
 TEST_F(InletForm, AGridClickComputesTheAddedDistancesAndOpensTheEditorOnADataCell)
 {
     twoInlets();
+    twoPlanRows();
     route::Model& m = model();
-    m.PlanRowCount = 2;
-    m.PlanText[1][4] = "0";
-    m.PlanText[2][4] = "100";
-    m.IpX[1] = 10000;
-    m.IpY[1] = 0;
     type(2, C::Section, "2");
     type(2, C::JoinX, "13");
     type(2, C::JoinY, "4");
@@ -352,11 +359,8 @@ TEST_F(InletForm, ARefusedSaveLeavesTheModelAndTheWorkbookAsTheyWere)
 TEST_F(InletForm, TheAddedDistancesShowWhenTheFormOpens)
 {
     twoInlets();
+    twoPlanRows();
     route::Model& m = model();
-    m.PlanRowCount = 2;
-    m.PlanText[1][4] = "0";
-    m.PlanText[2][4] = "100";
-    m.IpX[1] = 10000;
     m.InletSection[2] = 2;
     m.InletJoinPos[2] = {0, 13, 4};
     m.InletStation[1] = m.InletStation[2] = 0;
