@@ -122,7 +122,7 @@ InletSaveResult SaveInletGrid(route::Model& m, const InletGridTexts& grid, wb::W
         r.messages.emplace_back(e.what());
         return r;
     }
-    // Only what the sheet now holds reaches the model.
+    // The model takes the inlets once the sheet holds them.
     StoreInletGrid(m, grid);
     r.saved = true;
     for (std::string& text : route::ComputeInletGeometry(m).messages)

@@ -50,9 +50,10 @@ public:
     T* control(const QString& name) const { return findChild<T*>(name); }
 
 protected:
-    // Besides the activation the layer tracks: a form shown as a window, or
-    // given another caption, is made at least as wide as its caption needs
-    // (CaptionWidth), so that its title bar shows the caption whole.
+    // Runs Activate when the user comes back to the form (above). A form
+    // shown as a window, or given another caption, is also made at least as
+    // wide as its caption needs (CaptionWidth), so that its title bar shows
+    // the caption whole.
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
