@@ -507,6 +507,10 @@ void WriteInletRows(wb::Workbook& book, const std::vector<InletRowTexts>& rows)
 
 void WriteInlets(const Model& m, wb::Workbook& book)
 {
+    // Refused in the order WriteInletRows refuses: the sheet, the layout,
+    // then the values.
+    book.sheet(OuterPipeSheetName);
+    CheckSideTableLayout(book);
     const int n = std::clamp<int>(m.InletCount, 0, InletMaxCount);
     std::vector<InletRowTexts> rows;
     for (int j = 1; j <= n; ++j) {
