@@ -1,0 +1,117 @@
+// What the user waits for in the AutoCAD stand-in's window: a repaint of a
+// drawing of 10 000 entities zoomed to its extents (at most 16 ms, a frame
+// of the screen), and opening the window on the sample route's profile up to
+// its first paint (at most 100 ms).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "acad/commandline.h"
+#include "acad/install.h"
+#include "acad/instance.h"
+#include "acad/ui/acad_window.h"
+#include "acad/ui/drawing_scene.h"
+#include "acad/ui/view_transform.h"
+#include "acadcmd/channel.h"
+#include "dde/server.h"
+#include "profiledraw/run.h"
+#include "route/model.h"
+#include "standin/sample_run.h"
+#include "support/routes.h"
+#include "win/process.h"
+#include "win/sim.h"
+
+namespace {
+
+// The 50-row route's profile with every switch on, as the stand-in draws it.
+acad::CommandLine FiftyRowProfile()
+{
+    const route::Model m = routetest::FiftyRowDrawing();
+    const profiledraw::ScreenValues screen{"10", "100", "500"};
+    const profiledraw::ProfileColours colours{1, 2, 3, 4, 5, 6, 0};
+    dde::Recorder recorder("System");
+    dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, recorder);
+    acadcmd::AcadDdeChannel channel;
+    channel.OpenDdeLink();
+    const profiledraw::DrawContext ctx = profiledraw::MakeDrawContext(m, screen, colours, 33.0f);
+    channel.deliver(acadcmd::EncodePieces(profiledraw::BuildProfileDrawing(ctx).pieces));
+    acad::CommandLine line;
+    line.receiveAll(recorder.texts());
+    return line;
+}
+
+// At least 10 000 entities: copies of that profile, the whole zoomed to its
+// extents in a window of a laptop screen's drawing area. Tiled: side by
+// side and one above the other (the texts small); stacked: on top of each
+// other (every text as large as one profile alone shows it, and drawn).
+void BM_RedrawTenThousandEntities(benchmark::State& state)
+{
+    const bool stacked = state.range(0) == 1;
+    const acad::CommandLine profile = FiftyRowProfile();
+    const acad::Extents one = acad::ExtentsOf(profile.drawing());
+    const std::size_t perCopy = profile.drawing().entities().size();
+    const std::size_t copies = (10000 + perCopy - 1) / perCopy;
+    const std::size_t columns = (copies + 1) / 2;
+    acadui::DrawingScene scene;
+    for (std::size_t k = 0; k < copies; ++k) {
+        const double dx = stacked ? 0 : static_cast<double>(k % columns) * one.width() * 1.05;
+        const double dy = stacked ? 0 : static_cast<double>(k / columns) * one.height() * 1.05;
+        for (acad::Entity e : profile.drawing().entities()) {
+            for (acad::Point& p : e.points) {
+                p.x += dx;
+                p.y += dy;
+            }
+            scene.add(e);
+        }
+    }
+    const QSize size(1366, 560);
+    acadui::ViewTransform view;
+    view.fit(scene.extents(), size.width(), size.height(), 8);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        scene.paint(painter, view, size);
+    }
+    state.counters["entities"] = static_cast<double>(scene.size());
+}
+BENCHMARK(BM_RedrawTenThousandEntities)->ArgName("stacked")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// AutoCAD LT running with the sample's profile drawn: a window opened on it
+// and shown, up to its first paint.
+void BM_OpenTheWindowOnTheSampleDrawing(benchmark::State& state)
+{
+    const auto sample = samplerun::Record();
+    win::sim::TemporaryMachine machine;
+    auto installed = acad::Installation::Install(acad::Release::LT98, {});
+    win::ProcessInformation info;
+    win::CreateProcess("\"" + installed->exePath() + "\"", 0, "", win::StartupInfo{}, &info);
+    win::sim::RunPrograms();
+    const auto instance = installed->lastInstance();
+    for (const std::string& t : sample->transactions)
+        instance->type(t);
+    for (auto _ : state) {
+        auto* window = new acadui::AcadWindow(instance);
+        benchmark::DoNotOptimize(window->grab());
+        state.PauseTiming();
+        delete window;
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["entities"] = static_cast<double>(instance->commandLine().drawing().entities().size());
+}
+BENCHMARK(BM_OpenTheWindowOnTheSampleDrawing)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qgetenv("DISPLAY").isEmpty() && qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
