@@ -240,6 +240,7 @@ private:
             in.stopDde();
             in.tellEnd();
             return DefWindowProc(h, m, w, l);
+        case WM_ACTIVATE:
         case WM_SETTEXT:
         case WM_SHOWWINDOW:
         case WM_MOVE:

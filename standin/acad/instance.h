@@ -69,7 +69,8 @@ class InstanceObserver {
 public:
     virtual ~InstanceObserver() = default;
     // The main frame appeared, was shown, hidden, minimised, maximised,
-    // restored, moved, sized, enabled or disabled, or its caption changed.
+    // restored, moved, sized, enabled or disabled, activated or deactivated,
+    // or its caption changed.
     virtual void frameChanged() = 0;
     // Entities were added to the drawing, from index `first` on.
     virtual void entitiesAdded(std::size_t first) = 0;

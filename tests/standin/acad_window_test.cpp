@@ -194,7 +194,7 @@ protected:
     acadui::AcadWindow* window = nullptr;
 };
 
-TEST_F(AcadWindow, FollowsTheMainFrameShownMinimisedHiddenCaptionPositionAndSize)
+TEST_F(AcadWindow, FollowsTheMainFrameShownMinimisedHiddenCaptionPositionSizeAndInFront)
 {
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle().toStdString(), "AutoCAD LT 98 - [Drawing1.dwg]");
@@ -216,6 +216,16 @@ TEST_F(AcadWindow, FollowsTheMainFrameShownMinimisedHiddenCaptionPositionAndSize
     win::ShowWindow(frame, win::SW_SHOWMAXIMIZED);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isMaximized());
+
+    // Another window in front; the AutoCAD control asks for a point.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &other);
+    instance->type("\x03\x03_iD\r");
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), window) << "AutoCAD LT comes to the front";
 }
 
 TEST_F(AcadWindow, ShowsTheCommandLineAndTheLastLinesOfTheHistoryAsTheControlReadsThem)

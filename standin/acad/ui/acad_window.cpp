@@ -172,6 +172,20 @@ void AcadWindow::frameChanged()
     resize(std::max(r.width() - decoration.width(), 1), std::max(r.height() - decoration.height(), 1));
     if (zoomed)
         showMaximized();
+    // Brought to the front on the desktop: to the front on the screen, once
+    // each time.
+    const bool front = win::GetForegroundWindow() == frame;
+    if (front && !inFront_)
+        comeToFront();
+    inFront_ = front;
+}
+
+void AcadWindow::comeToFront()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
 }
 
 void AcadWindow::entitiesAdded(std::size_t first)
@@ -185,7 +199,17 @@ void AcadWindow::commandLineChanged()
 {
     // Whether a point is asked for shows at once; the texts follow when the
     // program next waits (a drawing types thousands of answers in a row).
-    view_->setPicking(takesInput() && acad::TakesPoint(instance_->commandLine().promptName()));
+    const std::string_view prompt = instance_->commandLine().promptName();
+    view_->setPicking(takesInput() && acad::TakesPoint(prompt));
+    // The AutoCAD control brings AutoCAD to the front as its ID asks for a
+    // point. The desktop tells of no change when AutoCAD was its foreground
+    // window already, while the person may have been working in the
+    // program's windows since: so the window comes to the front whenever ID
+    // begins to wait for its point.
+    const bool identifying = prompt == "ID point";
+    if (identifying && !identifying_)
+        comeToFront();
+    identifying_ = identifying;
     if (refreshPosted_)
         return;
     refreshPosted_ = true;

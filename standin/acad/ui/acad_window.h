@@ -1,7 +1,8 @@
 #pragma once
 // The window of a running AutoCAD stand-in: how a person sees AutoCAD LT on
 // Linux. It mirrors the instance's main frame (shown, hidden and minimised
-// with it, its caption, the position and size the AutoCAD control gives it)
+// with it, its caption, the position and size the AutoCAD control gives it,
+// brought to the front with it and when a point is asked for by ID)
 // and shows the drawing, and below it the last lines of the history and the
 // command line: the texts the AutoCAD control reads from "MountTam" and
 // "Headlands". It learns of every change from the instance
@@ -67,6 +68,8 @@ private:
     void refreshTexts();
     // The user asked to end AutoCAD LT.
     void quit();
+    // Raised and activated (restored when minimised).
+    void comeToFront();
 
     std::shared_ptr<acad::Instance> instance_;
     DrawingView* view_;
@@ -75,6 +78,8 @@ private:
     QLabel* coordinates_;
     std::size_t historyShownSize_ = 0;  // the history's length when last shown
     bool refreshPosted_ = false;
+    bool inFront_ = false;      // the main frame was the desktop's foreground window when last looked at
+    bool identifying_ = false;  // ID waited for its point when last looked at
     int inHandler_ = 0;  // inside one of its own event handlers: it goes later
 };
 
