@@ -38,6 +38,9 @@ struct DialogLook {
 struct Switches {
     // Answer 0 to every WM_COPYDATA (the text is not taken).
     bool refuseCommands = false;
+    // Answer 0 to every WM_COPYDATA that carries this text (the bytes before
+    // its zero), and take the others; empty: none is refused for its text.
+    std::string refuseText;
     // End the process after that many command texts: WM_COPYDATA messages
     // (taken or not; the process ends when the simulation next runs) and
     // DDE execute transactions (it ends as it takes the last one); -1: never.

@@ -269,12 +269,13 @@ private:
             if (block->lpData && block->cbData)
                 got.bytes.assign(static_cast<const char*>(block->lpData), block->cbData);
         }
+        // The text ends at its zero byte (or with the block).
+        std::string text = got.bytes.substr(0, got.bytes.find('\0'));
         // A hung AutoCAD takes nothing, and neither does one whose main frame
         // a dialog has disabled.
-        const bool accepting = !in.switches.refuseCommands && !in.switches.hang && in.dialog_ == 0;
+        const bool accepting = !in.switches.refuseCommands && !in.switches.hang && in.dialog_ == 0 &&
+                               (in.switches.refuseText.empty() || text != in.switches.refuseText);
         if (block && block->dwData == 1 && accepting) {
-            // The text ends at its zero byte (or with the block).
-            std::string text = got.bytes.substr(0, got.bytes.find('\0'));
             try {
                 in.commandLine_.receive(rt::FromCp932(text));
                 got.taken = true;

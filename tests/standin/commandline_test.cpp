@@ -178,6 +178,8 @@ const Case kCases[] = {
     {"PolylinesKeepTheLastWidthSet",
      {"PLINE\r", "0,0\r", "w\r", "100\r", "100\r", "0,0\r\r", "PLINE 0,0 50,0 \r"},
      {"PLINE 0,0 [100>100] 0,0 [100>100]", "PLINE 0,0 [100>100] 50,0 [100>100]"}, "command"},
+    {"PolylineEndingWidthAnsweredWithEnterIsTheStartingWidth", {"PLINE\r", "0,0\r", "w\r", "300\r", "\r", "1000,0\r\r"},
+     {"PLINE 0,0 [300>300] 1000,0 [300>300]"}, "command"},
     {"PolylineNegativeWidthIsRefused", {"PLINE\r", "0,0\r", "w\r", "-1\r"}, {}, "PLINE starting width", 1},
     // Donuts: the first number the inside diameter, the second the outside.
     {"Donut", {"_donut\r", "450 0.1 5,5\r\r"}, {"DONUT 5,5 d450/0.1"}, "command"},

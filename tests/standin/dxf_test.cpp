@@ -18,12 +18,14 @@
 #include "acad/script_writer.h"
 #include "dxf_reader.h"
 #include "runtime/cp932.h"
+#include "support/case_names.h"
 #include "support/temp_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using testcases::PrintTo;
 using testfiles::FullDisk;
 using testfiles::Slurp;
 
@@ -211,6 +213,36 @@ TEST_F(Dxf, TheHeaderExtentsAndTheActiveViewHoldTheWholeDrawing)
     EXPECT_LE(file.view[1] - viewHeight / 2, minY);
     EXPECT_GE(file.view[1] + viewHeight / 2, maxY);
 }
+
+// The header's handle seed is the next free handle: above every handle of
+// the file, also where one LINE command writes an entity per segment.
+struct SeedCase {
+    const char* name;
+    std::vector<std::string> stream;
+};
+
+class HandleSeed : public Dxf, public ::testing::WithParamInterface<SeedCase> {};
+
+TEST_P(HandleSeed, IsAboveEveryHandleOfTheFile)
+{
+    acad::CommandLine line;
+    line.receiveAll(GetParam().stream);
+    const auto file = Written(line);
+    ASSERT_FALSE(file.handles.empty());
+    for (long handle : file.handles)
+        EXPECT_LT(handle, file.handleSeed)
+            << std::hex << std::showbase << "handle " << handle << ", seed " << file.handleSeed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, HandleSeed,
+    ::testing::Values(
+        SeedCase{"OneEntityPerCommand", {"CIRCLE\r", "0,0 5\r", "rectang\r", "0,0 10,10\r"}},
+        // An inlet in 3D: its circle and its pipe, a LINE of six points.
+        SeedCase{"AnInletPipeOfSixPoints",
+                 {"CIRCLE\r", "0,0,2500 250\r",
+                  "LINE 0,0,2500 0,0,1000 500,0,1000 1000,0,900 1500,0,800 2000,0,700 \r"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DxfText, ControlCharactersAndCaretsAreCaretEncoded)
 {
