@@ -2,7 +2,7 @@
 // launched as kvt107 launches it, every AutoCAD LT with its window, the
 // points of a pick clicked in that window while the real control of
 // Drafli16 waits for them. The IP form's 自動入力 takes three clicks and
-// ends with Esc; the borehole form's insertion point is clicked and the
+// ends with Esc, the inlet form's 自動読込 two; the borehole form's insertion point is clicked and the
 // column appears in the window (Esc instead draws nothing); closing the
 // window asks about the changed drawing, keeps AutoCAD LT running on no, and
 // ends it on yes, which the choice form's control notices as any end.
@@ -26,6 +26,7 @@
 #include "acad/ui/acad_window.h"
 #include "acad/ui/drawing_view.h"
 #include "acad_road_fixture.h"
+#include "plan/ui/公共桝条件設定画面.h"
 #include "plan/ui/柱状図作成画面.h"
 #include "profiledraw/ui/作図画面.h"
 #include "runtime/numtext.h"
@@ -140,6 +141,31 @@ TEST_F(AcadWindowRoad, ThreeClicksOnTheIpFormsAutomaticInputFillTheGridAndEscEnd
     expectEndedAtTheIdlePrompt(*autocad, from);
     EXPECT_FALSE(form.PlotvaneX1->Enabled()) << "the control is disarmed";
     EXPECT_FALSE(view().picking());
+}
+
+TEST_F(AcadWindowRoad, TwoClicksOnTheInletFormsAutomaticReadingFillTheConnectionColumns)
+{
+    作図画面& screen = forms::get<作図画面>();
+    screen.桝IP入力ボタン->click();  // 条件入力 on the 公共桝 tab
+    公共桝条件設定画面* form = forms::ifLoaded<公共桝条件設定画面>();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->PlotvaneX1) << kvt::AcadUnavailableMessage();
+    form->種類[1]->click();  // 取付管位置: columns 4 and 5
+    form->入力ボタン->click();
+    ASSERT_TRUE(form->PickActive);
+    ASSERT_TRUE(userClicks({{150, 200}, {330, 100}}, [&] { return !form->PickActive; })) << "the pick ends";
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    ASSERT_EQ(picked.size(), 2u);
+    const double pixel = view().view().pixelSize();
+    for (int row = 1; row <= 2; ++row) {
+        const acad::Point& p = picked[static_cast<std::size_t>(row - 1)];
+        const double x = rt::Val(form->桝グリッド->TextMatrix(row, 4)) * 1000;
+        const double y = rt::Val(form->桝グリッド->TextMatrix(row, 5)) * 1000;
+        EXPECT_NEAR(x, p.x, pixel + std::abs(p.x) * 1e-6) << "row " << row;
+        EXPECT_NEAR(y, p.y, pixel + std::abs(p.y) * 1e-6) << "row " << row;
+    }
+    EXPECT_EQ(form->桝グリッド->TextMatrix(3, 4), "");
+    EXPECT_TRUE(autocad->commandLine().idle());
 }
 
 TEST_F(AcadWindowRoad, TheBoreholeColumnIsDrawnWhereTheInsertionPointIsClicked)
