@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScrollBar>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -227,7 +227,8 @@ void AcadWindow::refreshTexts()
     if (history.size() != historyShownSize_) {
         historyShownSize_ = history.size();
         history_->setPlainText(LastLines(history, KeptHistoryLines));
-        history_->verticalScrollBar()->setValue(history_->verticalScrollBar()->maximum());
+        history_->moveCursor(QTextCursor::End);
+        history_->ensureCursorVisible();
     }
 }
 
