@@ -8,37 +8,25 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+
 #include "acad/commandline.h"
 #include "acad/install.h"
 #include "acad/instance.h"
 #include "acad/ui/acad_window.h"
 #include "acad/ui/drawing_scene.h"
 #include "acad/ui/view_transform.h"
-#include "acadcmd/channel.h"
-#include "dde/server.h"
-#include "profiledraw/run.h"
-#include "route/model.h"
 #include "standin/sample_run.h"
-#include "support/routes.h"
 #include "win/process.h"
 #include "win/sim.h"
 
 namespace {
 
-// The 50-row route's profile with every switch on, as the stand-in draws it.
-acad::CommandLine FiftyRowProfile()
+// The sample route's profile as the stand-in draws it.
+acad::CommandLine SampleProfile()
 {
-    const route::Model m = routetest::FiftyRowDrawing();
-    const profiledraw::ScreenValues screen{"10", "100", "500"};
-    const profiledraw::ProfileColours colours{1, 2, 3, 4, 5, 6, 0};
-    dde::Recorder recorder("System");
-    dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, recorder);
-    acadcmd::AcadDdeChannel channel;
-    channel.OpenDdeLink();
-    const profiledraw::DrawContext ctx = profiledraw::MakeDrawContext(m, screen, colours, 33.0f);
-    channel.deliver(acadcmd::EncodePieces(profiledraw::BuildProfileDrawing(ctx).pieces));
     acad::CommandLine line;
-    line.receiveAll(recorder.texts());
+    line.receiveAll(samplerun::Record()->transactions);
     return line;
 }
 
@@ -49,11 +37,11 @@ acad::CommandLine FiftyRowProfile()
 void BM_RedrawTenThousandEntities(benchmark::State& state)
 {
     const bool stacked = state.range(0) == 1;
-    const acad::CommandLine profile = FiftyRowProfile();
+    const acad::CommandLine profile = SampleProfile();
     const acad::Extents one = acad::ExtentsOf(profile.drawing());
     const std::size_t perCopy = profile.drawing().entities().size();
     const std::size_t copies = (10000 + perCopy - 1) / perCopy;
-    const std::size_t columns = (copies + 1) / 2;
+    const auto columns = static_cast<std::size_t>(std::ceil(std::sqrt(2.0 * static_cast<double>(copies))));
     acadui::DrawingScene scene;
     for (std::size_t k = 0; k < copies; ++k) {
         const double dx = stacked ? 0 : static_cast<double>(k % columns) * one.width() * 1.05;
