@@ -204,6 +204,15 @@ TEST_F(AcadWindow, FollowsTheMainFrameShownMinimisedHiddenCaptionPositionSizeAnd
     EXPECT_EQ(window->frameGeometry(), QRect(30, 20, 640, 480));
     ASSERT_TRUE(win::SetWindowText(frame, rt::ToCp932("AutoCAD LT - [図面.dwg]")));
     EXPECT_EQ(window->windowTitle().toStdString(), "AutoCAD LT - [図面.dwg]");
+    // Dragged elsewhere by the user, it stays there until the frame moves.
+    window->move(200, 150);
+    ASSERT_TRUE(win::SetWindowText(frame, "AutoCAD LT"));
+    instance->showDialog({"#32770", "x", ""});
+    EXPECT_EQ(window->pos(), QPoint(200, 150));
+    win::SendMessage(instance->dialog(), win::WM_CLOSE, 0, 0);
+    ASSERT_TRUE(win::MoveWindow(frame, 30, 20, 640, 481, true));
+    EXPECT_EQ(window->frameGeometry(), QRect(30, 20, 640, 481));
+    ASSERT_TRUE(win::MoveWindow(frame, 30, 20, 640, 480, true));
 
     win::ShowWindow(frame, win::SW_MINIMIZE);
     EXPECT_TRUE(window->isMinimized());

@@ -150,32 +150,41 @@ void AcadWindow::frameChanged()
     const int n = win::GetWindowText(frame, caption, sizeof caption);
     setWindowTitle(FromBytes(std::string(caption, static_cast<std::size_t>(std::max(n, 0)))));
     view_->setPicking(takesInput() && acad::TakesPoint(instance_->commandLine().promptName()));
-    if (win::IsIconic(frame)) {
-        if (!isMinimized())
-            showMinimized();
-        return;
+
+    // What changed on the desktop changes here; the rest stays as the user
+    // left it (the window dragged elsewhere, say).
+    const FrameShow show = win::IsIconic(frame)          ? FrameShow::Minimised
+                           : !win::IsWindowVisible(frame) ? FrameShow::Hidden
+                           : win::IsZoomed(frame)         ? FrameShow::Maximised
+                                                          : FrameShow::Normal;
+    win::Rect rect;
+    win::GetWindowRect(frame, &rect);
+    const bool placed = show != FrameShow::Minimised && show != FrameShow::Hidden &&
+                        (show != shownAs_ || !(rect == placedAt_));
+    if (show != shownAs_) {
+        switch (show) {
+        case FrameShow::Minimised: showMinimized(); break;
+        case FrameShow::Hidden: hide(); break;
+        case FrameShow::Maximised: break;  // below, once placed
+        case FrameShow::Normal: showNormal(); break;
+        }
     }
-    if (!win::IsWindowVisible(frame)) {
-        hide();
-        return;
+    if (placed) {
+        // The frame's rectangle is the whole window, its title bar included
+        // (maximised: the screen, where no window manager maximises it).
+        const QSize decoration = frameGeometry().size() - size();
+        move(rect.left, rect.top);
+        resize(std::max(rect.width() - decoration.width(), 1), std::max(rect.height() - decoration.height(), 1));
+        if (show == FrameShow::Maximised)
+            showMaximized();
+        placedAt_ = rect;
     }
-    win::Rect r;
-    if (!win::GetWindowRect(frame, &r))
-        return;
-    const bool zoomed = win::IsZoomed(frame);
-    if (!zoomed && (isMinimized() || isMaximized() || !isVisible()))
-        showNormal();
-    // The frame's rectangle is the whole window, its title bar included
-    // (maximised: the screen, where no window manager maximises it).
-    const QSize decoration = frameGeometry().size() - size();
-    move(r.left, r.top);
-    resize(std::max(r.width() - decoration.width(), 1), std::max(r.height() - decoration.height(), 1));
-    if (zoomed)
-        showMaximized();
+    shownAs_ = show;
+
     // Brought to the front on the desktop: to the front on the screen, once
     // each time.
     const bool front = win::GetForegroundWindow() == frame;
-    if (front && !inFront_)
+    if (front && !inFront_ && show != FrameShow::Hidden)
         comeToFront();
     inFront_ = front;
 }

@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "acad/instance.h"
+#include "win/types.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -78,7 +79,12 @@ private:
     QLabel* coordinates_;
     std::size_t historyShownSize_ = 0;  // the history's length when last shown
     bool refreshPosted_ = false;
-    bool inFront_ = false;      // the main frame was the desktop's foreground window when last looked at
+    // The main frame as last followed: shown how, where, and whether it was
+    // the desktop's foreground window.
+    enum class FrameShow { Unknown, Normal, Minimised, Maximised, Hidden };
+    FrameShow shownAs_ = FrameShow::Unknown;
+    win::Rect placedAt_;
+    bool inFront_ = false;
     bool identifying_ = false;  // ID waited for its point when last looked at
     int inHandler_ = 0;  // inside one of its own event handlers: it goes later
 };
