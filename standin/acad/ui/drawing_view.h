@@ -68,9 +68,9 @@ private:
     ViewTransform view_;
     QImage image_;
     bool imageValid_ = false;
-    // The first drawing is fitted when it has arrived (the event loop runs
-    // again) and the area has its size; until then, and after the user
-    // chose a view, never again by itself.
+    // The first drawing is fitted once it has arrived (when the event loop
+    // runs again) and the area has its size; after that the view changes
+    // only when the user changes it.
     bool fitPending_ = false;
     bool firstDrawingSeen_ = false;
     bool picking_ = false;
