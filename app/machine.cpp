@@ -45,7 +45,8 @@ bool SetUpMachine(const std::filesystem::path& drafli16, std::vector<std::string
     return ok;
 }
 
-std::vector<std::shared_ptr<acad::Installation>> AttachInstalledAcad(const std::filesystem::path& drawingsFolder)
+std::vector<std::shared_ptr<acad::Installation>> AttachInstalledAcad(
+    const std::filesystem::path& drawingsFolder, std::function<void(const std::shared_ptr<acad::Instance>&)> screen)
 {
     std::vector<std::shared_ptr<acad::Installation>> found;
     for (acad::Release release : acad::AllReleases) {
@@ -55,6 +56,7 @@ std::vector<std::shared_ptr<acad::Installation>> AttachInstalledAcad(const std::
             // which takes no drawing until it is closed: the program closes
             // it through the AutoCAD control once it has launched AutoCAD.
             installed->switches.startupDialog = StartupDialog();
+            installed->screen = screen;
             found.push_back(std::move(installed));
         }
     }

@@ -7,6 +7,7 @@
 // it. No Qt here.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,8 +28,11 @@ bool SetUpMachine(const std::filesystem::path& drafli16, std::vector<std::string
 
 // Every release of the AutoCAD stand-in installed on the machine, launchable
 // in this process from now on; their instances open with the start-up
-// dialog (StartupDialog) and save their drawings below `drawingsFolder`.
-std::vector<std::shared_ptr<acad::Installation>> AttachInstalledAcad(const std::filesystem::path& drawingsFolder);
+// dialog (StartupDialog), save their drawings below `drawingsFolder` and are
+// each given to `screen` as they start (the program opens their windows).
+std::vector<std::shared_ptr<acad::Installation>> AttachInstalledAcad(
+    const std::filesystem::path& drawingsFolder,
+    std::function<void(const std::shared_ptr<acad::Instance>&)> screen = {});
 
 // AutoCAD's start-up dialog, as the Japanese releases show it when they
 // start.

@@ -12,6 +12,7 @@
 // AutoCAD it launched through the control library.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -113,6 +114,10 @@ public:
     // The host folder below which the instances launched from now on save
     // their drawings (Instance::drawingsFolder).
     std::filesystem::path drawingsFolder;
+    // Given every instance launched from now on as it starts, before its
+    // windows appear: the screen that shows it attaches to it here (the
+    // program gives each its window, acad/ui).
+    std::function<void(const std::shared_ptr<Instance>&)> screen;
 
     // The instances launched from this installation, in launch order.
     const std::vector<std::shared_ptr<Instance>>& instances() const { return instances_; }

@@ -39,6 +39,11 @@ def main(path):
     auditor = doc.audit()
     print("VERSION", doc.dxfversion, sep="\t")
     print("AUDIT", len(auditor.errors), len(auditor.fixes), sep="\t")
+    extents = [*doc.header.get("$EXTMIN", (0, 0, 0)), *doc.header.get("$EXTMAX", (0, 0, 0))]
+    print("EXTENTS", *(num(v) for v in extents), sep="\t")
+    active = doc.viewports.get("*Active")[0]
+    view = [active.dxf.center[0], active.dxf.center[1], active.dxf.height, active.dxf.aspect_ratio]
+    print("VIEW", *(num(v) for v in view), sep="\t")
     print("HANDSEED", int(doc.header["$HANDSEED"], 16), sep="\t")
     print("HANDLES", *handles_in_file(path, doc.encoding), sep="\t")
     for e in doc.modelspace():
