@@ -111,7 +111,7 @@ LONG Registry::write(Change&& change)
     } unlock{*file_};
     refresh();
     if (blocked_) {
-        writeError_ = "the damaged registry file " + file_->path().string() + " is in the way";
+        writeError_ = "壊れたレジストリのファイル " + file_->path().string() + " が残っているため、書き込めません";
         return ERROR_REGISTRY_IO_FAILED;
     }
     const LONG rc = change(changed);
@@ -120,8 +120,8 @@ LONG Registry::write(Change&& change)
     const std::string text = detail::RegTreeText(*tree_);
     LONG failure = ERROR_SUCCESS;
     if (text.size() > kRegistryFileLimit) {
-        writeError_ = "the registry file would be larger than " + std::to_string(kRegistryFileLimit / (1024 * 1024)) +
-                      " MB";
+        writeError_ = "レジストリのファイルが" + std::to_string(kRegistryFileLimit / (1024 * 1024)) +
+                      " MBを超えるため、書き込めません";
         failure = ERROR_NO_SYSTEM_RESOURCES;
     } else if (!file_->replace(text, &writeError_)) {
         failure = ERROR_REGISTRY_IO_FAILED;

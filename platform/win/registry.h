@@ -90,8 +90,8 @@ public:
     const std::string& loadError() const { return loadError_; }
     // Where that damaged file was kept; empty when it could not be moved.
     const std::filesystem::path& damagedCopy() const { return damagedCopy_; }
-    // Why the last change that failed could not be written; empty when the
-    // last change was written.
+    // Why the last change that failed could not be written, in words for the
+    // user; empty when the last change was written.
     const std::string& writeError() const { return writeError_; }
     // How often the file has been read (it is read again only when it changed).
     std::uint64_t fileReads() const { return fileReads_; }

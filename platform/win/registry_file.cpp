@@ -137,7 +137,7 @@ bool RegistryFile::lock(std::string* problem)
         if (lockFd_ < 0)
             lockFd_ = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
         if (lockFd_ < 0) {
-            *problem = "cannot open the lock file " + lockPath.string() + ": " + systemError(errno);
+            *problem = "レジストリのロックのファイル " + lockPath.string() + " を開けません（" + systemError(errno) + "）";
             return false;
         }
     }
@@ -147,9 +147,10 @@ bool RegistryFile::lock(std::string* problem)
         if (errno == EINTR)
             continue;
         if (errno != EWOULDBLOCK || waited >= kLockWaitMs) {
-            *problem = errno == EWOULDBLOCK ? "another program has held the lock " + lockPath.string() + " for " +
-                                                  std::to_string(kLockWaitMs / 1000) + " s"
-                                            : "cannot lock " + lockPath.string() + ": " + systemError(errno);
+            *problem = errno == EWOULDBLOCK ? "ほかのプログラムがレジストリのロック " + lockPath.string() + " を" +
+                                                  std::to_string(kLockWaitMs / 1000) + "秒以上取ったままです"
+                                            : "レジストリのロック " + lockPath.string() + " を取れません（" +
+                                                  systemError(errno) + "）";
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -170,7 +171,8 @@ bool RegistryFile::replace(std::string_view text, std::string* problem)
     try {
         fileio::ReplaceFile(path_, text);
     } catch (const fileio::WriteError& e) {
-        *problem = "cannot write " + path_.string() + ": " + systemError(e.code());
+        *problem = "レジストリのファイル " + path_.string() + " を保存できません（" + e.step() + ": " +
+                   systemError(e.code()) + "）";
         return false;
     }
     return true;

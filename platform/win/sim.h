@@ -69,7 +69,7 @@ std::filesystem::path RegistryFile();
 std::string RegistryLoadError();
 std::filesystem::path RegistryDamagedCopy();
 // Why the last registry change that failed could not be written to its
-// file; empty when the last change was written.
+// file, in words for the user; empty when the last change was written.
 std::string RegistryWriteError();
 
 // The local time at clock 0; GetLocalTime adds the clock to it. Defaults to

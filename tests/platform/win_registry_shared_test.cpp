@@ -217,7 +217,7 @@ TEST_F(SharedRegistry, AChangeThatWouldMakeTheFileTooLargeFails)
     const std::string before = readFile(file());
     EXPECT_EQ(r.SetValue(h, "too many", REG_BINARY, block.data(), static_cast<DWORD>(block.size())),
               ERROR_NO_SYSTEM_RESOURCES);
-    EXPECT_NE(r.writeError().find("larger than 8 MB"), std::string::npos) << r.writeError();
+    EXPECT_NE(r.writeError().find("8 MBを超える"), std::string::npos) << r.writeError();
     r.CloseKey(h);
     EXPECT_EQ(readFile(file()), before);
     Registry again(file());
