@@ -10,9 +10,11 @@
 // filedialog. The workbook is
 // opened first (当初) for every scene but case.
 //
-// The scenes acadchoice (作図, AutoCad　LT, 実　行: the products listed) and
-// acaddrawn (then AutoCAD LT98, 選択完了, 　作 図　: the status line naming
-// the drawing) walk the road to AutoCAD LT as kvt107 does, with the real
+// The scenes acadchoice (作図, AutoCad　LT, 実　行: the products listed),
+// acadrefused (then AutoCAD 2000, 選択完了: the status line telling it is not
+// installed, and why when the machine's registry was damaged) and acaddrawn
+// (then AutoCAD LT98, 選択完了, 　作 図　: the status line naming the
+// drawing) walk the road to AutoCAD LT as kvt107 does, with the real
 // control of the library Drafli16 on the machine kvt107-setup set up
 // ($KVT_MACHINE_ROOT), saving into the user's documents folder.
 #include <QApplication>
@@ -141,6 +143,18 @@ int main(int argc, char* argv[])
                  chooseAutoCadOutput(main);
                  if (auto* choice = forms::ifLoaded<AutoCad設定画面>())
                      choice->move(0, 0);
+             }},
+            {"acadrefused",
+             [&] {
+                 useTheMachinesAutoCad();
+                 chooseAutoCadOutput(main);
+                 auto* choice = forms::ifLoaded<AutoCad設定画面>();
+                 if (!choice)
+                     return;
+                 choice->move(0, 0);
+                 for (QListWidgetItem* item : choice->ListBox1->findItems(QStringLiteral("AutoCAD 2000"), Qt::MatchExactly))
+                     choice->ListBox1->setCurrentItem(item);
+                 choice->Command1->click();
              }},
             {"acaddrawn",
              [&] {
