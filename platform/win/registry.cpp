@@ -163,6 +163,20 @@ RegKey* Registry::keyOf(OpenKeyEntry& e)
     return e.key && !e.key->deleted ? e.key.get() : nullptr;
 }
 
+LONG Registry::use(Hkey key, DWORD access, RegKey** out)
+{
+    OpenKeyEntry* e = entry(key);
+    if (!e)
+        return ERROR_INVALID_HANDLE;
+    RegKey* k = keyOf(*e);
+    if (!k)
+        return ERROR_KEY_DELETED;
+    if (!(e->access & access))
+        return ERROR_ACCESS_DENIED;
+    *out = k;
+    return ERROR_SUCCESS;
+}
+
 Hkey Registry::addHandle(OpenKeyEntry e)
 {
     Hkey h = next_;
@@ -264,14 +278,9 @@ LONG Registry::CloseKey(Hkey key)
 
 LONG Registry::QueryValue(Hkey key, std::string_view name, DWORD* type, void* data, DWORD* size)
 {
-    OpenKeyEntry* e = entry(key);
-    if (!e)
-        return ERROR_INVALID_HANDLE;
-    RegKey* k = keyOf(*e);
-    if (!k)
-        return ERROR_KEY_DELETED;
-    if (!(e->access & KEY_QUERY_VALUE))
-        return ERROR_ACCESS_DENIED;
+    RegKey* k = nullptr;
+    if (LONG rc = use(key, KEY_QUERY_VALUE, &k); rc != ERROR_SUCCESS)
+        return rc;
     RegValue* v = k->value(name);
     if (!v)
         return ERROR_FILE_NOT_FOUND;
@@ -300,14 +309,9 @@ LONG Registry::SetValue(Hkey key, std::string_view name, DWORD type, const void*
     if (name.size() > detail::kMaxValueName || size > detail::kMaxData || (size && !data))
         return ERROR_INVALID_PARAMETER;
     return write([&](bool& changed) {
-        OpenKeyEntry* e = entry(key);
-        if (!e)
-            return ERROR_INVALID_HANDLE;
-        RegKey* k = keyOf(*e);
-        if (!k)
-            return ERROR_KEY_DELETED;
-        if (!(e->access & KEY_SET_VALUE))
-            return ERROR_ACCESS_DENIED;
+        RegKey* k = nullptr;
+        if (LONG rc = use(key, KEY_SET_VALUE, &k); rc != ERROR_SUCCESS)
+            return rc;
         k->setValue(name, type, std::string(static_cast<const char*>(data ? data : ""), size));
         changed = true;
         return ERROR_SUCCESS;
@@ -316,14 +320,9 @@ LONG Registry::SetValue(Hkey key, std::string_view name, DWORD type, const void*
 
 LONG Registry::EnumKey(Hkey key, DWORD index, char* name, DWORD* nameSize)
 {
-    OpenKeyEntry* e = entry(key);
-    if (!e)
-        return ERROR_INVALID_HANDLE;
-    RegKey* k = keyOf(*e);
-    if (!k)
-        return ERROR_KEY_DELETED;
-    if (!(e->access & KEY_ENUMERATE_SUB_KEYS))
-        return ERROR_ACCESS_DENIED;
+    RegKey* k = nullptr;
+    if (LONG rc = use(key, KEY_ENUMERATE_SUB_KEYS, &k); rc != ERROR_SUCCESS)
+        return rc;
     if (!name || !nameSize)
         return ERROR_INVALID_PARAMETER;
     if (index >= k->subkeys.size())
@@ -342,14 +341,9 @@ LONG Registry::EnumKey(Hkey key, DWORD index, char* name, DWORD* nameSize)
 LONG Registry::EnumValue(Hkey key, DWORD index, char* name, DWORD* nameSize, DWORD* type, void* data,
                          DWORD* dataSize)
 {
-    OpenKeyEntry* e = entry(key);
-    if (!e)
-        return ERROR_INVALID_HANDLE;
-    RegKey* k = keyOf(*e);
-    if (!k)
-        return ERROR_KEY_DELETED;
-    if (!(e->access & KEY_QUERY_VALUE))
-        return ERROR_ACCESS_DENIED;
+    RegKey* k = nullptr;
+    if (LONG rc = use(key, KEY_QUERY_VALUE, &k); rc != ERROR_SUCCESS)
+        return rc;
     if (!name || !nameSize)
         return ERROR_INVALID_PARAMETER;
     if (index >= k->values().size())
@@ -376,14 +370,9 @@ LONG Registry::EnumValue(Hkey key, DWORD index, char* name, DWORD* nameSize, DWO
 LONG Registry::DeleteValue(Hkey key, std::string_view name)
 {
     return write([&](bool& changed) {
-        OpenKeyEntry* e = entry(key);
-        if (!e)
-            return ERROR_INVALID_HANDLE;
-        RegKey* k = keyOf(*e);
-        if (!k)
-            return ERROR_KEY_DELETED;
-        if (!(e->access & KEY_SET_VALUE))
-            return ERROR_ACCESS_DENIED;
+        RegKey* k = nullptr;
+        if (LONG rc = use(key, KEY_SET_VALUE, &k); rc != ERROR_SUCCESS)
+            return rc;
         if (!k->eraseValue(name))
             return ERROR_FILE_NOT_FOUND;
         changed = true;

@@ -131,6 +131,8 @@ private:
     };
     OpenKeyEntry* entry(Hkey key);
     detail::RegKey* keyOf(OpenKeyEntry& e);
+    // The key a handle names, when the handle may be used with `access`.
+    LONG use(Hkey key, DWORD access, detail::RegKey** out);
     LONG resolve(Hkey key, std::string_view subKey, bool create, OpenKeyEntry* out, bool* created);
     Hkey addHandle(OpenKeyEntry e);
     // Makes a change under the store's lock and writes it; `change` says
