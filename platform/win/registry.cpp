@@ -24,10 +24,6 @@ int hiveIndex(Hkey key)
     return -1;
 }
 
-// Tries to read a file that changed while it was found damaged this often
-// before it is kept aside all the same.
-constexpr int kDamagedRereads = 3;
-
 }  // namespace
 
 Registry::Registry() : tree_(std::make_unique<RegTree>())
@@ -51,33 +47,44 @@ void Registry::refresh()
     reload();
 }
 
+bool Registry::read(RegTree* tree, FileStamp* stamp, std::string* problem)
+{
+    std::string bytes;
+    ++fileReads_;
+    switch (file_->read(kRegistryFileLimit, &bytes, stamp, problem)) {
+    case RegistryFile::Read::Missing:
+        *tree = RegTree();
+        return true;
+    case RegistryFile::Read::Done:
+        return detail::ParseRegTree(bytes, tree, problem);
+    case RegistryFile::Read::Refused:
+        break;
+    }
+    return false;
+}
+
 void Registry::reload()
 {
     auto fresh = std::make_unique<RegTree>();
-    for (int attempt = 1;; ++attempt) {
-        std::string bytes;
-        std::string problem;
-        FileStamp stamp;
-        RegistryFile::Read read = file_->read(kRegistryFileLimit, &bytes, &stamp, &problem);
-        ++fileReads_;
-        if (read == RegistryFile::Read::Done && !detail::ParseRegTree(bytes, fresh.get(), &problem))
-            read = RegistryFile::Read::Refused;
-        if (read != RegistryFile::Read::Refused) {
-            blocked_ = false;
-            stamp_ = std::make_unique<FileStamp>(stamp);
-            break;
-        }
-        // Damaged. A writer may have replaced it since it was read: only the
-        // file that was read is kept aside, under the store's lock.
-        std::string why;
-        const bool locked = file_->lock(&why);
-        if (locked && !(file_->stamp() == stamp) && attempt < kDamagedRereads) {
+    FileStamp stamp;
+    std::string problem;
+    bool sound = read(fresh.get(), &stamp, &problem);
+    std::filesystem::path aside;
+    std::string why;
+    if (!sound) {
+        // Damaged. A writer may have replaced it since it was read: it is
+        // read again under the store's lock, and kept aside as it is then.
+        if (file_->lock(&why)) {
+            sound = read(fresh.get(), &stamp, &problem);
+            if (!sound)
+                aside = file_->keepAside(&why);
             file_->unlock();
-            continue;
         }
-        std::filesystem::path aside = locked ? file_->keepAside(&why) : std::filesystem::path();
-        if (locked)
-            file_->unlock();
+    }
+    if (sound) {
+        blocked_ = false;
+        stamp_ = std::make_unique<FileStamp>(stamp);
+    } else {
         damagedCopy_ = aside;
         loadError_ = "The registry file \"" + file_->path().string() + "\" is damaged (" + problem + ")";
         if (aside.empty()) {
@@ -91,7 +98,6 @@ void Registry::reload()
             loadError_ += "; it was kept as \"" + aside.string() + "\" and the registry starts empty.";
         }
         *fresh = RegTree();
-        break;
     }
     tree_ = std::move(fresh);
     ++generation_;

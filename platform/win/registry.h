@@ -139,6 +139,9 @@ private:
     // whether it changed anything.
     template <class Change>
     LONG write(Change&& change);
+    // Reads the file into `tree` (empty when there is none); false with the
+    // reason when it is damaged.
+    bool read(detail::RegTree* tree, detail::FileStamp* stamp, std::string* problem);
     void reload();
 
     std::unique_ptr<detail::RegistryFile> file_;

@@ -85,6 +85,7 @@ RegistryFile::Read RegistryFile::read(std::uintmax_t limit, std::string* bytes, 
         if (errno == ENOENT)
             return Read::Missing;
         *problem = "it cannot be read: " + systemError(errno);
+        *stamp = this->stamp();
         return Read::Refused;
     }
     struct stat st {};
