@@ -26,7 +26,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -163,6 +165,54 @@ TEST_F(AcadRoad, WithAnAutoCadRunningTheOutputDialogGoesStraightToTheDrawingScre
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
     EXPECT_GT(autocad->ddeTransactions(), before + 100);
     EXPECT_TRUE(fs::exists(autocad->savedFolder() / "Drawing1.dxf"));
+}
+
+// The machine's registry is found damaged while the program runs: the
+// choice form says so (once) beside "not installed", with where the damaged
+// file was kept; kvt107-setup, run while the program stays open, sets the
+// machine up again, and the program launches AutoCAD LT at once, its own
+// writes to the registry leaving the set-up's in place.
+TEST_F(AcadRoad, ADamagedRegistryIsToldAndSetUpAgainWhileTheProgramRuns)
+{
+    attach();
+    {
+        std::ofstream damage(win::sim::RegistryFile(), std::ios::binary | std::ios::trunc);
+        damage << "kvt-registry 1\nkey HKLM SOFTWARE\nvalue CurVer 1 414";  // cut short
+    }
+    chooseAutoCad();
+    AutoCad設定画面& choice = forms::get<AutoCad設定画面>();
+    ASSERT_TRUE(choice.PlotvaneX1) << kvt::AcadUnavailableMessage();
+    chooseProduct("AutoCAD LT98");
+    const fs::path kept = win::sim::RegistryDamagedCopy();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(choice.msgbar->text().toStdString(), plan::ui::NotInstalledMessage);
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{
+                              "マシンのレジストリが壊れていたため、空のレジストリで続けています。\n"
+                              "壊れたレジストリは次のファイルに残してあります。\n" +
+                              kept.string() +
+                              "\nkvt107-setup を実行して、マシンを設定し直してください（kvt107 は開いたままで構いません）。"});
+    EXPECT_FALSE(lt->lastInstance());
+    chooseProduct("AutoCAD LT98");
+    EXPECT_EQ(ui.texts().size(), 1u) << "the damage is told once";
+
+    const std::string setUp = "KVT_MACHINE_ROOT='" + machine.root().string() + "' '" + KVT_SETUP + "' 2>&1";
+    FILE* pipe = ::popen(setUp.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    ASSERT_EQ(::pclose(pipe), 0) << output;
+
+    chooseProduct("AutoCAD LT98");
+    ASSERT_TRUE(lt->lastInstance()) << choice.msgbar->text().toStdString();
+    EXPECT_TRUE(forms::get<作図画面>().isVisible());
+    win::Registry onDisk(win::sim::RegistryFile());
+    EXPECT_TRUE(onDisk.loadError().empty()) << onDisk.loadError();
+    win::Hkey h = 0;
+    EXPECT_EQ(onDisk.OpenKey(win::HKEY_LOCAL_MACHINE, "SOFTWARE\\Autodesk\\AutoCAD LT\\R5.0", win::KEY_READ, &h),
+              win::ERROR_SUCCESS);
+    EXPECT_EQ(onDisk.OpenKey(win::HKEY_CLASSES_ROOT, "Drafli16.PlotvaneX", win::KEY_READ, &h), win::ERROR_SUCCESS);
 }
 
 // ------------------------------------------------------------ picking
