@@ -3,11 +3,14 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <filesystem>
+
 #include "app/machine.h"
 #include "app/screens.h"
 #include "forms/services.h"
 #include "mainwindow/startup.h"
 #include "program/acad_control.h"
+#include "program/program.h"
 
 int main(int argc, char* argv[])
 {
@@ -18,7 +21,9 @@ int main(int argc, char* argv[])
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documents.isEmpty())
         documents = QDir::homePath();
-    const auto installedAcad = app::AttachInstalledAcad(app::DrawingsFolderIn(documents.toStdString()));
+    const std::filesystem::path drawings = app::DrawingsFolderIn(documents.toStdString());
+    const auto installedAcad = app::AttachInstalledAcad(drawings);
+    kvt::program().setDrawingsFolder(drawings);
     app::RegisterScreens();
     // The forms embed the AutoCAD control of the library built with the
     // program, registered on first use when it is not.

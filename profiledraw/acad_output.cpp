@@ -20,8 +20,10 @@ void AcadOutput::produce(route::Model& m, const RunInputs& in, RunResult& r)
         r.told.push_back(*problem);
         return;
     }
-    r.done = true;
-    SavedDrawing saved = AskSavedDrawing(channel_);
+    SavedDrawing saved = AskSavedDrawing(channel_, drawingsFolder_);
+    m.DdeLinked = channel_.isOpen() ? 1 : 0;
+    // AutoCAD LT has the whole drawing, unless it ended before it could keep it.
+    r.done = !saved.lost;
     r.status = std::move(saved.status);
     if (saved.problem)
         r.told.push_back(*saved.problem);
@@ -60,15 +62,19 @@ std::optional<Notice> DeliverPieces(acadcmd::AcadDdeChannel& channel, const acad
     return std::nullopt;
 }
 
-SavedDrawing AskSavedDrawing(acadcmd::AcadDdeChannel& channel)
+SavedDrawing AskSavedDrawing(acadcmd::AcadDdeChannel& channel, const std::filesystem::path& drawingsFolder)
 {
-    const acadcmd::DrawingFiles files = channel.askDrawingFiles();
+    using State = acadcmd::DrawingFiles::State;
+    const acadcmd::DrawingFiles files = channel.askDrawingFiles(drawingsFolder);
     switch (files.state) {
-    case acadcmd::DrawingFiles::State::Saved: return {SavedDrawingStatus(files.dxf, files.script), std::nullopt};
-    case acadcmd::DrawingFiles::State::NotSaved:
+    case State::Saved: return {SavedDrawingStatus(files.dxf, files.script), std::nullopt};
+    case State::NotSaved:
         return {NotSavedStatus, Notice{Notice::Kind::Warning,
                                        "AutoCAD LT に送った図面をファイルに保存できませんでした。\n" + files.error}};
-    case acadcmd::DrawingFiles::State::NotTold: break;
+    case State::Lost: return {LostStatus, Notice{Notice::Kind::Warning, LostMessage}, true};
+    case State::Refused:
+        return {{}, Notice{Notice::Kind::Warning, "AutoCAD LT が答えた図面の保存先は表示できません。\n" + files.error}};
+    case State::NotTold: break;
     }
     return {};
 }

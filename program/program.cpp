@@ -75,6 +75,7 @@ void Program::reset()
     dde::unregisterAllServers();
     forms::setUiService(nullptr);
     exit_ = [] {};
+    drawingsFolder_.clear();
 }
 
 }  // namespace kvt

@@ -344,7 +344,8 @@ bool 作図画面::deliver(const acadcmd::PieceList& pieces)
         tell({*problem});
         return false;
     }
-    const profiledraw::SavedDrawing saved = profiledraw::AskSavedDrawing(channel_);
+    const profiledraw::SavedDrawing saved = profiledraw::AskSavedDrawing(channel_, kvt::program().drawingsFolder());
+    kvt::program().model().DdeLinked = channel_.isOpen() ? 1 : 0;
     setStatus(saved.status);
     if (saved.problem)
         tell({*saved.problem});
@@ -363,7 +364,7 @@ void 作図画面::作図開始ボタン_Click()
             jww::JwwFileOutput file;
             run = profiledraw::RunProfileDrawing(m, in, file);
         } else {
-            profiledraw::AcadOutput acad(channel_);
+            profiledraw::AcadOutput acad(channel_, kvt::program().drawingsFolder());
             run = profiledraw::RunProfileDrawing(m, in, acad);
         }
         if (run.points)

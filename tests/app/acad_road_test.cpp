@@ -103,6 +103,7 @@ protected:
     void attach()
     {
         attached = app::AttachInstalledAcad(drawings);
+        program().setDrawingsFolder(drawings);
         for (const auto& installed : attached)
             if (installed->release() == app::SetUpRelease)
                 lt = installed;

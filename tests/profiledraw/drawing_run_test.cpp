@@ -155,7 +155,7 @@ TEST(AcadOutput, DeliversTheWholeProfileAndKeepsTheLinkStateInTheModel)
     dde::Recorder recorder("System");
     dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, recorder);
     acadcmd::AcadDdeChannel channel;
-    AcadOutput out(channel);
+    AcadOutput out(channel, {});
     RunInputs in = inputs();
     in.colours = {1, 2, 3, 4, 5, 6, 3};
     const RunResult r = RunProfileDrawing(m, in, out);
@@ -183,7 +183,7 @@ TEST(AcadOutput, NamesWithCharactersOnlyCp932HoldsAreDrawnIntact)
     dde::Recorder recorder("System");
     dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, recorder);
     acadcmd::AcadDdeChannel channel;
-    AcadOutput out(channel);
+    AcadOutput out(channel, {});
     const RunResult r = RunProfileDrawing(m, inputs(), out);
     ASSERT_TRUE(r.done);
     EXPECT_TRUE(r.told.empty());
@@ -222,7 +222,7 @@ TEST(AcadOutput, AServerGoneBeforeTheRunIsToldAsNoConnectionAndNothingIsSent)
         channel.OpenDdeLink();
         m.DdeLinked = 1;
     }
-    AcadOutput out(channel);
+    AcadOutput out(channel, {});
     const RunResult r = RunProfileDrawing(m, inputs(), out);
     EXPECT_FALSE(r.done);
     ASSERT_EQ(r.told.size(), 1u);
@@ -257,7 +257,7 @@ TEST(AcadOutput, AServerThatEndsDuringTheRunLeavesTheLinkClosedAndIsTold)
     dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, server);
     route::Model m = fixture::Route(4);
     acadcmd::AcadDdeChannel channel;
-    AcadOutput out(channel);
+    AcadOutput out(channel, {});
     const RunResult r = RunProfileDrawing(m, inputs(), out);
     EXPECT_FALSE(r.done);
     EXPECT_EQ(server.received, 5);
@@ -277,7 +277,7 @@ TEST(AcadOutput, ARefusedPieceKeepsTheLinkOpenAndIsToldAsAFailedSend)
     recorder.failFrom(3);
     dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, recorder);
     acadcmd::AcadDdeChannel channel;
-    AcadOutput out(channel);
+    AcadOutput out(channel, {});
     const RunResult r = RunProfileDrawing(m, inputs(), out);
     ASSERT_EQ(r.told.size(), 1u);
     EXPECT_EQ(r.told[0].text, acadcmd::AcadDdeChannel::SendFailedMessage);
@@ -295,7 +295,7 @@ TEST(AcadOutput, ElementsLeftUnfinishedByACoordinateTooLargeAreTold)
     dde::Recorder recorder("System");
     dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, recorder);
     acadcmd::AcadDdeChannel channel;
-    AcadOutput out(channel);
+    AcadOutput out(channel, {});
     const RunResult r = RunProfileDrawing(m, inputs(), out);
     ASSERT_TRUE(r.done);
     const acadcheck::Checker drawn = acadcheck::Check(recorder.texts());
@@ -316,7 +316,7 @@ TEST(AcadOutput, WithNoServerNothingIsSentAndTheUserIsTold)
 {
     route::Model m = fixture::Route(4);
     acadcmd::AcadDdeChannel channel;
-    AcadOutput out(channel);
+    AcadOutput out(channel, {});
     const RunResult r = RunProfileDrawing(m, inputs(), out);
     EXPECT_FALSE(r.done);
     ASSERT_EQ(r.told.size(), 1u);
