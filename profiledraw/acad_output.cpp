@@ -1,7 +1,10 @@
 #include "profiledraw/acad_output.h"
 
+#include <memory>
+
 #include "acadcmd/channel.h"
 #include "acadcmd/commands.h"
+#include "profiledraw/acad_limits.h"
 #include "profiledraw/run.h"
 #include "route/model.h"
 #include "runtime/cp932.h"
@@ -10,9 +13,28 @@ namespace profiledraw {
 
 void AcadOutput::produce(route::Model& m, const RunInputs& in, RunResult& r)
 {
-    DrawContext ctx = MakeDrawContext(m, in.screen, in.colours, in.maxGroundHeight);
+    // The drawing is built from the screen's values and the band texts, which
+    // become the route's own only once it has been built: a drawing refused
+    // for a number AutoCAD would not take changes nothing and sends nothing.
+    const auto built = std::make_unique<route::Model>(m);
+    TakeRunValues(*built, in);
+    DrawContext ctx = MakeDrawContext(*built, in.screen, in.colours, in.maxGroundHeight);
     ctx.titleText = in.titleText;
-    const ProfileDrawing drawing = BuildProfileDrawing(ctx);
+    std::string refusal = CheckAcadRun(*built, ctx);
+    ProfileDrawing drawing;
+    if (refusal.empty()) {
+        try {
+            drawing = BuildProfileDrawing(ctx);
+        } catch (const acadcmd::NumberRefused& e) {
+            refusal = e.message();
+        }
+    }
+    if (!refusal.empty()) {
+        r.refused = true;
+        r.told.push_back({Notice::Kind::Warning, refusal});
+        return;
+    }
+    TakeRunValues(m, in);
     r.maxGroundY = drawing.MaxGroundY;
     if (!drawing.pieces.lastColour().empty())
         m.LastColorName = drawing.pieces.lastColour();

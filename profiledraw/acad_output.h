@@ -24,9 +24,14 @@ public:
     {
     }
 
-    // Builds the whole profile (run.h), keeps the last colour in
-    // LastColorName, delivers the pieces and tells the user of texts left out.
+    // Checks what AutoCAD LT takes (acad_limits.h) and builds the whole
+    // profile (run.h) from the screen's values; a number AutoCAD would not
+    // take refuses the run, with nothing sent and nothing of the model
+    // changed. Otherwise takes the run's values into the model, keeps the
+    // last colour in LastColorName, delivers the pieces and tells the user
+    // of what was left out.
     void produce(route::Model& m, const RunInputs& in, RunResult& result) override;
+    bool takesRunValuesWhenDone() const override { return true; }
     std::string failure(const std::string& what) const override;
 
 private:

@@ -446,6 +446,10 @@ void 作図画面::測点プロットボタン_Click() { 窓->setVisible(true); 
 
 void 作図画面::drawingFailed(const std::exception& e)
 {
+    if (const auto* refused = dynamic_cast<const acadcmd::NumberRefused*>(&e)) {
+        forms::MsgBox(refused->message(), forms::Buttons::Ok, forms::Icon::Exclamation);
+        return;
+    }
     forms::MsgBox(std::string("作図できませんでした。\n") + e.what(), forms::Buttons::Ok, forms::Icon::Critical);
 }
 

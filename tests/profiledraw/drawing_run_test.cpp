@@ -285,33 +285,6 @@ TEST(AcadOutput, ARefusedPieceKeepsTheLinkOpenAndIsToldAsAFailedSend)
     EXPECT_TRUE(channel.isOpen());
 }
 
-// A coordinate that overflows (a station of 3E+38 m is 3E+41 mm) leaves the
-// elements that need it unfinished: whole pieces only, no infinity sent, and
-// the user is told which elements are incomplete.
-TEST(AcadOutput, ElementsLeftUnfinishedByACoordinateTooLargeAreTold)
-{
-    route::Model m = fixture::Route(4);
-    m.Rows[4].ProfileText[route::ProfileRow::Station] = "3E+38";
-    dde::Recorder recorder("System");
-    dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, recorder);
-    acadcmd::AcadDdeChannel channel;
-    AcadOutput out(channel, {});
-    const RunResult r = RunProfileDrawing(m, inputs(), out);
-    ASSERT_TRUE(r.done);
-    const acadcheck::Checker drawn = acadcheck::Check(recorder.texts());
-    EXPECT_TRUE(drawn.faults().empty()) << drawn.report();
-    EXPECT_TRUE(drawn.atCommandPrompt());
-    for (const std::string& t : recorder.texts()) {
-        EXPECT_EQ(t.find("inf"), std::string::npos) << t;
-        EXPECT_EQ(t.find("nan"), std::string::npos) << t;
-    }
-    ASSERT_FALSE(r.told.empty());
-    EXPECT_EQ(r.told[0].kind, Notice::Kind::Warning);
-    EXPECT_NE(r.told[0].text.find("地盤線と測点線を途中までしか作図できませんでした（座標の値が大きすぎます）"),
-              std::string::npos)
-        << r.told[0].text;
-}
-
 TEST(AcadOutput, WithNoServerNothingIsSentAndTheUserIsTold)
 {
     route::Model m = fixture::Route(4);
