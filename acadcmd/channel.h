@@ -9,7 +9,6 @@
 // anything is sent.
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>

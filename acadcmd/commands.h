@@ -36,7 +36,7 @@ public:
     };
     // `text` is the number as it would have been written, empty when it is
     // not finite; `where` names what it was computed from, in the user's
-    // words ("行 3 の取付管1（…）"), empty until someone knows.
+    // words ("3 行目の取付管1（…）"), empty until someone knows.
     NumberRefused(Kind kind, std::string text, std::string where = {});
 
     Kind kind() const { return kind_; }

@@ -100,7 +100,8 @@ void drawColumn(const BoreholeColumnInputs& in, acadcmd::PieceList& out)
     out.textBlockStart();
     // The N scale: 0, 10, .. 50 above the graph.
     for (int f = 0; f <= 5; ++f)
-        out.text(Pt(rightD + 5.0 * f * s - t * s / 4, Y0 + 1.0f), acadcmd::Size(0.3 * t * s), "0", std::to_string(10 * f));
+        out.text(Pt(rightD + 5.0 * f * s - t * s / 4, Y0 + 1.0f), acadcmd::Size(0.3 * t * s), "0",
+                 std::to_string(10 * f));
     // Each N value beside its point, as typed.
     for (int f = 1; f <= m; ++f)
         out.text(Pt(rightD + (0.5 * nValue[f] + 2) * s, Y0 - nDepth[f]), acadcmd::Size(0.5 * t * s), "0",
@@ -109,8 +110,8 @@ void drawColumn(const BoreholeColumnInputs& in, acadcmd::PieceList& out)
     for (int a = 1; a <= n; ++a) {
         const std::string& name = texts.Layers[a][2];
         const double y = Y0 - static_cast<double>(layerDepth[a - 1] + layerDepth[a]) / 2;
-        out.text(Pt(static_cast<double>(X0) + W / 2.0 - 0.25 * t * s * rt::Len(name), y), acadcmd::Size(0.5 * t * s), "0",
-                 name);
+        out.text(Pt(static_cast<double>(X0) + W / 2.0 - 0.25 * t * s * rt::Len(name), y), acadcmd::Size(0.5 * t * s),
+                 "0", name);
     }
     // The name and ground level on the leader. Its text closes the command,
     // and an empty answer (a blank) starts it once more.

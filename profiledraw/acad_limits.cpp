@@ -1,6 +1,5 @@
 #include "profiledraw/acad_limits.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "acadcmd/commands.h"
@@ -28,7 +27,8 @@ std::string cells(int col, int first, int last)
            letters + std::to_string(last);
 }
 
-// The column of 区間外管 and the row of item 1 (管底高) of a junction pipe.
+// The row of 区間外管 that holds item 1 (管底高) of a junction pipe (its
+// column is the profile row's, plus 1).
 int junctionFirstRow(const route::Model& m, int pipe) { return blockTop(m) + (pipe == 1 ? 8 : 13); }
 
 // A text size of the settings, which AutoCAD takes above 0 only.

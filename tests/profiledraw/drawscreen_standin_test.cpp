@@ -248,7 +248,8 @@ TEST_F(IntoTheStandIn, AnAnswerOutsideTheDrawingsFolderOrTooLongIsToldAndNotShow
     autocad.answer = acadcmd::DrawingFilesAnswer((own / "Drawing1.dxf").string(), (own / "Drawing1.scr").string());
     draw();
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(status(), profiledraw::SavedDrawingStatus((own / "Drawing1.dxf").string(), (own / "Drawing1.scr").string()));
+    EXPECT_EQ(status(),
+              profiledraw::SavedDrawingStatus((own / "Drawing1.dxf").string(), (own / "Drawing1.scr").string()));
 }
 
 TEST_F(IntoTheStandIn, AFolderThatCannotBeMadeIsToldAndNothingIsWritten)
