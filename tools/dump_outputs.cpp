@@ -13,6 +13,7 @@
 // against older trees too (scripts/compare-outputs.sh), so it uses only the
 // program's screens and the few model values a user sets on them.
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
