@@ -21,21 +21,13 @@ using route::ProfileRow;
 
 namespace {
 
-RunInputs inputs(const std::string& dl = "10", const std::string& sv = "100", const std::string& sh = "500")
-{
-    RunInputs in;
-    in.screen = fixture::Screen(dl, sv, sh);
-    in.maxGroundHeight = 15.5f;
-    return in;
-}
-
 // One run into a recorder playing AutoCAD LT.
 struct Sent {
     RunResult result;
     std::vector<std::string> pieces;
 };
 
-Sent drawIntoAutoCad(route::Model& m, const RunInputs& in = inputs())
+Sent drawIntoAutoCad(route::Model& m, const RunInputs& in = fixture::Inputs())
 {
     dde::Recorder recorder("System");
     dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, recorder);
@@ -65,7 +57,7 @@ TEST_P(AcadRunRefuses, NamingWhereTheValueIsAndSendingNothing)
 {
     const RefusalCase& c = GetParam();
     route::Model m = fixture::Route(4);
-    RunInputs in = inputs();
+    RunInputs in = fixture::Inputs();
     c.set(m, in);
     m.ScaleH = 1234;
     const route::Model before = m;

@@ -42,14 +42,6 @@ public:
     std::string failure(const std::string& what) const override { return "失敗: " + what; }
 };
 
-RunInputs inputs(const std::string& dl = "10", const std::string& sv = "100", const std::string& sh = "500")
-{
-    RunInputs in;
-    in.screen = fixture::Screen(dl, sv, sh);
-    in.maxGroundHeight = 15.5f;
-    return in;
-}
-
 struct RefusalCase {
     const char* name;
     int rows;
@@ -73,7 +65,7 @@ TEST_P(DrawingRunRefuses, BeforeTheOutputAndBeforeAnythingChanges)
     m.ScaleH = 1234;
     const route::Model before = m;
     RecordingOutput out;
-    const RunResult r = RunProfileDrawing(m, inputs(c.dl, c.sv), out);
+    const RunResult r = RunProfileDrawing(m, fixture::Inputs(c.dl, c.sv), out);
     EXPECT_TRUE(r.refused);
     EXPECT_FALSE(r.done);
     EXPECT_FALSE(r.points);
@@ -100,7 +92,7 @@ TEST(DrawingRun, TheOutputsOwnRefusalIsAnErrorAndChangesNothing)
     m.ScaleH = 1234;
     RecordingOutput out;
     out.refuse = "名前がありません";
-    const RunResult r = RunProfileDrawing(m, inputs(), out);
+    const RunResult r = RunProfileDrawing(m, fixture::Inputs(), out);
     EXPECT_TRUE(r.refused);
     ASSERT_EQ(r.told.size(), 1u);
     EXPECT_EQ(r.told[0].kind, Notice::Kind::Error);
@@ -113,7 +105,7 @@ TEST(DrawingRun, TheOutputFindsTheScreensValuesAndTheBandTextsInTheModel)
 {
     route::Model m = fixture::Route(4);
     RecordingOutput out;
-    const RunResult r = RunProfileDrawing(m, inputs("5.5", "50", "250"), out);
+    const RunResult r = RunProfileDrawing(m, fixture::Inputs("5.5", "50", "250"), out);
     ASSERT_TRUE(r.done);
     EXPECT_EQ(out.produced, 1);
     EXPECT_EQ(out.seen.ScaleH, 250);
@@ -131,7 +123,7 @@ TEST(DrawingRun, AnErrorOfTheOutputIsToldInItsOwnWords)
     route::Model m = fixture::Route(4);
     RecordingOutput out;
     out.fail = true;
-    const RunResult r = RunProfileDrawing(m, inputs(), out);
+    const RunResult r = RunProfileDrawing(m, fixture::Inputs(), out);
     EXPECT_FALSE(r.done);
     ASSERT_EQ(r.told.size(), 1u);
     EXPECT_EQ(r.told[0].kind, Notice::Kind::Error);
@@ -156,7 +148,7 @@ TEST(AcadOutput, DeliversTheWholeProfileAndKeepsTheLinkStateInTheModel)
     dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, recorder);
     acadcmd::AcadDdeChannel channel;
     AcadOutput out(channel, {});
-    RunInputs in = inputs();
+    RunInputs in = fixture::Inputs();
     in.colours = {1, 2, 3, 4, 5, 6, 3};
     const RunResult r = RunProfileDrawing(m, in, out);
     ASSERT_TRUE(r.done);
@@ -184,7 +176,7 @@ TEST(AcadOutput, NamesWithCharactersOnlyCp932HoldsAreDrawnIntact)
     dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, recorder);
     acadcmd::AcadDdeChannel channel;
     AcadOutput out(channel, {});
-    const RunResult r = RunProfileDrawing(m, inputs(), out);
+    const RunResult r = RunProfileDrawing(m, fixture::Inputs(), out);
     ASSERT_TRUE(r.done);
     EXPECT_TRUE(r.told.empty());
 
@@ -223,7 +215,7 @@ TEST(AcadOutput, AServerGoneBeforeTheRunIsToldAsNoConnectionAndNothingIsSent)
         m.DdeLinked = 1;
     }
     AcadOutput out(channel, {});
-    const RunResult r = RunProfileDrawing(m, inputs(), out);
+    const RunResult r = RunProfileDrawing(m, fixture::Inputs(), out);
     EXPECT_FALSE(r.done);
     ASSERT_EQ(r.told.size(), 1u);
     EXPECT_EQ(r.told[0].text, acadcmd::AcadDdeChannel::LinkFailedMessage);
@@ -233,7 +225,7 @@ TEST(AcadOutput, AServerGoneBeforeTheRunIsToldAsNoConnectionAndNothingIsSent)
 
     // Started again, AutoCAD LT gets the next run whole.
     dde::ScopedRegistration back(acadcmd::AcadDdeChannel::Service, recorder);
-    const RunResult again = RunProfileDrawing(m, inputs(), out);
+    const RunResult again = RunProfileDrawing(m, fixture::Inputs(), out);
     EXPECT_TRUE(again.done);
     EXPECT_EQ(m.DdeLinked, 1);
     EXPECT_TRUE(acadcheck::Check(recorder.texts()).atCommandPrompt());
@@ -258,7 +250,7 @@ TEST(AcadOutput, AServerThatEndsDuringTheRunLeavesTheLinkClosedAndIsTold)
     route::Model m = fixture::Route(4);
     acadcmd::AcadDdeChannel channel;
     AcadOutput out(channel, {});
-    const RunResult r = RunProfileDrawing(m, inputs(), out);
+    const RunResult r = RunProfileDrawing(m, fixture::Inputs(), out);
     EXPECT_FALSE(r.done);
     EXPECT_EQ(server.received, 5);
     ASSERT_EQ(r.told.size(), 1u);
@@ -278,7 +270,7 @@ TEST(AcadOutput, ARefusedPieceKeepsTheLinkOpenAndIsToldAsAFailedSend)
     dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, recorder);
     acadcmd::AcadDdeChannel channel;
     AcadOutput out(channel, {});
-    const RunResult r = RunProfileDrawing(m, inputs(), out);
+    const RunResult r = RunProfileDrawing(m, fixture::Inputs(), out);
     ASSERT_EQ(r.told.size(), 1u);
     EXPECT_EQ(r.told[0].text, acadcmd::AcadDdeChannel::SendFailedMessage);
     EXPECT_EQ(m.DdeLinked, 1);
@@ -290,7 +282,7 @@ TEST(AcadOutput, WithNoServerNothingIsSentAndTheUserIsTold)
     route::Model m = fixture::Route(4);
     acadcmd::AcadDdeChannel channel;
     AcadOutput out(channel, {});
-    const RunResult r = RunProfileDrawing(m, inputs(), out);
+    const RunResult r = RunProfileDrawing(m, fixture::Inputs(), out);
     EXPECT_FALSE(r.done);
     ASSERT_EQ(r.told.size(), 1u);
     EXPECT_EQ(r.told[0].text, acadcmd::AcadDdeChannel::LinkFailedMessage);
