@@ -204,6 +204,11 @@ const Case kCases[] = {
      {"red:LINE 0,0 1,1"}, "command"},
     {"ACancelledCommandWithAColourSetInsideIsRepeated", {"CIRCLE 'cecolor 2 ", "\x03", "\r", "0,0 5\r"},
      {"2:CIRCLE 0,0 r5"}, "command"},
+    // A text height or donut diameter answered before a cancel stays the
+    // default.
+    {"ATextHeightAnsweredBeforeACancelStays", {"DT 0,0 1\r", "\x03", "\r", "\rx\r"},
+     {"TEXT 0,0 h1 a0 \"x\" below"}, "DTEXT text"},
+    {"ADonutDiameterAnsweredBeforeACancelStays", {"DO 2 \x03", "DO \r\r5,5\r\r"}, {"DONUT 5,5 d2/1"}, "command"},
     {"CancelAtTheCommandPromptDoesNothing", {"\x03\x03", "LINE 0,0 1,1 \r"}, {"LINE 0,0 1,1"}, "command"},
     {"AStreamThatStopsInsideACommand", {"CIRCLE\r"}, {}, "CIRCLE centre"},
     // A backspace takes back the last character of the answer being typed,
