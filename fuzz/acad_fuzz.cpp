@@ -40,11 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Bytes that are no UTF-8 (the DDE server hands over decoded CP932).
     }
 
-    // The script, each line typed and entered, draws as many entities again.
+    // The script, each line typed and entered, draws the same drawing again:
+    // as many entities, and the same DXF.
     acad::CommandLine again(language);
     for (const std::string& answer : line.script())
         again.receive(answer + "\r");
     if (again.drawing().entities().size() != line.drawing().entities().size())
+        std::abort();
+    std::ostringstream replayed;
+    acad::DxfWriter(replayed).write(again.drawing());
+    if (replayed.str() != dxf.str())
         std::abort();
 
     line.receive("\x03");

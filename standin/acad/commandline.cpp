@@ -134,12 +134,14 @@ bool CommandLine::transparent(const Answer& a)
             return true;
         }
         resume_ = prompt_;
+        transparentStart_ = answerStart_;
         s_.variable = row;
         prompt_ = &VariablePrompt();
         return true;
     }
     if (const CommandRow* row = FindCommand(a.text); row && IsTransparentCommand(*row)) {
         resume_ = prompt_;
+        transparentStart_ = answerStart_;
         prompt_ = row->first;
         return true;
     }
@@ -158,6 +160,8 @@ void CommandLine::go(const Step& step, const Answer& a)
         s_.say(*step.said);
         break;
     case Step::Go::End:
+        if (resume_)
+            transparentDone_.append(script_, transparentStart_);
         prompt_ = resume_ ? resume_ : &CommandPrompt;
         resume_ = nullptr;
         s_.variable = nullptr;
@@ -223,6 +227,7 @@ void CommandLine::begin(const CommandRow& row, const Answer& a)
 void CommandLine::start(const PromptRow& first)
 {
     commandStart_ = answerStart_;
+    transparentDone_.clear();
     s_.pending = Entity{};
     s_.control.newCommand();
     prompt_ = &first;
@@ -231,6 +236,16 @@ void CommandLine::start(const PromptRow& first)
 void CommandLine::cancel(std::string_view typed)
 {
     s_.history.cancelled(*prompt_, s_.variable, shown(), typed);
+    if (resume_) {
+        // A cancel inside a transparent command cancels it and the command it
+        // interrupted, as a cancel at that command's prompt would. The
+        // transparent command takes effect only as it ends: the script
+        // leaves it out.
+        script_.resize(transparentStart_);
+        prompt_ = resume_;
+        resume_ = nullptr;
+        s_.variable = nullptr;
+    }
     if (prompt_ == &CommandPrompt)
         return;
     if (prompt_->onCancel == OnCancel::Keep) {
@@ -245,8 +260,11 @@ void CommandLine::cancel(std::string_view typed)
         }
     }
     if (prompt_ != &CommandPrompt) {
-        // A script cannot cancel: it leaves the command out.
+        // A script cannot cancel: it leaves the command out, but keeps the
+        // transparent commands that ran inside it (a variable set stays
+        // set), which replay at the command prompt as they did there.
         script_.resize(commandStart_);
+        script_ += transparentDone_;
         lastDropped_ = true;
     }
     prompt_ = &CommandPrompt;

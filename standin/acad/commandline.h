@@ -51,7 +51,9 @@ public:
     std::vector<std::string> history() const;  // the same, line by line
     // The received answers as a script replays them, each ended by CR LF (a
     // cancel, which a script cannot hold, keeps what the cancelled command
-    // made: empty answers end it, or the command is left out).
+    // made: empty answers end it, or the command is left out with the
+    // transparent commands that ended inside it kept; a transparent command
+    // cancelled is left out).
     const std::string& scriptText() const { return script_; }
     std::vector<std::string> script() const;  // the same, answer by answer
 
@@ -89,6 +91,8 @@ private:
     std::string script_;
     std::size_t answerStart_ = 0;   // where in the script the last answer starts
     std::size_t commandStart_ = 0;  // ... and the current command
+    std::size_t transparentStart_ = 0;  // ... and the transparent command under way
+    std::string transparentDone_;  // the answers of the transparent commands ended inside the current command
     bool lastDropped_ = false;      // the script left the last command out
     const CommandRow* lastCommand_ = nullptr;
     const VariableRow* lastVariable_ = nullptr;

@@ -378,10 +378,13 @@ Shown CurrentAngle(const Session& s) { return {Shown::Form::Angle, s.textAngle};
 
 const PromptRow TextStart{"DTEXT start point", "Specify start point of text: ", "文字列の始点を指定: ", false,
                           OnCancel::Discard, TakeTextStart, nullptr};
-const PromptRow TextHeight{"DTEXT height", "Specify height{}: ", "高さを指定{}: ", false, OnCancel::Discard,
+// A height answered stays the default after a cancel at the height or the
+// rotation: the script ends the command with empty answers, which draw
+// nothing.
+const PromptRow TextHeight{"DTEXT height", "Specify height{}: ", "高さを指定{}: ", false, OnCancel::Keep,
                            TakeTextHeight, CurrentHeight};
 const PromptRow TextAngle{"DTEXT rotation", "Specify rotation angle of text{}: ", "文字列の角度を指定{}: ", false,
-                          OnCancel::Discard, TakeTextAngle, CurrentAngle};
+                          OnCancel::Keep, TakeTextAngle, CurrentAngle};
 const PromptRow TextLine{"DTEXT text", "Enter text: ", "文字列を入力: ", true, OnCancel::Keep, TakeTextLine, nullptr};
 
 // ---- PLINE ----
@@ -524,8 +527,9 @@ Shown CurrentOutside(const Session& s) { return CurrentIf(s.donutOutside, true);
 
 const PromptRow DonutInside{"DONUT inside diameter", "Specify inside diameter of donut{}: ", "ﾄﾞｰﾅﾂの内径を指定{}: ",
                             false, OnCancel::Discard, TakeDonutInside, CurrentInside};
+// The same for the inside diameter answered before a cancel.
 const PromptRow DonutOutside{"DONUT outside diameter", "Specify outside diameter of donut{}: ",
-                             "ﾄﾞｰﾅﾂの外径を指定{}: ", false, OnCancel::Discard, TakeDonutOutside, CurrentOutside};
+                             "ﾄﾞｰﾅﾂの外径を指定{}: ", false, OnCancel::Keep, TakeDonutOutside, CurrentOutside};
 const PromptRow DonutCentre{"DONUT centre", "Specify center of donut or <exit>: ",
                             "ﾄﾞｰﾅﾂの中心を指定 または <終了>: ", false, OnCancel::Keep, TakeDonutCentre, nullptr};
 

@@ -194,6 +194,22 @@ const Case kCases[] = {
     {"CancelAtTheWidthPromptKeepsThePolyline", {"PLINE 0,0 5,0 W \x03"}, {"PLINE 0,0 [0>0] 5,0 [0>0]"}, "command"},
     {"ACancelledCommandIsRepeatedByAnEmptyAnswer", {"CIRCLE\r", "\x03", "FOO\r", "\r", "0,0 5\r"},
      {"CIRCLE 0,0 r5"}, "command", 1},
+    // A cancel inside a transparent variable cancels the command it
+    // interrupted as a cancel at that command's prompt does; a variable set
+    // inside a command that is cancelled stays set.
+    {"CancelInsideATransparentVariableKeepsTheTextsWritten", {"DT \rg\r'cecolor\r", "\x03"},
+     {"TEXT 0,0 h2.5 a0 \"g\" below"}, "command"},
+    {"CancelInsideATransparentVariableKeepsTheSegmentsDrawn", {"PLINE 0,0 5,0 'cecolor green\x1b", "LINE 0,0 1,1 \r"},
+     {"PLINE 0,0 [0>0] 5,0 [0>0]", "LINE 0,0 1,1"}, "command"},
+    {"AColourSetInsideACancelledCommandStaysSet", {"CIRCLE 'cecolor red ", "\x03", "LINE 0,0 1,1 \r"},
+     {"red:LINE 0,0 1,1"}, "command"},
+    {"ACancelledCommandWithAColourSetInsideIsRepeated", {"CIRCLE 'cecolor 2 ", "\x03", "\r", "0,0 5\r"},
+     {"2:CIRCLE 0,0 r5"}, "command"},
+    // A text height or donut diameter answered before a cancel stays the
+    // default.
+    {"ATextHeightAnsweredBeforeACancelStays", {"DT 0,0 1\r", "\x03", "\r", "\rx\r"},
+     {"TEXT 0,0 h1 a0 \"x\" below"}, "DTEXT text"},
+    {"ADonutDiameterAnsweredBeforeACancelStays", {"DO 2 \x03", "DO \r\r5,5\r\r"}, {"DONUT 5,5 d2/1"}, "command"},
     {"CancelAtTheCommandPromptDoesNothing", {"\x03\x03", "LINE 0,0 1,1 \r"}, {"LINE 0,0 1,1"}, "command"},
     {"AStreamThatStopsInsideACommand", {"CIRCLE\r"}, {}, "CIRCLE centre"},
     // A backspace takes back the last character of the answer being typed,
