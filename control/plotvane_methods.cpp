@@ -312,6 +312,11 @@ bool TPlotvane::AcadLoad(Hwnd AcadhWnd)
     // A window that is gone has no thread; it is no instance attached.
     if (main != 0 && thread != 0 && GetWindowThreadProcessId(main, nullptr) == thread)
         return true;
+    // While a sequence runs on the attached instance the driver stays with
+    // it: nothing is attached and nothing reset. The polling asks again on
+    // its next cycle, so the control goes over once the sequence has ended.
+    if (acad_->Busy())
+        return false;
     ResetPollState();
     const bool attached = acad_->AttachWindow(AcadhWnd);
     const TxAcadType type = Version();
