@@ -411,6 +411,10 @@ bool Desktop::isInputIdle(Process& p)
     return true;
 }
 
+bool Desktop::isBusy(const Process& p) const { return p.pid != hostProcess && !p.ended && now < p.busyUntil; }
+
+bool Desktop::isHung(const Process& p) const { return isBusy(p) && now - p.busySince >= kHungAfter; }
+
 void Desktop::endProcess(Process& p, DWORD exitCode)
 {
     if (p.ended || p.pid == hostProcess)
@@ -459,6 +463,8 @@ std::string Process::arguments() const
 
 void Process::busyFor(DWORD milliseconds)
 {
+    if (!desktop->isBusy(*this))
+        busySince = desktop->now;
     busyUntil = milliseconds == INFINITE ? UINT64_MAX : desktop->now + milliseconds;
 }
 

@@ -18,6 +18,10 @@
 
 namespace win::detail {
 
+// A program busy for this long no longer answers as a live one: a send with
+// SMTO_ABORTIFHUNG gives up on it at once (Windows' hung-application time).
+inline constexpr std::uint64_t kHungAfter = 5000;
+
 struct Timer {
     Hwnd hwnd = 0;
     std::uintptr_t id = 0;
@@ -93,6 +97,7 @@ struct Process final : ProcessContext {
     bool ended = false;
     DWORD exitCodeValue = STILL_ACTIVE;
     std::uint64_t busyUntil = 0;
+    std::uint64_t busySince = 0;  // when the present busy spell began
     bool mayTakeForeground = false;
 
     ProcessId id() const override { return pid; }
@@ -155,6 +160,10 @@ public:
     DWORD waitFor(const std::function<bool()>& done, const std::function<bool()>& failed, DWORD milliseconds,
                   const std::function<std::optional<std::uint64_t>()>& extraEvent);
     bool isInputIdle(Process& p);
+    // Whether the process's threads are busy (they handle no message now),
+    // and whether they have been so for long enough to count as hung.
+    bool isBusy(const Process& p) const;
+    bool isHung(const Process& p) const;
     void schedule(std::uint64_t due, ThreadId thread, std::function<void()> work);
     void endProcess(Process& p, DWORD exitCode);
     ThreadId newThread(ProcessId process);

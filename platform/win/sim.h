@@ -30,9 +30,10 @@ void Advance(std::uint32_t milliseconds);
 // clock (what a pump of the host does before looking at its own queue).
 void RunPrograms();
 
-// How long an INFINITE wait on a program that never gets idle or never ends
-// waits before it gives up (virtual time, default 60 s); and how often that
-// happened since the reset.
+// How long an INFINITE wait on a program that never gets idle or never ends,
+// and a message sent to a program that never answers, wait before they give
+// up (virtual time, default 60 s); and how often that happened since the
+// reset.
 void SetHangLimit(std::uint32_t milliseconds);
 int AbandonedWaits();
 

@@ -236,6 +236,25 @@ TEST_F(WindowUtils, IdleWaitsAreBounded)
     EXPECT_EQ(sim::Now() - before, kWindowIdleLimit);
 }
 
+// Nor does it when its windows are read: the read waits for the program to
+// answer until it counts as hung, and no longer waits once it does.
+TEST_F(WindowUtils, ReadsOfAProgramThatStoppedAnsweringAreBounded)
+{
+    sim::SetHangLimit(10 * 60 * 1000);
+    Hwnd w = 0;
+    sim::SpawnProgram(std::make_unique<HungProgram>(&w));
+    sim::RunPrograms();
+    ASSERT_TRUE(IsWindow(w));
+    TextBuffer buffer;
+    std::uint64_t before = sim::Now();
+    EXPECT_EQ(ReadWindowText(w, buffer), "");
+    EXPECT_EQ(sim::Now() - before, kWindowIdleLimit);
+    before = sim::Now();
+    EXPECT_EQ(ReadWindowText(w, buffer), "");
+    EXPECT_EQ(sim::Now() - before, 0u);
+    EXPECT_EQ(sim::AbandonedWaits(), 0);
+}
+
 TEST_F(WindowUtils, IdleWaitOnNoWindowReturnsAtOnce)
 {
     std::uint64_t before = sim::Now();
