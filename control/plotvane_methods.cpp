@@ -409,15 +409,17 @@ bool TPlotvane::waitIdlePrompt(DWORD limit)
         if (!IsWindow(main) || destroying_ || AcadAbortFlag() || AcadQuitFlag())
             return false;
         AcadPumpMessages();
-        if (IsIdlePrompt(acad_->ReadCmdLine()))
-            return true;
-        AcadPumpMessages();
-        const DWORD now = GetTickCount();
-        if (acad_->WaitIdle())
-            lastAnswer = now;
-        else if (now - lastAnswer > kUnansweredLimit)
+        // Only an AutoCAD that answers is at its prompt: what one that has
+        // stopped answering showed last says nothing.
+        if (acad_->WaitIdle()) {
+            lastAnswer = GetTickCount();
+            if (IsIdlePrompt(acad_->ReadCmdLine()))
+                return true;
+        } else if (GetTickCount() - lastAnswer > kUnansweredLimit) {
             return false;
-        if (limit != 0 && now - start > limit)
+        }
+        AcadPumpMessages();
+        if (limit != 0 && GetTickCount() - start > limit)
             return false;
         Sleep(kRoundPause);
     }
@@ -799,7 +801,6 @@ bool TPlotvane::WaitCommand()
     Call call(*this);
     if (destroying_)
         return false;
-    acad_->WaitIdle();
     return waitIdlePrompt(0);
 }
 
