@@ -1,0 +1,110 @@
+// The AutoCAD control's polling against the AutoCAD LT stand-in after the
+// program has drawn into it: a pair of timer ticks (the command line read
+// on both, the history on the second) costs as much after twenty profile
+// drawings as with an empty history.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "acad/install.h"
+#include "acad/instance.h"
+#include "acadcmd/channel.h"
+#include "control/acad_idle.h"
+#include "control/plotvane.h"
+#include "control/window_utils.h"
+#include "profiledraw/run.h"
+#include "support/routes.h"
+#include "win/process.h"
+#include "win/sim.h"
+
+namespace {
+
+// The bytes of one profile drawing of the fifty-row route, every switch on.
+std::vector<std::string> ProfileDrawing()
+{
+    const route::Model m = routetest::FiftyRowDrawing();
+    const profiledraw::ScreenValues screen{"10", "100", "500"};
+    const profiledraw::ProfileColours colours{1, 2, 3, 4, 5, 6, 0};
+    const profiledraw::DrawContext ctx = profiledraw::MakeDrawContext(m, screen, colours, 33.0f);
+    return acadcmd::EncodePieces(profiledraw::BuildProfileDrawing(ctx).pieces);
+}
+
+// A machine with AutoCAD LT 98 running, `drawings` profiles drawn into it
+// over DDE as the program draws them, and a control attached to it with a
+// handler on every event (as a control made through COM has).
+class DrawnInto {
+public:
+    explicit DrawnInto(int drawings)
+    {
+        installed_ = acad::Installation::Install(acad::Release::LT98);
+        control::InitAcadLibrary();
+        control::StartPlotvaneClass();
+        win::ProcessInformation info;
+        win::CreateProcess("\"" + installed_->exePath() + "\"", 0, "", win::StartupInfo{}, &info);
+        win::sim::RunPrograms();
+        win::CloseHandle(info.process);
+        win::CloseHandle(info.thread);
+        instance_ = installed_->lastInstance();
+        {
+            acadcmd::AcadDdeChannel channel;
+            channel.OpenDdeLink();
+            const std::vector<std::string> drawing = ProfileDrawing();
+            for (int i = 0; i < drawings; ++i)
+                channel.deliver(drawing);
+        }
+        control_ = control::TPlotvane::Create();
+        control_->AcadLoad(instance_->windows().mainFrame);
+        using control::TPlotvane;
+        control_->OnActiveChange = [](TPlotvane&, win::Hwnd, win::Hwnd, bool&) {};
+        control_->OnAcadClose = [](TPlotvane&) {};
+        control_->OnAcadCmdActive = [](TPlotvane&, bool) {};
+        control_->OnAcadCmdChange = [](TPlotvane&, const std::string&, bool) {};
+        control_->OnAcadCmdWait = [](TPlotvane&) {};
+        control_->OnAcadDialog = [](TPlotvane&, win::Hwnd, const std::string&, const std::string&, bool&) {};
+        control_->OnChildChange = [](TPlotvane&, win::Hwnd) {};
+        control_->OnWaitMessage = [](TPlotvane&, const std::string&, bool) {};
+        control_->OnProcessLoop = [](TPlotvane&, std::int32_t&) {};
+        control_->OnTimer = [](TPlotvane&) {};
+        tickPair();
+    }
+    ~DrawnInto()
+    {
+        control_->Destroy();
+        control_.reset();
+        control::EndPlotvaneClass();
+        control::DoneAcadLibrary();
+    }
+
+    // Two periods of the control's timer, each followed by the host's pump.
+    void tickPair()
+    {
+        for (int i = 0; i < 2; ++i) {
+            win::sim::Advance(control_->TimerPeriod());
+            control::PumpMessages();
+        }
+    }
+
+    std::size_t historyBytes() const { return instance_->historyBytes().size(); }
+
+private:
+    win::sim::TemporaryMachine machine_;
+    std::shared_ptr<acad::Installation> installed_;
+    std::shared_ptr<acad::Instance> instance_;
+    std::shared_ptr<control::TPlotvane> control_;
+};
+
+void BM_ControlTickPairAfterDrawings(benchmark::State& state)
+{
+    DrawnInto acad(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        acad.tickPair();
+    state.counters["history_bytes"] = static_cast<double>(acad.historyBytes());
+}
+BENCHMARK(BM_ControlTickPairAfterDrawings)->ArgName("drawings")->Arg(0)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
