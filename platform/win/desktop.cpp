@@ -73,6 +73,9 @@ void Desktop::reset()
     stack.clear();
     hostHook = nullptr;
     inHostHook = false;
+    pacer = nullptr;
+    inPacer = false;
+    wakeHook = nullptr;
     foreground = 0;
     cursor = {};
     leftDown = rightDown = false;
@@ -178,6 +181,13 @@ void Desktop::runAs(ThreadId id, const std::function<void()>& work)
 void Desktop::schedule(std::uint64_t due, ThreadId thread, std::function<void()> work)
 {
     scheduled.emplace(std::make_pair(due, scheduleSeq++), Scheduled{thread, std::move(work)});
+    woke();
+}
+
+void Desktop::woke()
+{
+    if (wakeHook)
+        wakeHook();
 }
 
 std::optional<Msg> Desktop::takeTimerMessage(Thread& t, Hwnd filter, bool remove)
@@ -332,21 +342,35 @@ std::optional<std::uint64_t> Desktop::nextEventTime()
     return best;
 }
 
+void Desktop::clockTo(std::uint64_t t)
+{
+    if (t <= now)
+        return;
+    const bool hostOnly = std::all_of(stack.begin(), stack.end(), [this](ThreadId id) { return id == hostThread; });
+    if (pacer && !inPacer && hostOnly) {
+        t = std::min(t, now + kPacedStep);
+        inPacer = true;
+        try {
+            // A copy: the pacer runs the program's events, which may remove it.
+            std::function<void(std::uint64_t)> pace = pacer;
+            pace(t);
+        } catch (...) {
+            inPacer = false;
+            throw;
+        }
+        inPacer = false;
+    }
+    // The program's events run by the pacer may have moved it on already.
+    now = std::max(now, t);
+}
+
 void Desktop::advanceTo(std::uint64_t target)
 {
     runPrograms();
-    while (true) {
+    while (now < target) {
         std::optional<std::uint64_t> t = nextEventTime();
-        if (!t)
-            break;
-        std::uint64_t next = *t > now ? *t : now + 1;
-        if (next > target)
-            break;
-        now = next;
-        runPrograms();
-    }
-    if (target > now) {
-        now = target;
+        std::uint64_t next = t ? (*t > now ? *t : now + 1) : target;
+        clockTo(std::min(next, target));
         runPrograms();
     }
 }
@@ -362,25 +386,16 @@ DWORD Desktop::waitFor(const std::function<bool()>& done, const std::function<bo
             return WAIT_FAILED;
         if (done())
             return WAIT_OBJECT_0;
+        if (now >= deadline)
+            break;
         std::optional<std::uint64_t> t = nextEventTime();
         if (extraEvent)
             if (std::optional<std::uint64_t> e = extraEvent(); e && *e > now && (!t || *e < *t))
                 t = e;
-        std::uint64_t next = t ? (*t > now ? *t : now + 1) : deadline + 1;
-        if (next > deadline) {
-            if (deadline > now) {
-                now = deadline;
-                runPrograms();
-            }
-            break;
-        }
-        now = next;
+        std::uint64_t next = t ? (*t > now ? *t : now + 1) : deadline;
+        clockTo(std::min(next, deadline));
         runPrograms();
     }
-    if (failed())
-        return WAIT_FAILED;
-    if (done())
-        return WAIT_OBJECT_0;
     if (infinite)
         ++abandoned;
     return WAIT_TIMEOUT;

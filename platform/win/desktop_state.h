@@ -21,6 +21,9 @@ namespace win::detail {
 // A program busy for this long no longer answers as a live one: a send with
 // SMTO_ABORTIFHUNG gives up on it at once (Windows' hung-application time).
 inline constexpr std::uint64_t kHungAfter = 5000;
+// How far the clock moves at most in one step when it follows real time, so
+// that work the program's events queue meanwhile is seen soon.
+inline constexpr std::uint64_t kPacedStep = 50;
 
 struct Timer {
     Hwnd hwnd = 0;
@@ -157,6 +160,12 @@ public:
     bool runThreadSlice(ThreadId id);
     std::optional<std::uint64_t> nextEventTime();
     void advanceTo(std::uint64_t target);
+    // Moves the clock on towards `t` (never back). With a pacer, from the
+    // host's own code, by at most kPacedStep at once, once the pacer says
+    // real time has come that far.
+    void clockTo(std::uint64_t t);
+    // Something was queued, scheduled or timed: the wake hook is told.
+    void woke();
     DWORD waitFor(const std::function<bool()>& done, const std::function<bool()>& failed, DWORD milliseconds,
                   const std::function<std::optional<std::uint64_t>()>& extraEvent);
     bool isInputIdle(Process& p);
@@ -183,6 +192,9 @@ public:
     std::vector<ThreadId> stack;
     std::function<void()> hostHook;
     bool inHostHook = false;
+    std::function<void(std::uint64_t)> pacer;
+    bool inPacer = false;
+    std::function<void()> wakeHook;
 
     Hwnd foreground = 0;
     Point cursor;

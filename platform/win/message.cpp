@@ -145,6 +145,7 @@ bool SendNotifyMessage(Hwnd hwnd, UINT message, WParam wParam, LParam lParam)
     if (!t)
         return false;
     t->notifies.push_back(makeMsg(d, hwnd, message, wParam, lParam));
+    d.woke();
     return true;
 }
 
@@ -162,6 +163,7 @@ bool PostMessage(Hwnd hwnd, UINT message, WParam wParam, LParam lParam)
     if (!t)
         return false;
     t->posted.push_back(makeMsg(d, hwnd, message, wParam, lParam));
+    d.woke();
     return true;
 }
 
@@ -174,6 +176,7 @@ bool PostThreadMessage(ThreadId thread, UINT message, WParam wParam, LParam lPar
         return false;
     }
     t->posted.push_back(makeMsg(d, 0, message, wParam, lParam));
+    d.woke();
     return true;
 }
 
@@ -183,6 +186,7 @@ void PostQuitMessage(int exitCode)
     detail::Thread& t = d.current();
     t.quit = true;
     t.quitCode = exitCode;
+    d.woke();
 }
 
 bool PeekMessage(Msg* msg, Hwnd hwnd, UINT filterMin, UINT filterMax, UINT removeFlags)
@@ -294,6 +298,7 @@ std::uintptr_t SetTimer(Hwnd hwnd, std::uintptr_t id, UINT elapse)
         if (hwnd && timer.hwnd == hwnd && timer.id == id) {
             timer.period = period;
             timer.due = d.now + period;
+            d.woke();
             return id;
         }
     }
@@ -314,6 +319,7 @@ std::uintptr_t SetTimer(Hwnd hwnd, std::uintptr_t id, UINT elapse)
         id = next;
     }
     t->timers.push_back({hwnd, id, period, d.now + period});
+    d.woke();
     return id;
 }
 
