@@ -1,9 +1,17 @@
-// The AutoCAD control's polling against the AutoCAD LT stand-in after the
-// program has drawn into it: a pair of timer ticks (the command line read
-// on both, the history on the second) costs as much after twenty profile
-// drawings as with an empty history.
+// The AutoCAD control against the AutoCAD LT stand-in after the program has
+// drawn into it: a pair of timer ticks (the command line read on both, the
+// history on the second) costs as much after twenty profile drawings as with
+// an empty history; and, with the desktop run from the program's event loop
+// as kvt107 runs it, a pick that nobody answers and an idle control leave the
+// processor free (the share of a core they use is the counter "cpu_percent").
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -16,6 +24,7 @@
 #include "control/plotvane.h"
 #include "control/window_utils.h"
 #include "profiledraw/run.h"
+#include "program/desktop_pump.h"
 #include "support/routes.h"
 #include "win/process.h"
 #include "win/sim.h"
@@ -88,6 +97,7 @@ public:
     }
 
     std::size_t historyBytes() const { return instance_->historyBytes().size(); }
+    control::TPlotvane& control() { return *control_; }
 
 private:
     win::sim::TemporaryMachine machine_;
@@ -105,6 +115,69 @@ void BM_ControlTickPairAfterDrawings(benchmark::State& state)
 }
 BENCHMARK(BM_ControlTickPairAfterDrawings)->ArgName("drawings")->Arg(0)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
 
+// The processor time the whole process has used, in milliseconds.
+double ProcessorMs()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(use.ru_utime) + ms(use.ru_stime);
+}
+
+// Runs `work` with the desktop pump going, as in kvt107, and reports the
+// share of a core the process used meanwhile.
+template <typename Work>
+void WithThePump(benchmark::State& state, Work work)
+{
+    for (auto _ : state) {
+        kvt::StartDesktopPump();
+        QElapsedTimer real;
+        real.start();
+        const double before = ProcessorMs();
+        work();
+        const double used = ProcessorMs() - before;
+        const double realMs = static_cast<double>(real.elapsed());
+        state.SetIterationTime(realMs / 1000.0);
+        state.counters["cpu_percent"] = 100.0 * used / realMs;
+        kvt::StopDesktopPump();
+    }
+}
+
+// A pick of 20 s that nobody answers (the host gives it up then).
+void BM_PickWaitAfterDrawings(benchmark::State& state)
+{
+    DrawnInto acad(static_cast<int>(state.range(0)));
+    WithThePump(state, [&] {
+        QTimer::singleShot(20000, [&] { acad.control().InterCancel(); });
+        double x = 0, y = 0, z = 0;
+        benchmark::DoNotOptimize(acad.control().GetPoint(false, x, y, z));
+    });
+}
+BENCHMARK(BM_PickWaitAfterDrawings)->ArgName("drawings")->Arg(0)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// Five seconds of the program waiting for its user, the control polling.
+void BM_IdleAfterDrawings(benchmark::State& state)
+{
+    DrawnInto acad(static_cast<int>(state.range(0)));
+    WithThePump(state, [] {
+        QEventLoop idle;
+        QTimer::singleShot(5000, &idle, &QEventLoop::quit);
+        idle.exec();
+    });
+}
+BENCHMARK(BM_IdleAfterDrawings)->ArgName("drawings")->Arg(0)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

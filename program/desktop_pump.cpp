@@ -24,6 +24,9 @@ namespace {
 // program was busy and its event loop did not run) moves the desktop's clock
 // on by this much only, so the desktop does not jump ahead.
 constexpr qint64 kMostAtOnceMs = 200;
+// The pump's looks at the desktop inside a wait run the program's events,
+// unless they ran this recently (the wait's sleep runs them too).
+constexpr qint64 kEventsAgainMs = 2;
 
 struct Pump {
     // Fires (once) when something on the desktop falls due.
@@ -46,6 +49,8 @@ struct Pump {
     // point being picked, runs for as long as the user takes), and the
     // program's events run there.
     bool ownPeek = false;
+    // Since the program's events last ran inside a wait.
+    QElapsedTimer eventsRun;
 };
 
 Pump& pump()
@@ -139,6 +144,7 @@ void pace(std::uint64_t until)
          ahead = static_cast<qint64>(until) - realNow(p)) {
         p.wake->start(static_cast<int>(std::min<qint64>(ahead, INT_MAX)));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        p.eventsRun.start();
     }
 }
 
@@ -162,11 +168,16 @@ void StartDesktopPump()
     p.plannedAt = -1;
     // Inside a control's wait the program's events run, also when the wait
     // runs inside a message the pump handles; not in the pump's own look at
-    // the queue, which the event loop runs already.
+    // the queue, which the event loop runs already, nor right after the
+    // wait's sleep has run them.
     win::sim::SetHostEventHook([] {
-        if (std::exchange(pump().ownPeek, false))
+        Pump& hooked = pump();
+        if (std::exchange(hooked.ownPeek, false))
+            return;
+        if (hooked.eventsRun.isValid() && hooked.eventsRun.elapsed() < kEventsAgainMs)
             return;
         forms::DoEvents();
+        hooked.eventsRun.start();
     });
     win::sim::SetClockPacer(pace);
     win::sim::SetWakeHook(wakeUp);

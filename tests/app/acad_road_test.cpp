@@ -13,8 +13,10 @@
 // ending.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QEventLoop>
 #include <QLabel>
@@ -500,5 +502,81 @@ TEST_P(AcadRoadNobodyPicks, ThePickWaitsWithoutTrappingTheUserAndEndsWithTheProg
         for (int r = 1; r <= 50; ++r)
             EXPECT_EQ(row(r), rowsBefore[static_cast<std::size_t>(r - 1)]) << "row " << r;
     }
+    control.reset();
+}
+
+// ------------------------------------------------ the processor, waiting
+
+namespace {
+
+// The processor time the whole process has used, in milliseconds.
+double ProcessorMs()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(use.ru_utime) + ms(use.ru_stime);
+}
+
+}  // namespace
+
+// After drawings into AutoCAD LT (its history far longer than its history
+// window holds), a pick nobody answers keeps no processor busy: the program
+// sleeps between the control's looks at AutoCAD. (The share allowed here
+// leaves room for the sanitizers; the benchmark kvt_control_bench measures
+// it in an optimised build.)
+TEST_F(AcadRoadPick, APickNobodyAnswersAfterDrawingsLeavesTheProcessorFree)
+{
+    attach();
+    auto autocad = launchThroughTheForms();
+    ASSERT_TRUE(autocad);
+    作図画面& screen = forms::get<作図画面>();
+    for (int drawing = 0; drawing < 3; ++drawing)
+        screen.作図開始ボタン->click();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    ASSERT_GT(autocad->commandLine().history().size(), 2 * acad::kHistoryWindowLines);
+
+    IP入力画面& form = ipForm();
+    std::shared_ptr<acadhost::Control> control = form.PlotvaneX1;
+    ASSERT_TRUE(control) << kvt::AcadUnavailableMessage();
+    form.自動入力->click();
+    ASSERT_TRUE(form.PickActive);
+
+    constexpr qint64 kMeasureMs = 3000;
+    QEventLoop loop;
+    QElapsedTimer real;
+    double cpuStart = 0, pickShare = -1;
+    int step = 0;
+    QTimer user;
+    user.setInterval(50);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        switch (step) {
+        case 0:  // the pick waits for a point
+            if (!form.PickActive || !acad::WaitsForUser(autocad->commandLine().promptName()))
+                return;
+            real.start();
+            cpuStart = ProcessorMs();
+            step = 1;
+            return;
+        case 1:
+            if (real.elapsed() < kMeasureMs)
+                return;
+            pickShare = (ProcessorMs() - cpuStart) / static_cast<double>(real.elapsed());
+            step = 2;
+            form.button(QStringLiteral("完了"))->trigger();
+            return;
+        default:
+            if (!control->Enabled())
+                loop.exit(0);
+            return;
+        }
+    });
+    user.start();
+    QTimer::singleShot(30000, &loop, [&] { loop.exit(1); });  // real time, in case nothing else ends it
+    const int how = loop.exec();
+    user.stop();
+    ASSERT_EQ(how, 0) << "the pick ended by 完了";
+    EXPECT_GE(pickShare, 0.0);
+    EXPECT_LT(pickShare, 0.2) << "a share of " << pickShare << " of a core";
     control.reset();
 }
