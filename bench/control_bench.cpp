@@ -6,7 +6,6 @@
 // processor free (the share of a core they use is the counter "cpu_percent").
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,6 +24,7 @@
 #include "control/window_utils.h"
 #include "profiledraw/run.h"
 #include "program/desktop_pump.h"
+#include "support/processor_time.h"
 #include "support/routes.h"
 #include "win/process.h"
 #include "win/sim.h"
@@ -115,14 +115,6 @@ void BM_ControlTickPairAfterDrawings(benchmark::State& state)
 }
 BENCHMARK(BM_ControlTickPairAfterDrawings)->ArgName("drawings")->Arg(0)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond);
 
-// The processor time the whole process has used, in milliseconds.
-double ProcessorMs()
-{
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
-    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + t.tv_usec / 1000.0; };
-    return ms(use.ru_utime) + ms(use.ru_stime);
-}
 
 // Runs `work` with the desktop pump going, as in kvt107, and reports the
 // share of a core the process used meanwhile.
@@ -133,9 +125,9 @@ void WithThePump(benchmark::State& state, Work work)
         kvt::StartDesktopPump();
         QElapsedTimer real;
         real.start();
-        const double before = ProcessorMs();
+        const double before = processortime::ProcessorMs();
         work();
-        const double used = ProcessorMs() - before;
+        const double used = processortime::ProcessorMs() - before;
         const double realMs = static_cast<double>(real.elapsed());
         state.SetIterationTime(realMs / 1000.0);
         state.counters["cpu_percent"] = 100.0 * used / realMs;

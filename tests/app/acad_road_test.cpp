@@ -10,10 +10,9 @@
 // real control, the stand-in's user playing the one at AutoCAD's screen,
 // and however a pick ends its two Ctrl+C leave AutoCAD at its idle prompt;
 // a pick nobody answers neither traps the user nor keeps the program from
-// ending.
+// ending, nor keeps a processor busy.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -56,6 +55,7 @@
 #include "sample_route.h"
 #include "standin/dxf_reader.h"
 #include "support/desktop_wait.h"
+#include "support/processor_time.h"
 #include "support/profile_dxf.h"
 #include "support/program_fixture.h"
 #include "win/process.h"
@@ -263,6 +263,17 @@ TEST_F(AcadRoad, WithAnAutoCadRunningTheOutputDialogGoesStraightToTheDrawingScre
 
 class AcadRoadPick : public AcadRoad {
 protected:
+    // Runs the program's event loop, as kvt107 runs it, with the user's
+    // timer going, until the loop is left (0) or 30 s of real time have
+    // passed (1), in case nothing else ends it.
+    static int runWithTheUser(QEventLoop& loop, QTimer& user)
+    {
+        user.start();
+        QTimer::singleShot(30000, &loop, [&] { loop.exit(1); });
+        const int how = loop.exec();
+        user.stop();
+        return how;
+    }
     IP入力画面& ipForm() { return *static_cast<IP入力画面*>(forms::showNamed(QStringLiteral("IP入力画面"))); }
     std::string cell(int r, int c) { return ipForm().グリッド->TextMatrix(r, c); }
     // AutoCAD as the end of a pick leaves it: the last text it took, after
@@ -472,10 +483,7 @@ TEST_P(AcadRoadNobodyPicks, ThePickWaitsWithoutTrappingTheUserAndEndsWithTheProg
             return;
         }
     });
-    user.start();
-    QTimer::singleShot(30000, &loop, [&] { loop.exit(1); });  // real time, in case nothing else ends it
-    const int how = loop.exec();
-    user.stop();
+    const int how = runWithTheUser(loop, user);
 
     EXPECT_EQ(how, 0) << "the loop ended by the way out, not by the time limit";
     EXPECT_TRUE(waited) << "the pick waited for a point";
@@ -506,19 +514,6 @@ TEST_P(AcadRoadNobodyPicks, ThePickWaitsWithoutTrappingTheUserAndEndsWithTheProg
 }
 
 // ------------------------------------------------ the processor, waiting
-
-namespace {
-
-// The processor time the whole process has used, in milliseconds.
-double ProcessorMs()
-{
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
-    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + t.tv_usec / 1000.0; };
-    return ms(use.ru_utime) + ms(use.ru_stime);
-}
-
-}  // namespace
 
 // After drawings into AutoCAD LT (its history far longer than its history
 // window holds), a pick nobody answers keeps no processor busy: the program
@@ -555,13 +550,13 @@ TEST_F(AcadRoadPick, APickNobodyAnswersAfterDrawingsLeavesTheProcessorFree)
             if (!form.PickActive || !acad::WaitsForUser(autocad->commandLine().promptName()))
                 return;
             real.start();
-            cpuStart = ProcessorMs();
+            cpuStart = processortime::ProcessorMs();
             step = 1;
             return;
         case 1:
             if (real.elapsed() < kMeasureMs)
                 return;
-            pickShare = (ProcessorMs() - cpuStart) / static_cast<double>(real.elapsed());
+            pickShare = (processortime::ProcessorMs() - cpuStart) / static_cast<double>(real.elapsed());
             step = 2;
             form.button(QStringLiteral("完了"))->trigger();
             return;
@@ -571,10 +566,7 @@ TEST_F(AcadRoadPick, APickNobodyAnswersAfterDrawingsLeavesTheProcessorFree)
             return;
         }
     });
-    user.start();
-    QTimer::singleShot(30000, &loop, [&] { loop.exit(1); });  // real time, in case nothing else ends it
-    const int how = loop.exec();
-    user.stop();
+    const int how = runWithTheUser(loop, user);
     ASSERT_EQ(how, 0) << "the pick ended by 完了";
     EXPECT_GE(pickShare, 0.0);
     EXPECT_LT(pickShare, 0.2) << "a share of " << pickShare << " of a core";

@@ -10,7 +10,6 @@
 #include "program/desktop_pump.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,6 +23,7 @@
 #include <thread>
 
 #include "support/case_names.h"
+#include "support/processor_time.h"
 
 #include "win/process.h"
 #include "win/sim.h"
@@ -126,14 +126,6 @@ TEST_F(DesktopPump, TheProgramsEventsRunInsideAWaitInsideAMessageThePumpHandles)
     EXPECT_LT(roundsWaited, 1000) << "the wait ended by the program's event, not by its round limit";
 }
 
-// The processor time the whole process has used, in milliseconds.
-double processorMs()
-{
-    rusage use {};
-    getrusage(RUSAGE_SELF, &use);
-    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + t.tv_usec / 1000.0; };
-    return ms(use.ru_utime) + ms(use.ru_stime);
-}
 
 std::uint64_t desktopMs() { return win::sim::Now(); }
 
@@ -208,9 +200,9 @@ TEST_P(DesktopPumpPacing, AWaitTakesAsLongInRealTimeAsOnTheDesktopsClockAndLeave
     qint64 longestGapMs = 0;
     auto wait = [&] {
         ProgramTimer program;
-        const double cpuBefore = processorMs();
+        const double cpuBefore = processortime::ProcessorMs();
         waitOnTheDesktop(kWaitMs);
-        cpuMs = processorMs() - cpuBefore;
+        cpuMs = processortime::ProcessorMs() - cpuBefore;
         realMs = program.real.elapsed();
         programTicks = program.ticks;
         longestGapMs = program.longestGapMs;
