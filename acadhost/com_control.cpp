@@ -358,9 +358,11 @@ Creation CreateComControl(const ControlDesign& design, const ComOptions& options
     com::ClearErrorInfo();
     com::Ptr<com::IDispatch> object;
     com::HRESULT hr = com::CreateObject(kPlotvaneProgId, com::IID_IDispatch, object.putVoid());
-    // The class is not registered, or its registration names a missing
-    // library: the program registers its own library and creates again.
-    if ((hr == com::REGDB_E_CLASSNOTREG || hr == com::CO_E_DLLNOTFOUND) && !options.library.empty()) {
+    // The class is not registered, or its registration names a library that
+    // is missing or cannot be loaded (damaged, of another kind): the program
+    // registers its own library and creates again.
+    if ((hr == com::REGDB_E_CLASSNOTREG || hr == com::CO_E_DLLNOTFOUND || hr == com::CO_E_ERRORINDLL) &&
+        !options.library.empty()) {
         com::ClearErrorInfo();
         com::HRESULT reg = com::RegisterServer(options.library);
         if (com::Failed(reg))

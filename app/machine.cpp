@@ -1,51 +1,83 @@
 #include "app/machine.h"
 
 #include <cstdio>
+#include <optional>
 #include <system_error>
 
+#include "com/library_file.h"
 #include "com/server.h"
 #include "win/sim.h"
 
 namespace app {
 
+namespace {
+
+std::string withReason(const std::string& line, const std::string& reason)
+{
+    return reason.empty() ? line : line + "\n    " + reason;
+}
+
+}  // namespace
+
 bool SetUpMachine(const std::filesystem::path& drafli16, std::vector<std::string>& report)
 {
-    bool ok = true;
+    // The library first: nothing is installed for a library that cannot be registered.
+    std::error_code ec;
+    const std::filesystem::path library = std::filesystem::absolute(drafli16, ec).lexically_normal();
+    if (const com::LibraryCheck check = com::CheckLibraryFile(library); ec || !check.ok()) {
+        report.push_back(withReason("AutoCADの制御部品のライブラリを登録できません。",
+                                    com::DescribeLibraryProblem(check, library)));
+        return false;
+    }
+    if (!win::sim::RegistryLoadError().empty())
+        report.push_back(RegistryDamageLine());
+
     const std::string name = acad::FactsOf(SetUpRelease).name;
     if (auto installed = acad::Installation::Find(SetUpRelease, acad::Language::Japanese)) {
-        report.push_back(name + " is installed in " + installed->folder() + ".");
+        report.push_back(name + " は " + installed->folder() + " にインストールされています。");
     } else {
         acad::InstallOptions options;
         options.language = acad::Language::Japanese;
         auto fresh = acad::Installation::Install(SetUpRelease, options);
-        if (acad::Installation::Find(SetUpRelease, acad::Language::Japanese)) {
-            report.push_back(name + " installed in " + fresh->folder() + ".");
-        } else {
-            report.push_back(name + " could not be installed on the machine in " + win::sim::MachineRoot().string() +
-                             ".");
-            ok = false;
+        if (!acad::Installation::Find(SetUpRelease, acad::Language::Japanese)) {
+            report.push_back(withReason(name + " をマシン " + win::sim::MachineRoot().string() +
+                                            " にインストールできませんでした。",
+                                        win::sim::RegistryWriteError()));
+            return false;
         }
+        report.push_back(name + " を " + fresh->folder() + " にインストールしました。");
     }
-    std::error_code ec;
-    const std::filesystem::path library = std::filesystem::absolute(drafli16, ec).lexically_normal();
-    if (ec || !std::filesystem::is_regular_file(library, ec)) {
-        report.push_back("The AutoCAD control library is not there: " + drafli16.string() + ".");
-        return false;
-    }
+
+    com::ClearErrorInfo();
     const com::HRESULT hr = com::RegisterServer(library);
     com::CoFreeUnusedLibraries();
     if (com::Failed(hr)) {
         char code[16];
         std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
-        report.push_back("The AutoCAD control library " + library.string() + " could not be registered (error " +
-                         code + ").");
+        std::string reason = win::sim::RegistryWriteError();
+        if (std::optional<com::ErrorInfo> info = com::GetErrorInfo(); reason.empty() && info)
+            reason = com::ToUtf8(info->description);
+        report.push_back(withReason("AutoCADの制御部品のライブラリ " + library.string() + " を登録できませんでした（エラー " +
+                                        code + "）。",
+                                    reason));
         return false;
     }
-    report.push_back("The AutoCAD control library " + library.string() + " is registered.");
-    return ok;
+    report.push_back("AutoCADの制御部品のライブラリ " + library.string() + " を登録しました。");
+    return true;
 }
 
-std::vector<std::shared_ptr<acad::Installation>> AttachInstalledAcad(const std::filesystem::path& drawingsFolder)
+std::string RegistryDamageLine()
+{
+    const std::filesystem::path copy = win::sim::RegistryDamagedCopy();
+    if (copy.empty())
+        return "マシンのレジストリ " + win::sim::RegistryFile().string() +
+               " が壊れていて、別の名前に移すこともできません。このファイルを移すか消してから、もう一度設定してください。";
+    return "マシンのレジストリが壊れていたため、新しいレジストリに設定し直します。壊れたレジストリは " + copy.string() +
+           " に残してあります。";
+}
+
+std::vector<std::shared_ptr<acad::Installation>> AttachInstalledAcad(
+    const std::filesystem::path& drawingsFolder, std::function<void(const std::shared_ptr<acad::Instance>&)> screen)
 {
     std::vector<std::shared_ptr<acad::Installation>> found;
     for (acad::Release release : acad::AllReleases) {
@@ -55,6 +87,7 @@ std::vector<std::shared_ptr<acad::Installation>> AttachInstalledAcad(const std::
             // which takes no drawing until it is closed: the program closes
             // it through the AutoCAD control once it has launched AutoCAD.
             installed->switches.startupDialog = StartupDialog();
+            installed->screen = screen;
             found.push_back(std::move(installed));
         }
     }

@@ -7,6 +7,7 @@
 // it. No Qt here.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,16 +20,26 @@ namespace app {
 // the AutoCAD choice form selects first.
 inline constexpr acad::Release SetUpRelease = acad::Release::LT98;
 
-// Installs AutoCAD LT 98 unless it is installed (an installed one is left
-// as it is: its profiles and switches are the user's), then registers the
-// control library `drafli16` (again, as its path may have changed). What was
-// done goes into `report`, a line each; false when something could not be.
+// Checks the control library `drafli16` (a shared library of this machine,
+// whole) and stops before anything is installed when it is not; installs
+// AutoCAD LT 98 unless it is installed (an installed one is left as it is:
+// its profiles and switches are the user's), then registers the library
+// (again, as its path may have changed). What was done goes into `report`,
+// a line each, in Japanese (a line may go on, indented, with the reason);
+// false, with the reason, at the first step that could not be done.
 bool SetUpMachine(const std::filesystem::path& drafli16, std::vector<std::string>& report);
+
+// The line of the report that tells that the machine's registry was damaged
+// and where the damaged file was kept (it is set up again from empty).
+std::string RegistryDamageLine();
 
 // Every release of the AutoCAD stand-in installed on the machine, launchable
 // in this process from now on; their instances open with the start-up
-// dialog (StartupDialog) and save their drawings below `drawingsFolder`.
-std::vector<std::shared_ptr<acad::Installation>> AttachInstalledAcad(const std::filesystem::path& drawingsFolder);
+// dialog (StartupDialog), save their drawings below `drawingsFolder` and are
+// each given to `screen` as they start (the program opens their windows).
+std::vector<std::shared_ptr<acad::Installation>> AttachInstalledAcad(
+    const std::filesystem::path& drawingsFolder,
+    std::function<void(const std::shared_ptr<acad::Instance>&)> screen = {});
 
 // AutoCAD's start-up dialog, as the Japanese releases show it when they
 // start.

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "acad/ui/acad_window.h"
 #include "app/machine.h"
 #include "app/screens.h"
 #include "forms/services.h"
@@ -14,11 +15,13 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     forms::InstallJapaneseTranslations();
     // The AutoCAD releases installed on the machine can be launched from
-    // here on; AutoCAD LT saves what it draws in the user's documents.
+    // here on, each in a window of its own; AutoCAD LT saves what it draws
+    // in the user's documents.
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documents.isEmpty())
         documents = QDir::homePath();
-    const auto installedAcad = app::AttachInstalledAcad(app::DrawingsFolderIn(documents.toStdString()));
+    const auto installedAcad =
+        app::AttachInstalledAcad(app::DrawingsFolderIn(documents.toStdString()), acadui::OpenWindow);
     app::RegisterScreens();
     // The forms embed the AutoCAD control of the library built with the
     // program, registered on first use when it is not.

@@ -76,12 +76,14 @@ std::string startFolder()
     return QDir::homePath().toStdString();
 }
 
-// The forms that show the route's side tables, alignment points, inlets and
-// borehole inputs: let go, so that they are built from the model when next
-// opened and never write an old route's values into a new one.
+// The forms that show the route's side tables, alignment points, inlets,
+// borehole inputs and the list of manholes of the plan: let go, so that they
+// are built from the model when next opened and never write an old route's
+// values into a new one.
 void unloadRouteForms()
 {
-    for (const char* name : {"設定画面", "管データ設定画面", "公共桝条件設定画面", "IP入力画面", "柱状図作成画面"})
+    for (const char* name :
+         {"設定画面", "管データ設定画面", "公共桝条件設定画面", "IP入力画面", "柱状図作成画面", "作図選択画面"})
         forms::unloadNamed(QString::fromUtf8(name));
 }
 
@@ -154,11 +156,13 @@ void NewWorkbook()
 
     showWait("お待たせしました", nullptr, Wait::Done);
     // An empty table of 50 rows; every row starts empty whole, and the pipe
-    // data table shows them when it is next opened.
+    // data table and the plan's list of manholes show them when they are
+    // next opened.
     m.ProfileRowCount = route::MaxProfileRows;
     for (int i = 1; i <= route::MaxProfileRows; ++i)
         route::ClearRow(m, i);
     forms::unloadNamed(QStringLiteral("管データ設定画面"));
+    forms::unloadNamed(QStringLiteral("作図選択画面"));
     RefreshInputGrid();
     enableButtons({"転送"});
     showInputGrid();

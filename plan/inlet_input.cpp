@@ -1,7 +1,6 @@
 #include "plan/inlet_input.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 #include "route/inlets.h"
@@ -48,16 +47,20 @@ std::string SectionOutOfRangeMessage(int row)
            " のＩＰ区間が大きすぎます。平面図の測点の番号（整数）を入力してください。";
 }
 
-std::string StoreInletGrid(route::Model& m, const InletGridTexts& grid)
+std::string CheckInletGrid(const InletGridTexts& grid)
 {
     const int n = CountGridInlets(grid);
-    std::array<route::Integer, GridInlets + 1> sections{};
-    for (int i = 1; i <= n; ++i) {
-        const std::optional<route::Integer> s = section(grid[i][InletColumn::Section]);
-        if (!s)
+    for (int i = 1; i <= n; ++i)
+        if (!section(grid[i][InletColumn::Section]))
             return SectionOutOfRangeMessage(i);
-        sections[i] = *s;
-    }
+    return {};
+}
+
+std::string StoreInletGrid(route::Model& m, const InletGridTexts& grid)
+{
+    if (std::string refusal = CheckInletGrid(grid); !refusal.empty())
+        return refusal;
+    const int n = CountGridInlets(grid);
     m.InletCount = static_cast<route::Integer>(n);
     for (int i = 1; i <= n; ++i) {
         m.InletDepth[i] = val(grid[i][InletColumn::Depth]);
@@ -66,7 +69,7 @@ std::string StoreInletGrid(route::Model& m, const InletGridTexts& grid)
         m.InletJoinPos[i][1] = val(grid[i][InletColumn::JoinX]);
         m.InletJoinPos[i][2] = val(grid[i][InletColumn::JoinY]);
         m.InletGround[i] = val(grid[i][InletColumn::Ground]);
-        m.InletSection[i] = sections[i];
+        m.InletSection[i] = *section(grid[i][InletColumn::Section]);
     }
     return {};
 }
@@ -99,19 +102,28 @@ InletSaveResult SaveInletGrid(route::Model& m, const InletGridTexts& grid, wb::W
         r.messages.emplace_back(wb::SheetNotFound(route::OuterPipeSheetName).what());
         return r;
     }
-    if (std::string refusal = StoreInletGrid(m, grid); !refusal.empty()) {
+    if (std::string refusal = CheckInletGrid(grid); !refusal.empty()) {
         r.messages.push_back(std::move(refusal));
         return r;
     }
-    // A workbook of the older layout whose new place holds something, or a
-    // value no cell can hold, is refused with what the user must know, and
-    // nothing is written.
+    // The sheet gets the texts as typed (columns 1 to 7); a workbook of the
+    // older layout whose new place holds something, or a number no Single
+    // holds, is refused with what the user must know, and nothing is written.
+    std::vector<route::InletRowTexts> rows;
+    for (int i = 1; i <= CountGridInlets(grid); ++i) {
+        route::InletRowTexts texts;
+        for (int c = InletColumn::Depth; c <= InletColumn::Section; ++c)
+            texts[static_cast<std::size_t>(c - 1)] = grid[i][c];
+        rows.push_back(std::move(texts));
+    }
     try {
-        route::WriteInlets(m, *book);
+        route::WriteInletRows(*book, rows);
     } catch (const route::RouteSheetError& e) {
         r.messages.emplace_back(e.what());
         return r;
     }
+    // The model takes the inlets once the sheet holds them.
+    StoreInletGrid(m, grid);
     r.saved = true;
     for (std::string& text : route::ComputeInletGeometry(m).messages)
         r.messages.push_back(std::move(text));

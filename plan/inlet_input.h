@@ -45,11 +45,14 @@ std::string SectionOutOfRangeMessage(int row);
 // Saving without an open workbook.
 extern const char* const NoWorkbookForInletsMessage;
 
+// The refusal of the grid's inlets, or an empty text: the first ＩＰ区間 that
+// does not fit a 16-bit integer (SectionOutOfRangeMessage).
+std::string CheckInletGrid(const InletGridTexts& grid);
+
 // Stores the grid's inlets into the model: InletCount, and per inlet the
 // depth, box and connection positions and ground height by Val, the ＩＰ区間
-// rounded to a whole number (halves to even). Every ＩＰ区間 is checked
-// first: one that does not fit a 16-bit integer is refused with
-// SectionOutOfRangeMessage and nothing is stored. Returns the refusal, or an
+// rounded to a whole number (halves to even). The grid is checked first
+// (CheckInletGrid); a refused grid stores nothing. Returns the refusal, or an
 // empty text.
 std::string StoreInletGrid(route::Model& m, const InletGridTexts& grid);
 
@@ -66,10 +69,12 @@ struct InletSaveResult {
 };
 
 // The store and save of the inlet form: the workbook (`book`, nullptr when
-// none is open) and its sheet 区間外管 are checked first, then the grid is
-// stored (StoreInletGrid), written to the sheet with the rows after the last
-// inlet emptied, and the connection pipes laid out again. A refusal leaves
-// the model and the workbook as they were.
+// none is open), its sheet 区間外管 and the grid are checked first; then the
+// grid's texts of columns 1 to 7 are written to the sheet as typed, with the
+// rows after the last inlet emptied (route::WriteInletRows), the inlets are
+// stored into the model (StoreInletGrid) and the connection pipes laid out
+// again. A refusal, of the checks or of the write, leaves the model and the
+// workbook as they were.
 InletSaveResult SaveInletGrid(route::Model& m, const InletGridTexts& grid, wb::Workbook* book);
 
 }  // namespace plan

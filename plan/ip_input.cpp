@@ -55,14 +55,13 @@ int lastFilledRow(const IpGrid& grid)
     return 0;
 }
 
-// The points of rows 1..n into IpX, IpY, IpRadius; the rows are checked.
+// The points of rows 1..n into IpX and IpY; the rows are checked.
 void storePoints(route::Model& m, const IpGrid& grid, int n)
 {
     for (int k = 1; k <= n; ++k) {
         const std::size_t j = static_cast<std::size_t>(k - 1);
         m.IpX[j] = *millimetres(grid[k].x);
         m.IpY[j] = *millimetres(grid[k].y);
-        m.IpRadius[j] = grid[k].radius;
     }
 }
 
@@ -78,7 +77,7 @@ IpGridFill FillIpGrid(const route::Model& m, IpGrid& grid)
     fill.capped = points > IpGridRows;
     for (int r = 1; r <= fill.rows; ++r) {
         const std::size_t j = static_cast<std::size_t>(r - 1);
-        grid[r] = {IpCoordinateText(m.IpX[j]), IpCoordinateText(m.IpY[j]), m.IpRadius[j]};
+        grid[r] = {IpCoordinateText(m.IpX[j]), IpCoordinateText(m.IpY[j])};
     }
     return fill;
 }
@@ -157,11 +156,17 @@ IpSaveResult SaveIpPoints(route::Model& m, const IpGrid& grid, wb::Workbook* boo
         r.message = IpSheetRefusal(book, NoWorkbookForIpSaveMessage);
     if (!r.message.empty())
         return r;
+    const auto xs = m.IpX;
+    const auto ys = m.IpY;
     storePoints(m, grid, n);
     try {
         route::WriteIpPoints(m, n, *book);
     } catch (const route::RouteSheetError& e) {
-        r.message = e.what();  // a value no cell can hold: nothing was written
+        // A value no cell can hold: nothing was written, and the model keeps
+        // its points.
+        m.IpX = xs;
+        m.IpY = ys;
+        r.message = e.what();
         return r;
     }
     r.saved = true;

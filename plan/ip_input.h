@@ -5,9 +5,10 @@
 // The grid comes in as a table of rows; nothing here shows a message: what
 // the user must be told comes back.
 //
-// Grid row r (1..50) holds alignment point r-1: X and Y in metres as texts,
-// and the radius of the curve at that point, which is not shown but moves
-// with its row and is stored and written with its point.
+// Grid row r (1..50) holds alignment point r-1: X and Y in metres as texts.
+// The radii of the curves are not edited here: they stay where the user
+// keeps them, in column 5 of ＩＰ座標入力, and reach the model when the sheet
+// is read.
 
 #include <string>
 
@@ -27,9 +28,8 @@ namespace plan {
 inline constexpr int IpGridRows = 50;
 
 struct IpGridRow {
-    std::string x;            // metres, as typed or shown
+    std::string x;  // metres, as typed or shown
     std::string y;
-    route::Single radius = 0;  // millimetres, 0 = no curve
     bool operator==(const IpGridRow&) const = default;
 };
 // Rows 1..50; row 0 is not used.
@@ -44,7 +44,7 @@ struct IpGridFill {
     bool capped = false;  // the model holds more points than the grid: tell IpGridCapMessage
 };
 // Fills rows 1..IpCount+2 of the grid, at most 50, with the model's points
-// (IpX, IpY in metres, IpRadius); the other rows keep what they hold.
+// (IpX, IpY in metres); the other rows keep what they hold.
 IpGridFill FillIpGrid(const route::Model& m, IpGrid& grid);
 
 // The rows whose X and Y texts are both non-empty.
@@ -61,10 +61,9 @@ enum class IpRowMove {
     Full,     // 挿入 with row 50 filled: refused, nothing moved (IpGridFullMessage)
 };
 // 挿入 at row r: rows r..L (L the last row with an X or a Y) move down by
-// one with their radii and row r is left empty.
+// one and row r is left empty.
 IpRowMove InsertIpRow(IpGrid& grid, int r);
-// 削除 at row r: rows r+1..L move up by one with their radii and row L is
-// left empty.
+// 削除 at row r: rows r+1..L move up by one and row L is left empty.
 IpRowMove DeleteIpRow(IpGrid& grid, int r);
 
 // What the user is told.
@@ -87,9 +86,10 @@ struct IpSaveResult {
     std::string message;  // the refusal when not saved
 };
 // 転送: the complete rows 1..n are checked, then the workbook; the points
-// go into IpX, IpY and IpRadius (0..n-1, millimetres) and onto the sheet
-// (route::WriteIpPoints: the rows below emptied down to the sheet's last
-// point row). IpCount is left as it is. A refusal changes nothing.
+// go into IpX and IpY (0..n-1, millimetres) and onto the sheet
+// (route::WriteIpPoints: X and Y of the rows below emptied down to the
+// sheet's last point row). IpCount, the radii and the sheet's radius and
+// computed columns are left as they are. A refusal changes nothing.
 IpSaveResult SaveIpPoints(route::Model& m, const IpGrid& grid, wb::Workbook* book);
 
 struct IpFinishResult {

@@ -7,6 +7,7 @@
 #include "forms/form.h"
 #include "program/desktop_pump.h"
 #include "program/program.h"
+#include "win/sim.h"
 
 namespace kvt {
 
@@ -35,8 +36,29 @@ std::string AcadFailureMessage(const acadhost::ControlError& error)
     return std::string("AutoCADの制御部品がエラーを返しました。\n") + error.what();
 }
 
+std::string RegistryDamageMessage()
+{
+    if (win::sim::RegistryLoadError().empty())
+        return {};
+    const std::filesystem::path copy = win::sim::RegistryDamagedCopy();
+    if (copy.empty())
+        return "マシンのレジストリが壊れていて、別の名前に移すこともできません。\n" + win::sim::RegistryFile().string() +
+               "\nこのファイルを移すか消してから、kvt107-setup を実行して、マシンを設定し直してください。";
+    return "マシンのレジストリが壊れていたため、空のレジストリで続けています。\n壊れたレジストリは次のファイルに残してあります。\n" +
+           copy.string() +
+           "\nkvt107-setup を実行して、マシンを設定し直してください（kvt107 は開いたままで構いません）。";
+}
+
 void UseComAcadControls(const std::filesystem::path& library)
 {
+    // Each damage is told once.
+    program().setAcadMachineNotice([told = std::string()]() mutable {
+        std::string message = RegistryDamageMessage();
+        if (message == told)
+            return std::string();
+        told = message;
+        return message;
+    });
     StartDesktopPump();
     acadhost::SetReleaseScheduler([] {
         if (QCoreApplication* app = QCoreApplication::instance())

@@ -52,11 +52,18 @@ std::string AcadUnavailableMessage();
 // when the control does not have the member, else the control's message.
 std::string AcadFailureMessage(const acadhost::ControlError& error);
 
+// What the user is told when the registry of the machine the program runs
+// on was found damaged: that it was, where the damaged file was kept, and
+// how to set the machine up again. Empty when it was not.
+std::string RegistryDamageMessage();
+
 // From now on the forms' controls are the control library's PlotvaneX,
 // created by its ProgID; the library at `library` is registered when the
-// ProgID is not. The simulated desktop they live on runs from the program's
-// event loop (desktop_pump.h), and objects let go while their code runs are
-// released from it.
+// ProgID is not (or names a library that cannot be loaded). The simulated
+// desktop they live on runs from the program's event loop (desktop_pump.h),
+// and objects let go while their code runs are released from it. The
+// machine's registry found damaged is told, once, beside the news that an
+// AutoCAD is not installed (RegistryDamageMessage).
 void UseComAcadControls(const std::filesystem::path& library);
 
 }  // namespace kvt

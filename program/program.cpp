@@ -70,6 +70,7 @@ void Program::reset()
     actions_.resetEnabled();
     acadFactory_ = nullptr;
     acadFailure_.clear();
+    machineNotice_ = nullptr;
     acadControls_.clear();
     ending_ = false;
     dde::unregisterAllServers();

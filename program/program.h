@@ -45,6 +45,11 @@ public:
     // Why the last control could not be made (UTF-8), empty when it could.
     const std::string& acadControlFailure() const { return acadFailure_; }
     void setAcadControlFailure(std::string why) { acadFailure_ = std::move(why); }
+    // What the user is told about the machine the program runs on beside
+    // the news that an AutoCAD is not installed (its damaged registry),
+    // asked when it is told; empty when there is nothing to tell.
+    std::string acadMachineNotice() const { return machineNotice_ ? machineNotice_() : std::string(); }
+    void setAcadMachineNotice(std::function<std::string()> notice) { machineNotice_ = std::move(notice); }
 
     // Ends the program at once (ExitProgram's last step); tests replace what
     // it does. First every AutoCAD control the program made is asked to
@@ -66,8 +71,9 @@ public:
 
     // Back to the state before the program starts, for tests: every form
     // unloaded, the model empty, the actions at their start states, no AutoCAD
-    // control factory, no DDE server, the real dialogs, and an end of the program
-    // that does nothing. Forms registered by name stay registered.
+    // control factory and no notice of the machine, no DDE server, the real
+    // dialogs, and an end of the program that does nothing. Forms registered
+    // by name stay registered.
     void reset();
 
 private:
@@ -75,6 +81,7 @@ private:
     ActionTable actions_;
     AcadControlFactory acadFactory_;
     std::string acadFailure_;
+    std::function<std::string()> machineNotice_;
     std::vector<std::weak_ptr<acadhost::Control>> acadControls_;
     std::function<void()> exit_;
     bool ending_ = false;

@@ -81,11 +81,16 @@ Single single(double value) { return rt::ToSingle(value); }
 // finite (a Single that overflowed on its way, such as a height typed in
 // metres and written in millimetres) is refused, naming its cell, before
 // anything is written.
+RouteSheetError unwritable(std::string_view sheet, int row, int col)
+{
+    return RouteSheetError(SheetCellName(sheet, row, col) +
+                           "へ書き込む値が大きすぎて書き込めません。何も書き込んでいません。");
+}
+
 void refuseUnwritable(float value, std::string_view sheet, int row, int col)
 {
     if (!std::isfinite(value))
-        throw RouteSheetError(SheetCellName(sheet, row, col) +
-                              "へ書き込む値が大きすぎて書き込めません。何も書き込んでいません。");
+        throw unwritable(sheet, row, col);
 }
 
 // Every number WriteProfileSheet and WriteOuterPipeSheet write.
@@ -365,22 +370,17 @@ void WriteIpPoints(const Model& m, int count, wb::Workbook& book)
         const std::size_t k = static_cast<std::size_t>(j);
         refuseUnwritable(single(m.IpX[k] / 1000), IpSheetName, IpFirstRow + j, IpXColumn);
         refuseUnwritable(single(m.IpY[k] / 1000), IpSheetName, IpFirstRow + j, IpYColumn);
-        refuseUnwritable(single(m.IpRadius[k] / 1000), IpSheetName, IpFirstRow + j, IpRadiusColumn);
     }
     for (int j = 0; j < IpSheetPoints; ++j) {
         const int row = IpFirstRow + j;
         if (j >= n) {
-            for (int col : {IpXColumn, IpYColumn, IpRadiusColumn})
-                ip.clear(row, col);
+            ip.clear(row, IpXColumn);
+            ip.clear(row, IpYColumn);
             continue;
         }
         const std::size_t k = static_cast<std::size_t>(j);
         ip.setNumber(row, IpXColumn, single(m.IpX[k] / 1000));
         ip.setNumber(row, IpYColumn, single(m.IpY[k] / 1000));
-        if (m.IpRadius[k] == 0)
-            ip.clear(row, IpRadiusColumn);
-        else
-            ip.setNumber(row, IpRadiusColumn, single(m.IpRadius[k] / 1000));
     }
 }
 
@@ -432,6 +432,17 @@ void WriteBoreholeInputs(const Model& m, wb::Workbook& book)
         }
 }
 
+namespace {
+
+// An IP section no 16-bit number holds, in the inlet row's cell.
+RouteSheetError sectionTooLarge(std::string_view sheet, int row, int col, const std::string& text)
+{
+    return RouteSheetError(SheetCellName(sheet, row, col) + "の値「" + text +
+                           "」は IP 区間の番号として大きすぎます（-32768 から 32767 まで）。");
+}
+
+}  // namespace
+
 void ReadInlets(Model& m, wb::Workbook& book)
 {
     const wb::Sheet& outer = book.sheet(OuterPipeSheetName);
@@ -448,8 +459,7 @@ void ReadInlets(Model& m, wb::Workbook& book)
         try {
             sections[j] = rt::ToInteger(outer.number(row, col + 6));
         } catch (const rt::OverflowError&) {
-            throw RouteSheetError(SheetCellName(outer.name(), row, col + 6) + "の値「" + outer.text(row, col + 6) +
-                                  "」は IP 区間の番号として大きすぎます（-32768 から 32767 まで）。");
+            throw sectionTooLarge(outer.name(), row, col + 6, outer.text(row, col + 6));
         }
     }
     m.InletCount = static_cast<Integer>(n);
@@ -465,34 +475,57 @@ void ReadInlets(Model& m, wb::Workbook& book)
     }
 }
 
-void WriteInlets(const Model& m, wb::Workbook& book)
+void WriteInletRows(wb::Workbook& book, const std::vector<InletRowTexts>& rows)
 {
     wb::Sheet& outer = book.sheet(OuterPipeSheetName);
-    const int n = std::clamp<int>(m.InletCount, 0, InletMaxCount);
+    const int n = std::min<int>(static_cast<int>(rows.size()), InletMaxCount);
     CheckSideTableLayout(book);
+    // What ReadInlets would refuse is never written.
+    for (int j = 1; j <= n; ++j) {
+        const int row = InletFirstRow + j - 1;
+        const InletRowTexts& texts = rows[static_cast<std::size_t>(j - 1)];
+        for (int c = 0; c < 6; ++c)
+            if (!rt::FitsSingle(rt::Val(texts[static_cast<std::size_t>(c)])))
+                throw unwritable(OuterPipeSheetName, row, InletColumn + c);
+        try {
+            rt::ToInteger(rt::Val(texts[6]));
+        } catch (const rt::OverflowError&) {
+            throw sectionTooLarge(OuterPipeSheetName, row, InletColumn + 6, texts[6]);
+        }
+    }
+    UpgradeSideTableLayout(book);
+    for (int j = 1; j <= InletMaxCount; ++j) {
+        const int row = InletFirstRow + j - 1;
+        for (int c = 0; c < 7; ++c) {
+            if (j > n)
+                outer.clear(row, InletColumn + c);
+            else
+                outer.setText(row, InletColumn + c, rows[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(c)]);
+        }
+    }
+}
+
+void WriteInlets(const Model& m, wb::Workbook& book)
+{
+    // Refused in the order WriteInletRows refuses: the sheet, the layout,
+    // then the values.
+    book.sheet(OuterPipeSheetName);
+    CheckSideTableLayout(book);
+    const int n = std::clamp<int>(m.InletCount, 0, InletMaxCount);
+    std::vector<InletRowTexts> rows;
     for (int j = 1; j <= n; ++j) {
         const int row = InletFirstRow + j - 1;
         const float values[] = {m.InletDepth[j],      m.InletPos[j][1],     m.InletPos[j][2],
                                 m.InletJoinPos[j][1], m.InletJoinPos[j][2], m.InletGround[j]};
-        for (int c = 0; c < 6; ++c)
+        InletRowTexts texts;
+        for (int c = 0; c < 6; ++c) {
             refuseUnwritable(values[c], OuterPipeSheetName, row, InletColumn + c);
-    }
-    UpgradeSideTableLayout(book);
-    for (int j = 1; j <= InletMaxCount; ++j) {
-        int row = InletFirstRow + j - 1;
-        if (j > n) {
-            for (int c = 0; c < 7; ++c)
-                outer.clear(row, InletColumn + c);
-            continue;
+            texts[static_cast<std::size_t>(c)] = rt::GeneralText(values[c]);
         }
-        outer.setNumber(row, InletColumn, m.InletDepth[j]);
-        outer.setNumber(row, InletColumn + 1, m.InletPos[j][1]);
-        outer.setNumber(row, InletColumn + 2, m.InletPos[j][2]);
-        outer.setNumber(row, InletColumn + 3, m.InletJoinPos[j][1]);
-        outer.setNumber(row, InletColumn + 4, m.InletJoinPos[j][2]);
-        outer.setNumber(row, InletColumn + 5, m.InletGround[j]);
-        outer.setText(row, InletColumn + 6, std::to_string(m.InletSection[j]));
+        texts[6] = std::to_string(m.InletSection[j]);
+        rows.push_back(std::move(texts));
     }
+    WriteInletRows(book, rows);
 }
 
 }  // namespace route

@@ -7,6 +7,10 @@
 // (wb::SheetNotFound) leaves the model and the workbook as they were. None
 // shows a message: what the user must be told comes back to the caller.
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "route/sheetlayout.h"
 
 namespace wb {
@@ -56,12 +60,12 @@ void WriteOuterPipeSheet(const Model& m, wb::Workbook& book);
 void ReadIpSheet(Model& m, wb::Workbook& book);
 
 // Writes alignment points 0..count-1 of the model into ＩＰ座標入力 from row
-// 5, in metres: X in column 2, Y in column 3 and the radius of the curve at
-// the point in column 5 (an empty cell for no curve). Columns 2, 3 and 5 of
-// the rows below, down to row 55, are emptied, so that no point or radius of
-// an earlier route is read back with these. The computed columns stay.
-// Throws RouteSheetError, naming the cell, before anything is written when a
-// value cannot be written as a number.
+// 5, in metres: X in column 2 and Y in column 3. Columns 2 and 3 of the rows
+// below, down to row 55, are emptied, so that no point of an earlier route is
+// read back with these. The radii (column 5), which the user keeps on the
+// sheet, and the computed columns stay as they are. Throws RouteSheetError,
+// naming the cell, before anything is written when a value cannot be written
+// as a number.
 void WriteIpPoints(const Model& m, int count, wb::Workbook& book);
 
 // Empties X and Y of every point row of ＩＰ座標入力 (columns 2 and 3 of rows
@@ -83,8 +87,19 @@ void WriteBoreholeInputs(const Model& m, wb::Workbook& book);
 // as ReadIpSheet.
 void ReadInlets(Model& m, wb::Workbook& book);
 
-// Writes the public inlets onto 区間外管 and empties the rows after them.
-// Throws RouteSheetError before anything changes as WriteProfileSheet.
+// One public inlet as the sheet holds it: depth, X, Y, join X, join Y, ground
+// height and IP section, each the text of its cell.
+using InletRowTexts = std::array<std::string, 7>;
+
+// Writes these inlets (at most 50) onto 区間外管, each text as it is (a plain
+// number text becomes that number, as typed into a cell), and empties the
+// rows after them. Throws RouteSheetError before anything changes as
+// WriteProfileSheet, and, naming the cell, for a text ReadInlets would refuse:
+// a number no Single holds, an IP section beyond 16 bits.
+void WriteInletRows(wb::Workbook& book, const std::vector<InletRowTexts>& rows);
+
+// Writes the model's public inlets onto 区間外管 as WriteInletRows does, each
+// number in its general text.
 void WriteInlets(const Model& m, wb::Workbook& book);
 
 }  // namespace route

@@ -91,15 +91,25 @@ void FillSampleCase(route::Model& m, int set, int rows)
     m.BuriedBox[2] = {0, 150.5f, 11.4f, 1.2f, 0.9f};
     m.BuriedBoxName[2] = "水路";
 
+    // Public inlets on both sides of the first leg of the alignment (from the
+    // start point towards the first IP), every 12.5 m: each box 3.5 to 4.5 m
+    // off the pipe, its connection pipe meeting the pipe square to it. Their
+    // added distances are measured from the start point (ＩＰ区間 1).
+    const float inlets[][4] = {
+        {6.56f, 6.09f, 7.68f, 2.25f},     {20.66f, 2.4f, 19.68f, 5.76f},   {30.41f, 13.58f, 31.67f, 9.27f},
+        {44.79f, 8.94f, 43.67f, 12.77f},  {54.68f, 19.64f, 55.67f, 16.28f}, {68.93f, 15.47f, 67.66f, 19.79f},
+        {78.54f, 27.14f, 79.66f, 23.3f},  {92.64f, 23.45f, 91.66f, 26.81f},
+    };
     m.InletCount = 8;
     for (int j = 1; j <= m.InletCount; ++j) {
+        const float* inlet = inlets[j - 1];
         m.InletDepth[j] = 0.8f + 0.05f * static_cast<float>(j % 3);
-        m.InletPos[j][1] = 15.0f * static_cast<float>(j) + 3.5f;
-        m.InletPos[j][2] = j % 2 == 0 ? 6.5f : -6.25f;
-        m.InletJoinPos[j][1] = 15.0f * static_cast<float>(j) + 4.25f;
-        m.InletJoinPos[j][2] = 0.5f;
+        m.InletPos[j][1] = inlet[0];
+        m.InletPos[j][2] = inlet[1];
+        m.InletJoinPos[j][1] = inlet[2];
+        m.InletJoinPos[j][2] = inlet[3];
         m.InletGround[j] = 12.4f - 0.02f * static_cast<float>(j);
-        m.InletSection[j] = static_cast<route::Integer>(j <= 4 ? 1 : 2);
+        m.InletSection[j] = 1;
     }
 }
 

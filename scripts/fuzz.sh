@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for a
 # while: fuzz.sh [target...] [--seconds N]   (targets: xlsx xls registry ini
-# exe_version acad control_menu control_catalogue acad_copydata saved_state
-# bound_state control_texts control_windows acad_files lt_dde; default all, 300
-# seconds each).
+# exe_version library_file acad control_menu control_catalogue acad_copydata
+# saved_state bound_state control_texts control_windows acad_files lt_dde;
+# default all, 300 seconds each).
 # Exits non-zero when a target reports a crash, a leak, a
 # time-out or memory past the limit. Not part of the tests.
 set -euo pipefail
@@ -16,8 +16,8 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(xlsx xls registry ini exe_version acad control_menu control_catalogue acad_copydata
-  saved_state bound_state control_texts control_windows acad_files lt_dde)
+[ ${#targets[@]} -gt 0 ] || targets=(xlsx xls registry ini exe_version library_file acad control_menu control_catalogue
+  acad_copydata saved_state bound_state control_texts control_windows acad_files lt_dde)
 
 "$root/scripts/setup.sh" fuzz
 build="$root/build-fuzz"
@@ -34,6 +34,7 @@ declare -A seeds=(
   [registry]="$root/fuzz/corpus/registry"
   [ini]="$root/fuzz/corpus/ini"
   [exe_version]="$root/fuzz/corpus/exe_version"
+  [library_file]="$root/fuzz/corpus/library_file"
   [acad]="$root/fuzz/corpus/acad"
   [control_menu]="$root/fuzz/corpus/control_menu"
   [control_catalogue]="$root/fuzz/corpus/control_catalogue"

@@ -7,5 +7,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVT_BUILD_TESTS=OFF -DKVT_BUILD_BENCHMARKS=OFF
 "$root/build/kvt107-setup" ||
-  echo "kvt107: the machine's set-up did not finish (see above); drawing into AutoCAD LT may not work." >&2
+  echo "kvt107: マシンの設定が終わりませんでした（理由は上のとおりです）。AutoCAD LTへの作図はできないかもしれません。" >&2
 exec "$root/build/kvt107" "$@"

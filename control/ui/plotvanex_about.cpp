@@ -106,10 +106,12 @@ TPlotvaneXAbout::TPlotvaneXAbout(QWidget* parent)
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto* url = new QLineEdit("https://www.example.com/plotvane/", this);
+    // An address short enough to show whole in the box; shown from its start.
+    auto* url = new QLineEdit("https://example.com/plotvane/", this);
     url->setObjectName("UrlBox");
     url->setGeometry(8, 109, 230, 24);
     url->setReadOnly(true);
+    url->setCursorPosition(0);
     QPalette field = url->palette();
     field.setColor(QPalette::Base, face.color(QPalette::Button));
     url->setPalette(field);

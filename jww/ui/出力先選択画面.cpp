@@ -89,8 +89,11 @@ void 出力先選択画面::Load() { setNarrow(); }
 
 int 出力先選択画面::narrowWidth() const
 {
+    // Wide enough for the options and buttons, and for the caption in the
+    // title bar.
     const QMargins margins = layout()->contentsMargins();
-    return std::max(NarrowWidth, margins.left() + left_->minimumSize().width() + margins.right());
+    return std::max({NarrowWidth, margins.left() + left_->minimumSize().width() + margins.right(),
+                     forms::CaptionWidth(windowTitle())});
 }
 
 int 出力先選択画面::wideWidth() const

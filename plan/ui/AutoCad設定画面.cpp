@@ -145,6 +145,10 @@ void AutoCad設定画面::Command1_Click()
         control->setAcadType(type);
         if (!control->IsInstall()) {
             refuse(plan::ui::NotInstalledMessage);
+            // A machine whose registry was found damaged is why: the user is
+            // told what happened and how to set the machine up again.
+            if (const std::string notice = kvt::program().acadMachineNotice(); !notice.empty())
+                forms::MsgBox(notice, forms::Buttons::Ok, forms::Icon::Exclamation);
             return;
         }
         launched = LaunchAcad();

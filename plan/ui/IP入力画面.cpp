@@ -1,6 +1,7 @@
 #include "plan/ui/IP入力画面.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -187,7 +188,7 @@ plan::IpGrid IP入力画面::rows() const
 {
     plan::IpGrid grid{};
     for (int r = 1; r < GridRows; ++r)
-        grid[r] = {グリッド->TextMatrix(r, 0), グリッド->TextMatrix(r, 1), radius_[r]};
+        grid[r] = {グリッド->TextMatrix(r, 0), グリッド->TextMatrix(r, 1)};
     return grid;
 }
 
@@ -196,7 +197,6 @@ void IP入力画面::showRows(const plan::IpGrid& grid)
     for (int r = 1; r < GridRows; ++r) {
         グリッド->setTextMatrix(r, 0, grid[r].x);
         グリッド->setTextMatrix(r, 1, grid[r].y);
-        radius_[r] = grid[r].radius;
     }
 }
 
@@ -336,6 +336,12 @@ void IP入力画面::finish()
 
 void IP入力画面::キャンセルボタン_Click() { forms::hide<IP入力画面>(); }
 
+void IP入力画面::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+    キャンセルボタン_Click();
+}
+
 void IP入力画面::自動入力_Click()
 {
     // The points stay as they are until the first picked point arrives.
@@ -416,7 +422,7 @@ void IP入力画面::SeriesPointPicked(int k, double x, double y)
     if (k < 1 || k >= GridRows)
         return;
     if (k == 1) {
-        // The series replaces the points; each radius stays with its row.
+        // The series replaces the points; the radii stay on the sheet.
         Text1->detach();
         for (int r = 1; r < GridRows; ++r) {
             グリッド->setTextMatrix(r, 0, "");

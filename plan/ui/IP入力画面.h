@@ -4,9 +4,10 @@
 // (読込) or picked in AutoCAD; 転送 stores them into the route model and the
 // sheet, 完了 also sets the number of intersection points, computes the
 // alignment and goes on to the drawing screen. 挿入 and 削除 move rows. The
-// grid holds 50 points; the radius of the curve at each point is kept
-// beside its row, moves with it and is written with it. One program-wide
-// instance; ｷｬﾝｾﾙ only hides it.
+// grid holds 50 points. The radii of the curves are not edited here: the
+// user keeps them in column 5 of the sheet, and saving the points leaves
+// them as they are. One program-wide instance; ｷｬﾝｾﾙ, and the frame's close,
+// only hide it.
 //
 // The grid is filled from the model whenever the form is loaded or shown,
 // until the user changes it (types, picks, inserts or deletes a row): from
@@ -79,8 +80,8 @@ public:
     bool ArmSinglePick();
     // Point k (1..50) of a series, in drawing units. The first one replaces
     // the points: grid rows 1..50 and the points of the sheet ＩＰ座標入力
-    // are emptied (the radii stay with their rows); then the point goes
-    // into row k.
+    // are emptied (the radii stay on the sheet); then the point goes into
+    // row k.
     void SeriesPointPicked(int k, double x, double y);
     // The one point of a single pick, into the edited row; the editor takes
     // the X or Y text when it is on that row's X or Y.
@@ -108,8 +109,13 @@ public:
     // form keeps it as it is.
     bool rowsPending() const { return rowsPending_; }
 
-    // The grid's rows with their radii.
+    // The grid's rows.
     plan::IpGrid rows() const;
+
+protected:
+    // The frame's close does what ｷｬﾝｾﾙ does: the form is hidden and keeps
+    // its rows.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     enum class Pick { Series, Single };
@@ -136,7 +142,6 @@ private:
     void syncEditor(int row, int col);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    route::Table<route::Single, plan::IpGridRows> radius_{};  // the radius (mm) of each row's point
     int editRow_ = 0;
     int editCol_ = 0;
     bool rowsPending_ = false;

@@ -103,6 +103,8 @@ void 作図選択画面::Load()
 void 作図選択画面::fillGrid()
 {
     const std::vector<plan::PlanStationRow> rows = plan::PlanStationRows(M());
+    // The plan table counts the manholes of the list until 作図 writes it.
+    M().PlanRowCount = static_cast<route::Integer>(rows.size());
     グリッド->setRows(static_cast<int>(rows.size()) + 1);
     グリッド->setCols(kColumns);
     グリッド->setFixedRows(1);

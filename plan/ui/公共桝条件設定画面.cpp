@@ -1,5 +1,6 @@
 #include "plan/ui/公共桝条件設定画面.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@
 #include "program/acad_control.h"
 #include "program/pick_controls.h"
 #include "program/program.h"
+#include "route/inlets.h"
 #include "route/model.h"
 #include "runtime/numtext.h"
 
@@ -167,10 +169,13 @@ void 公共桝条件設定画面::setUpGrid()
 
 void 公共桝条件設定画面::fillGrid()
 {
-    const route::Model& m = kvt::program().model();
+    route::Model& m = kvt::program().model();
     forms::FlexGrid& g = *桝グリッド;
     const int n = std::clamp<int>(m.InletCount, 0, GridRows - 1);
     for (int i = 1; i <= n; ++i) {
+        // The added distance as the alignment gives it now, as a click
+        // computes it; an ＩＰ区間 that is no row of the plan table keeps it.
+        route::ComputeInletStation(m, i);
         g.setTextMatrix(i, C::Depth, text(m.InletDepth[i]));
         g.setTextMatrix(i, C::X, text(m.InletPos[i][1]));
         g.setTextMatrix(i, C::Y, text(m.InletPos[i][2]));
@@ -210,6 +215,12 @@ void 公共桝条件設定画面::戻る_Click()
     // Nothing is stored: the next activation shows the stored inlets again.
     picksPending_ = false;
     forms::hide<公共桝条件設定画面>();
+}
+
+void 公共桝条件設定画面::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+    戻る_Click();
 }
 
 void 公共桝条件設定画面::図_Click() { forms::show<取付桝寸法設定画面>(); }

@@ -2,8 +2,8 @@
 // The public inlet form: up to 50 inlets typed into the grid 桝グリッド or
 // picked in AutoCAD, stored into the route model and the sheet 区間外管 by
 // 設定完了, with each inlet's added distance (追加距離) computed from the
-// alignment on every grid click. One program-wide instance; its buttons only
-// hide it.
+// alignment when the grid is filled and on every grid click. One
+// program-wide instance; its buttons, and its frame's close, only hide it.
 //
 // Picking: 入力ボタン (a series into rows 1, 2, ...) and 修正ボタン (one point
 // into the current row) arm an AutoCAD control of the form (PlotvaneX1,
@@ -99,6 +99,11 @@ public:
 
     // The grid's texts of rows 1..50, columns 1..8.
     plan::InletGridTexts gridTexts() const;
+
+protected:
+    // The frame's close does what 戻る does: the form is hidden and nothing
+    // is stored.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     enum class Pick { Single, Series };

@@ -1,5 +1,6 @@
 #include "plan/ui/取付桝寸法設定画面.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -118,3 +119,9 @@ void 取付桝寸法設定画面::設定完了_Click()
 }
 
 void 取付桝寸法設定画面::戻る_Click() { forms::hide<取付桝寸法設定画面>(); }
+
+void 取付桝寸法設定画面::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+    戻る_Click();
+}

@@ -21,4 +21,9 @@ public:
 
     void 設定完了_Click();
     void 戻る_Click();
+
+protected:
+    // The frame's close does what 戻る does: the form is hidden, nothing is
+    // stored, and the boxes keep what was typed.
+    void closeEvent(QCloseEvent* e) override;
 };

@@ -1,5 +1,6 @@
 #include "plan/ui/柱状図作成画面.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -273,6 +274,12 @@ void 柱状図作成画面::Command1_Click()
 
 void 柱状図作成画面::戻るボタン_Click() { forms::hide<柱状図作成画面>(); }
 
+void 柱状図作成画面::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+    戻るボタン_Click();
+}
+
 bool 柱状図作成画面::ArmAcadControl() { return kvt::ArmPickControl(PlotvaneX2, *pick_); }
 
 bool 柱状図作成画面::ArmSinglePick() { return ArmAcadControl(); }
@@ -324,11 +331,14 @@ bool 柱状図作成画面::SaveBoreholeInputs()
                       forms::Icon::Exclamation);
         return false;
     }
+    const route::BoreholeInputs stored = m.Borehole;
     m.Borehole = inputs();
     try {
         route::WriteBoreholeInputs(m, *m.ExcelSheets);
     } catch (const route::RouteSheetError& e) {
-        // An older layout that cannot be moved without overwriting cells.
+        // An older layout that cannot be moved without overwriting cells:
+        // nothing was written, and the model keeps what it held.
+        m.Borehole = stored;
         forms::MsgBox(e.what(), forms::Buttons::Ok, forms::Icon::Exclamation);
         return false;
     }

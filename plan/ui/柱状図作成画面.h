@@ -3,7 +3,7 @@
 // depth, ground level, name, the layers and the N values), kept in the
 // route model and on the sheet 区間外管, the scales checked, and the point
 // picked in AutoCAD where its column diagram is drawn. One program-wide
-// instance; 戻るボタン only hides it.
+// instance; 戻るボタン, and the frame's close, only hide it.
 //
 // Picking: Command1 checks the scales and arms the form's AutoCAD control
 // PlotvaneX2; when AutoCAD waits for a command the control's OnAcadCmdWait
@@ -75,7 +75,8 @@ public:
     // The control's event: the pick, the drawing, the end of the pick.
     void PlotvaneX2_OnAcadCmdWait();
     // The inputs into the model and onto 区間外管; false (the user told)
-    // when there is no workbook to save them in.
+    // when there is no workbook to save them in or it refuses them, the
+    // model and the workbook then as they were.
     bool SaveBoreholeInputs();
     // Saves the inputs, then draws the column at the insertion point over
     // the drawing screen's channel to AutoCAD LT. False when nothing was
@@ -94,6 +95,11 @@ public:
     int& pickCount = pick_->count;
     route::Single BoreholeInsertX = 0;
     route::Single BoreholeInsertY = 0;
+
+protected:
+    // The frame's close does what 戻るボタン does: the form is hidden and
+    // keeps what was typed.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     // Arms the AutoCAD control of the pick; without a control, or when it

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "com/library_file.h"
 #include "runtime/cp932.h"
 #include "win/registry.h"
 
@@ -87,19 +88,26 @@ win::LONG deleteTree(win::Hkey hive, const std::string& key)
     return win::RegDeleteKey(hive, key);
 }
 
+void setError(const std::string& description) { SetErrorInfo({FromUtf8(description), {}, {}}); }
+
 HRESULT load(const fs::path& library, Module** out)
 {
     if (!library.is_absolute()) {
-        SetErrorInfo({FromUtf8("Only a library named by an absolute path is loaded: " + library.string()), {}, {}});
+        setError("ライブラリは絶対パスで指定されたものしか読み込みません: " + library.string());
         return CO_E_DLLNOTFOUND;
     }
     std::string key = library.lexically_normal().string();
     auto it = modules().find(key);
     if (it == modules().end()) {
+        // A library that would fault the loader is refused before it is loaded.
+        if (const LibraryCheck check = CheckLibraryFile(key); !check.ok()) {
+            setError(DescribeLibraryProblem(check, key));
+            return check.problem == LibraryProblem::Missing ? CO_E_DLLNOTFOUND : CO_E_ERRORINDLL;
+        }
         void* handle = ::dlopen(key.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             const char* why = ::dlerror();
-            SetErrorInfo({FromUtf8(why ? why : "cannot load " + key), {}, {}});
+            setError("ライブラリ " + key + " を読み込めません" + (why ? std::string("（") + why + "）。" : "。"));
             return CO_E_DLLNOTFOUND;
         }
         Module m;
@@ -112,6 +120,13 @@ HRESULT load(const fs::path& library, Module** out)
     }
     *out = &it->second;
     return S_OK;
+}
+
+// A library without the entry a call needs: no server library of ours.
+HRESULT missingEntry(const fs::path& library, const char* entry)
+{
+    setError(library.string() + " はCOMのサーバーのライブラリではありません（" + entry + " がありません）。");
+    return CO_E_ERRORINDLL;
 }
 
 }  // namespace
@@ -162,7 +177,7 @@ HRESULT CoGetClassObject(const CLSID& clsid, const IID& iid, void** object)
     if (HRESULT hr = load(fs::path(utf8), &m); Failed(hr))
         return hr;
     if (!m->getClassObject)
-        return CO_E_ERRORINDLL;
+        return missingEntry(utf8, kDllGetClassObject);
     return m->getClassObject(&clsid, &iid, object);
 }
 
@@ -204,7 +219,7 @@ HRESULT RegisterServer(const fs::path& library)
     Module* m = nullptr;
     if (HRESULT hr = load(fs::absolute(library), &m); Failed(hr))
         return hr;
-    return m->registerServer ? m->registerServer() : CO_E_ERRORINDLL;
+    return m->registerServer ? m->registerServer() : missingEntry(fs::absolute(library), kDllRegisterServer);
 }
 
 HRESULT UnregisterServer(const fs::path& library)
@@ -212,7 +227,7 @@ HRESULT UnregisterServer(const fs::path& library)
     Module* m = nullptr;
     if (HRESULT hr = load(fs::absolute(library), &m); Failed(hr))
         return hr;
-    return m->unregisterServer ? m->unregisterServer() : CO_E_ERRORINDLL;
+    return m->unregisterServer ? m->unregisterServer() : missingEntry(fs::absolute(library), kDllUnregisterServer);
 }
 
 fs::path ModulePathOf(const void* address)

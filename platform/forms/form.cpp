@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QWindow>
 
@@ -129,8 +131,36 @@ Form::Form(const QString& name, QWidget* parent) : QWidget(parent)
 
 Form::~Form() { forget(this); }
 
+int CaptionWidth(const QString& caption)
+{
+    // The window's icon and three buttons with the title bar's margins.
+    constexpr int TitleBarChrome = 140;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(caption) + TitleBarChrome;
+}
+
+void Form::fitCaption()
+{
+    if (!isWindow())
+        return;
+    const int need = CaptionWidth(windowTitle());
+    if (width() >= need)
+        return;
+    if (maximumWidth() < need) {
+        // A form of a fixed width keeps one, the caption's.
+        const bool fixed = minimumWidth() == maximumWidth();
+        setMaximumWidth(need);
+        if (fixed)
+            setMinimumWidth(need);
+    }
+    resize(need, height());
+}
+
 bool Form::event(QEvent* e)
 {
+    if (e->type() == QEvent::Show || e->type() == QEvent::WindowTitleChange)
+        fitCaption();
     if (e->type() == QEvent::WindowDeactivate) {
         // Whatever the layer's show left pending is over once the user leaves.
         setProperty("forms_shownThroughLayer", false);

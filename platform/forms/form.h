@@ -50,9 +50,21 @@ public:
     T* control(const QString& name) const { return findChild<T*>(name); }
 
 protected:
+    // Runs Activate when the user comes back to the form (above). A form
+    // shown as a window, or given another caption, is also made at least as
+    // wide as its caption needs (CaptionWidth), so that its title bar shows
+    // the caption whole.
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    void fitCaption();
 };
+
+// The least width of a window whose title bar shows `caption` whole: the
+// caption in the bold form of the program's font, with the window's icon and
+// its title-bar buttons beside it, as a desktop's title bar lays them out.
+int CaptionWidth(const QString& caption);
 
 namespace detail {
 Form* find(std::type_index type);

@@ -10,6 +10,9 @@ FlexGrid::FlexGrid(const QString& name, QWidget* parent) : QTableWidget(parent)
     setObjectName(name);
     horizontalHeader()->hide();
     verticalHeader()->hide();
+    // Columns are as wide as the form lays them out, however narrow: a
+    // divider column of a few pixels stays a few pixels.
+    horizontalHeader()->setMinimumSectionSize(0);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultSectionSize(22);

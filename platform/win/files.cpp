@@ -56,18 +56,15 @@ const fs::path& Machine::root()
 
 void Machine::setRoot(const fs::path& root)
 {
-    registry_.reset();  // saves what it has not saved yet
-    registryError_.clear();
+    registry_.reset();
     attributes.clear();
     root_ = root;
 }
 
 Registry& Machine::registry()
 {
-    if (!registry_) {
+    if (!registry_)
         registry_ = std::make_unique<Registry>(root() / "registry.kvtreg");
-        registryError_ = registry_->loadError();
-    }
     return *registry_;
 }
 
@@ -708,9 +705,19 @@ fs::path RegistryFile() { return Machine::instance().root() / "registry.kvtreg";
 
 std::string RegistryLoadError()
 {
-    Machine::instance().registry();
-    return Machine::instance().registryError();
+    Registry& r = Machine::instance().registry();
+    r.refresh();
+    return r.loadError();
 }
+
+fs::path RegistryDamagedCopy()
+{
+    Registry& r = Machine::instance().registry();
+    r.refresh();
+    return r.damagedCopy();
+}
+
+std::string RegistryWriteError() { return Machine::instance().registry().writeError(); }
 
 void SetLocalTimeBase(int year, int month, int day, int hour, int minute, int second)
 {

@@ -20,7 +20,6 @@ public:
     const std::filesystem::path& root();
     void setRoot(const std::filesystem::path& root);
     Registry& registry();
-    const std::string& registryError() { return registryError_; }
 
     // Attributes set on files, by their folded Windows path.
     std::map<std::string, unsigned> attributes;
@@ -30,7 +29,6 @@ public:
 private:
     std::filesystem::path root_;
     std::unique_ptr<Registry> registry_;
-    std::string registryError_;
 };
 
 }  // namespace win::detail

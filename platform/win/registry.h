@@ -11,14 +11,24 @@
 // is 0x5C is no separator.
 //
 // Subkeys enumerate in the order of their folded names, values in the order
-// they were first set. Changes reach the file when a key handle that changed
-// something is closed, on RegFlushKey and when the registry object goes.
+// they were first set.
+//
+// A store kept in a file is one store for every process of the machine, as
+// the registry of Windows is: every change (a key created, a value set or
+// deleted, a key deleted) is made under a lock on the store, to what the
+// file holds at that moment, and replaces the file whole at once, so that
+// changes of other processes made meanwhile stay; a call whose change cannot
+// be written to the file fails and leaves the store as the file has it.
+// Every call sees the file as it is: it is read again only when it changed
+// since it was last read.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "win/types.h"
 
@@ -46,9 +56,18 @@ constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
 constexpr DWORD REG_CREATED_NEW_KEY = 1;
 constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 
+// The largest registry file a store reads or writes. A machine set up with
+// AutoCAD LT and the control library holds a few kilobytes; a larger file
+// is taken for a damaged one, and a change that would make the file larger
+// fails with ERROR_NO_SYSTEM_RESOURCES.
+constexpr std::uintmax_t kRegistryFileLimit = 8 * 1024 * 1024;
+
 namespace detail {
 struct RegKey;
-}
+struct RegTree;
+struct FileStamp;
+class RegistryFile;
+}  // namespace detail
 
 // One registry store. The machine has one (the functions below); tests may
 // open others on a file of their own.
@@ -56,14 +75,28 @@ class Registry {
 public:
     // An empty store kept in memory only.
     Registry();
-    // The store kept in `file`. A file that cannot be read is reported by
-    // loadError(), moved aside to "<file>.damaged", and the store starts empty.
+    // The store kept in `file` (see above). A file that cannot be read, is
+    // not a registry file or is larger than kRegistryFileLimit is damaged:
+    // when a call finds it, it is moved aside to a name of its own beside the
+    // file (damagedCopy()), the reason goes to loadError(), and the store
+    // reads as empty from then on. A damaged file that cannot be moved is
+    // left as it is and no change is written over it.
     explicit Registry(std::filesystem::path file);
     ~Registry();
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
 
+    // The damage last found in the file, in words; empty when none was.
     const std::string& loadError() const { return loadError_; }
+    // Where that damaged file was kept; empty when it could not be moved.
+    const std::filesystem::path& damagedCopy() const { return damagedCopy_; }
+    // Why the last change that failed could not be written, in words for the
+    // user; empty when the last change was written.
+    const std::string& writeError() const { return writeError_; }
+    // How often the file has been read (it is read again only when it changed).
+    std::uint64_t fileReads() const { return fileReads_; }
+    // Reads the file again when it changed (every call does this first).
+    void refresh();
 
     LONG OpenKey(Hkey key, std::string_view subKey, DWORD access, Hkey* result);
     LONG CreateKey(Hkey key, std::string_view subKey, DWORD access, Hkey* result, DWORD* disposition);
@@ -79,30 +112,47 @@ public:
     LONG DeleteValue(Hkey key, std::string_view name);
     // Deletes a subkey that has no subkeys of its own (ERROR_ACCESS_DENIED otherwise).
     LONG DeleteKey(Hkey key, std::string_view subKey);
+    // Every change is in the file when its call returns: nothing is left to flush.
     LONG FlushKey(Hkey key);
 
-    // Writes the store to its file now (atomically); false when that fails.
-    bool save();
     // The store as the text of its file, and reading such a text (replacing
-    // the contents); false with a message for a text that is not one.
+    // the contents of a store kept in memory); false with a message for a
+    // text that is not one.
     std::string text() const;
     bool loadText(std::string_view text, std::string* error);
 
 private:
     struct OpenKeyEntry {
-        std::shared_ptr<detail::RegKey> key;
+        int hive = 0;
+        std::vector<std::string> path;  // folded key names below the hive
+        std::shared_ptr<detail::RegKey> key;  // as found in generation_
+        std::uint64_t generation = 0;
         DWORD access = 0;
-        bool changed = false;
     };
     OpenKeyEntry* entry(Hkey key);
-    LONG resolve(Hkey key, std::string_view subKey, bool create, std::shared_ptr<detail::RegKey>* out, bool* created);
-    void touch(OpenKeyEntry& e);
+    detail::RegKey* keyOf(OpenKeyEntry& e);
+    // The key a handle names, when the handle may be used with `access`.
+    LONG use(Hkey key, DWORD access, detail::RegKey** out);
+    LONG resolve(Hkey key, std::string_view subKey, bool create, OpenKeyEntry* out, bool* created);
+    Hkey addHandle(OpenKeyEntry e);
+    // Makes a change under the store's lock and writes it; `change` says
+    // whether it changed anything.
+    template <class Change>
+    LONG write(Change&& change);
+    // Reads the file into `tree` (empty when there is none); false with the
+    // reason when it is damaged.
+    bool read(detail::RegTree* tree, detail::FileStamp* stamp, std::string* problem);
+    void reload();
 
-    std::filesystem::path file_;
-    bool persistent_ = false;
-    bool dirty_ = false;
+    std::unique_ptr<detail::RegistryFile> file_;
+    std::unique_ptr<detail::RegTree> tree_;
+    std::unique_ptr<detail::FileStamp> stamp_;  // of what tree_ holds; null: read again
+    std::uint64_t generation_ = 0;  // counts the trees read
+    bool blocked_ = false;          // a damaged file that could not be moved is in place
     std::string loadError_;
-    std::shared_ptr<detail::RegKey> hives_[3];
+    std::filesystem::path damagedCopy_;
+    std::string writeError_;
+    std::uint64_t fileReads_ = 0;
     std::map<Hkey, OpenKeyEntry> open_;
     Hkey next_ = 0x100;
 };

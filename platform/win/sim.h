@@ -74,14 +74,21 @@ ThreadId HostThread();
 // The machine: one host folder holds the simulated drives ("C:\" is
 // <root>/C), the registry file and the temporary folder. Set it before the
 // first registry or file call; the default is $KVT_MACHINE_ROOT, else
-// ~/.local/share/kvt107/machine. Switching flushes the old registry.
+// ~/.local/share/kvt107/machine.
 void SetMachineRoot(const std::filesystem::path& root);
 std::filesystem::path MachineRoot();
 std::filesystem::path RegistryFile();
-// The message of a registry file that could not be read when it was loaded
-// (the file is then moved aside to "<name>.damaged" and the registry starts
-// empty); empty when it loaded well.
+// The registry is one store for every process on the machine (see
+// registry.h). When a call finds its file damaged, the file is moved aside
+// to a name of its own beside it ("registry.kvtreg.damaged-<date and
+// time>") and the registry reads as empty from then on: the damage in words
+// (empty when none was found), and where the damaged file was kept (empty
+// when none was, or when it could not be moved).
 std::string RegistryLoadError();
+std::filesystem::path RegistryDamagedCopy();
+// Why the last registry change that failed could not be written to its
+// file, in words for the user; empty when the last change was written.
+std::string RegistryWriteError();
 
 // The local time at clock 0; GetLocalTime adds the clock to it. Defaults to
 // the real local time at which the process started.

@@ -29,6 +29,10 @@ namespace acadcmd {
 class PieceList;
 }
 
+// The status line's word after ３Ｄ作図 has added `rows` rows for the curve
+// points to the profile table.
+std::string CurveRowsAddedText(int rows);
+
 class 作図画面 : public forms::Form {
 public:
     作図画面();

@@ -2,6 +2,7 @@
 // drawings, in plan and in 3D, built by the plan engine and sent over the
 // screen's channel.
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -10,6 +11,7 @@
 
 #include "acadcmd/commands.h"
 #include "forms/services.h"
+#include "mainwindow/入出力画面.h"
 #include "mainwindow/色設定画面.h"
 #include "plan/inlet_drawing.h"
 #include "plan/view3d.h"
@@ -40,18 +42,31 @@ void keepLastColour(route::Model& m, const acadcmd::PieceList& out)
 
 }  // namespace
 
+std::string CurveRowsAddedText(int rows)
+{
+    return "縦断表に曲線の点の行を" + std::to_string(rows) + "行追加しました（入力画面に表示しています）。";
+}
+
 void 作図画面::D3ボタン_Click()
 {
     try {
         route::Model& m = kvt::program().model();
+        const int rowsBefore = m.ProfileRowCount;
         acadcmd::PieceList out;
         const plan::Outcome located = plan::Draw3DView(m, s(DL), planColours(), out);
         if (!located.done) {
             forms::MsgBox(located.message, forms::Buttons::Ok, forms::Icon::Exclamation);
             return;
         }
+        // The curve points are rows of the profile table now: the input grid
+        // shows the table as it stands, and the status line says so.
+        mainwindow::RefreshInputGrid();
         keepLastColour(m, out);
         deliver(out);
+        if (const int added = m.ProfileRowCount - rowsBefore; added > 0) {
+            const std::string told = msgbar->text().toStdString();
+            setStatus(CurveRowsAddedText(added) + (told.empty() ? "" : "\n" + told));
+        }
     } catch (const std::exception& e) {
         drawingFailed(e);
     }

@@ -16,8 +16,8 @@ std::vector<std::string> Lines(const std::string& text)
 }
 
 // Where in `text` the next key lies that ends an answer (a return, a line
-// feed, and a blank when `blankEnds`) or cancels it (Ctrl+C, Esc); npos when
-// there is none.
+// feed, and a blank when `blankEnds`), cancels it (Ctrl+C, Esc) or takes
+// back a character of it (a backspace); npos when there is none.
 std::size_t KeyAt(std::string_view text, bool blankEnds)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -25,10 +25,19 @@ std::size_t KeyAt(std::string_view text, bool blankEnds)
         // All of these keys lie at or below the blank: one comparison passes
         // over every other character (this loop sees every byte received).
         if (static_cast<unsigned char>(c) <= ' ' &&
-            (c == '\r' || c == '\n' || c == '\x03' || c == '\x1b' || (c == ' ' && blankEnds)))
+            (c == '\r' || c == '\n' || c == '\x03' || c == '\x1b' || c == '\b' || (c == ' ' && blankEnds)))
             return i;
     }
     return std::string_view::npos;
+}
+
+// Takes the last character (of UTF-8) off an answer being typed.
+void DropLastCharacter(std::string& typed)
+{
+    while (!typed.empty() && (static_cast<unsigned char>(typed.back()) & 0xc0) == 0x80)
+        typed.pop_back();
+    if (!typed.empty())
+        typed.pop_back();
 }
 
 Said UnknownCommand(std::string_view answer)
@@ -52,6 +61,12 @@ void CommandLine::receive(std::string_view text)
             return;
         }
         const char key = text[at];
+        if (key == '\b') {
+            buffer_.append(text.substr(0, at));
+            DropLastCharacter(buffer_);
+            text.remove_prefix(at + 1);
+            continue;
+        }
         // The answer is read where it lies, unless it began in an earlier
         // transaction.
         std::string_view typed = text.substr(0, at);

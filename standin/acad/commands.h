@@ -113,5 +113,8 @@ Said ReadOnlyMessage(const VariableRow& row, const Session& s);
 // Whether the prompt waits for the user at AutoCAD's screen (a point, a
 // selection, a drawing command's input) rather than for a typed setting.
 bool WaitsForUser(std::string_view promptName);
+// Whether the prompt takes a point (or a size given by a point, as a
+// circle's radius), which the user may give by picking it on the screen.
+bool TakesPoint(std::string_view promptName);
 
 }  // namespace acad

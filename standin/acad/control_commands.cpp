@@ -10,7 +10,9 @@
 // deci" / "精度として" / "精度を入力" at DXFOUT's accuracy prompt, "CDF, SDF or
 // DX" / "属性の書き出し" at ATTEXT's format prompt; the rest is our wording.
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <sstream>
 
 #include "commands.h"
@@ -634,6 +636,18 @@ Said ReadOnlyMessage(const VariableRow& row, const Session& s)
 {
     const std::string head = std::string(row.name) + " = " + (row.current ? ShownValue(row.current(s)) : "");
     return {head + " (read only)", head + " (読み込み専用)"};
+}
+
+bool TakesPoint(std::string_view promptName)
+{
+    // The prompts whose answer is a point, or a size given by a point.
+    static constexpr std::string_view PointPrompts[] = {
+        "ID point", "LINE first point", "LINE next point", "CIRCLE centre", "CIRCLE radius", "CIRCLE diameter",
+        "ELLIPSE axis end or centre", "ELLIPSE other end of axis", "ELLIPSE centre", "ELLIPSE axis end",
+        "ELLIPSE other axis", "RECTANG first corner", "RECTANG other corner", "DTEXT start point",
+        "PLINE start point", "PLINE next point", "DONUT centre",
+    };
+    return std::find(std::begin(PointPrompts), std::end(PointPrompts), promptName) != std::end(PointPrompts);
 }
 
 bool WaitsForUser(std::string_view promptName)

@@ -8,6 +8,8 @@
 #include <memory>
 #include <ostream>
 
+#include "extents.h"
+
 namespace acad {
 
 namespace {
@@ -30,34 +32,6 @@ constexpr const char* PaperSpaceRecord = "1B";
 // The style every text takes, and the font file it names.
 constexpr const char* TextStyle = "Standard";
 constexpr const char* TextFont = "ipag.ttf";
-
-struct Extents {
-    Point min{1e20, 1e20, 1e20};
-    Point max{-1e20, -1e20, -1e20};
-    bool empty = true;
-
-    void add(const Point& p, double r = 0)
-    {
-        min = {std::min(min.x, p.x - r), std::min(min.y, p.y - r), std::min(min.z, p.z)};
-        max = {std::max(max.x, p.x + r), std::max(max.y, p.y + r), std::max(max.z, p.z)};
-        empty = false;
-    }
-};
-
-Extents ExtentsOf(const Drawing& d)
-{
-    Extents x;
-    for (const Entity& e : d.entities()) {
-        double r = 0;
-        if (e.kind == Kind::Circle || e.kind == Kind::Ellipse || e.kind == Kind::Donut)
-            r = std::max(e.radius, e.radius2);
-        else if (e.kind == Kind::Text)
-            r = e.height;  // near enough: the start point and a height around it
-        for (const Point& p : e.points)
-            x.add(p, r);
-    }
-    return x;
-}
 
 // The handles the entities take: one per entity, one per segment of a line.
 unsigned HandlesOf(const Drawing& d)
@@ -249,6 +223,7 @@ void DxfWriter::point(int code, const Point& p)
 void DxfWriter::write(const Drawing& drawing)
 {
     handle_ = 0x100;
+    extents_ = ExtentsOf(drawing);
     buffer_ = std::make_unique<char[]>(BufferSize);
     used_ = 0;
     writeHeader(drawing);
@@ -266,7 +241,7 @@ void DxfWriter::write(const Drawing& drawing)
 
 void DxfWriter::writeHeader(const Drawing& drawing)
 {
-    const Extents x = ExtentsOf(drawing);
+    const Extents& x = extents_;
     const unsigned seed = 0x100 + HandlesOf(drawing);  // the next free handle
     char buf[16];
     const auto r = std::to_chars(buf, buf + sizeof buf, seed, 16);
@@ -328,6 +303,14 @@ void DxfWriter::writeTables()
     point(10, {});
     tag(11, 1.0);
     tag(21, 1.0);
+    if (!extents_.empty) {
+        // The view a CAD program opens the file with: the whole drawing.
+        const View view = ViewOf(extents_);
+        tag(12, view.centre.x);
+        tag(22, view.centre.y);
+        tag(40, view.height);
+        tag(41, View::Aspect);
+    }
     tag(0, "ENDTAB");
 
     tableHead("LTYPE", LtypeTable, 3);

@@ -7,6 +7,9 @@
 // dictionary. Texts take the style "Standard", whose font is IPA Gothic, a
 // free font with Japanese glyphs.
 //
+// The header's extents and the active view hold the whole drawing
+// (extents.h), so that a CAD program opens the file showing all of it.
+//
 // Entities as AutoCAD saves them: a LINE command's line as one LINE per
 // segment; CIRCLE, ELLIPSE and TEXT as such; rectangles, polylines and donuts
 // as lightweight polylines (a donut: two half-circle arcs with a width).
@@ -17,6 +20,7 @@
 #include <string_view>
 
 #include "drawing.h"
+#include "extents.h"
 
 namespace acad {
 
@@ -76,6 +80,7 @@ private:
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
     unsigned handle_ = 0x100;
+    Extents extents_;  // of the drawing being written: the header's and the active view's
 };
 
 // The text of a DXF string value: control characters written "^" and the

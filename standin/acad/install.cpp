@@ -85,6 +85,8 @@ void Installation::registerProgram(const std::shared_ptr<Installation>& installa
                                    started->drawingsFolder = self->drawingsFolder;
                                    started->sdiModeAtStart = self->sdiMode();
                                    self->instances_.push_back(started);
+                                   if (self->screen)
+                                       self->screen(started);
                                });
     });
 }

@@ -12,6 +12,7 @@
 // AutoCAD it launched through the control library.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,9 @@ struct DialogLook {
 struct Switches {
     // Answer 0 to every WM_COPYDATA (the text is not taken).
     bool refuseCommands = false;
+    // Answer 0 to every WM_COPYDATA that carries this text (the bytes before
+    // its zero), and take the others; empty: none is refused for its text.
+    std::string refuseText;
     // End the process after that many command texts: WM_COPYDATA messages
     // (taken or not; the process ends when the simulation next runs) and
     // DDE execute transactions (it ends as it takes the last one); -1: never.
@@ -110,6 +114,10 @@ public:
     // The host folder below which the instances launched from now on save
     // their drawings (Instance::drawingsFolder).
     std::filesystem::path drawingsFolder;
+    // Given every instance launched from now on as it starts, before its
+    // windows appear: the screen that shows it attaches to it here (the
+    // program gives each its window, acad/ui).
+    std::function<void(const std::shared_ptr<Instance>&)> screen;
 
     // The instances launched from this installation, in launch order.
     const std::vector<std::shared_ptr<Instance>>& instances() const { return instances_; }

@@ -123,6 +123,7 @@ public:
     {
         instance_->stopDde();
         instance_->context_ = nullptr;
+        instance_->tellEnd();  // (when it ended before its windows came)
     }
 
     void start(ProcessContext& self) override
@@ -203,6 +204,7 @@ private:
             self.busyFor(INFINITE);
         if (facts.lt)
             in.startDde();
+        in.tellFrame();
     }
 
     // AutoCAD's text window (F2): owned by the main frame, hidden until asked
@@ -236,7 +238,18 @@ private:
         case WM_DESTROY:
             // The process ends (or the frame goes): AutoCAD LT's DDE service with it.
             in.stopDde();
+            in.tellEnd();
             return DefWindowProc(h, m, w, l);
+        case WM_ACTIVATE:
+        case WM_SETTEXT:
+        case WM_SHOWWINDOW:
+        case WM_MOVE:
+        case WM_SIZE:
+        case WM_ENABLE: {
+            const LResult r = DefWindowProc(h, m, w, l);
+            in.tellFrame();
+            return r;
+        }
         case WM_COMMAND:
             if (const MenuItem* item = findItem(MenuBar(), LowWord(w)))
                 in.menuChoices_.emplace_back(textIn(*item, in.commandLine_.language()));
@@ -256,12 +269,13 @@ private:
             if (block->lpData && block->cbData)
                 got.bytes.assign(static_cast<const char*>(block->lpData), block->cbData);
         }
+        // The text ends at its zero byte (or with the block).
+        std::string text = got.bytes.substr(0, got.bytes.find('\0'));
         // A hung AutoCAD takes nothing, and neither does one whose main frame
         // a dialog has disabled.
-        const bool accepting = !in.switches.refuseCommands && !in.switches.hang && in.dialog_ == 0;
+        const bool accepting = !in.switches.refuseCommands && !in.switches.hang && in.dialog_ == 0 &&
+                               (in.switches.refuseText.empty() || text != in.switches.refuseText);
         if (block && block->dwData == 1 && accepting) {
-            // The text ends at its zero byte (or with the block).
-            std::string text = got.bytes.substr(0, got.bytes.find('\0'));
             try {
                 in.commandLine_.receive(rt::FromCp932(text));
                 got.taken = true;

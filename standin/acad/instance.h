@@ -35,10 +35,15 @@
 // first LT instance holds the service name; one started while it runs goes
 // without, as a DDE conversation goes to the first server that answers.
 //
-// The user at the screen is played by the test: it types (a picked point as
-// its coordinates, "ALL" or "L" at a selection, Esc as byte 27), now or
-// queued for when a command waits for the user (ID's point, a selection, a
-// drawing command's input). The files DXFOUT, ATTEXT and SCRIPT name are
+// A screen that shows the instance (its window, acad/ui) watches it through
+// an InstanceObserver: told when the main frame changes, when entities are
+// added, when the command line changes and when the instance ends, as each
+// happens, so that it never has to look for itself.
+//
+// The user at the screen is played by the test, or is the person at the
+// instance's window: it types (a picked point as its coordinates, "ALL" or
+// "L" at a selection, Esc as byte 27), now or queued for when a command
+// waits for the user (ID's point, a selection, a drawing command's input). The files DXFOUT, ATTEXT and SCRIPT name are
 // files of the simulated machine; a script's lines are typed one by one
 // right after the text that started it.
 
@@ -62,6 +67,22 @@ namespace acad {
 // How many lines of its history AutoCAD keeps in its history windows (its
 // HistoryLines preference, 400 unless the user changed it).
 inline constexpr std::size_t kHistoryWindowLines = 400;
+
+// What a screen showing the instance is told, on the instance's thread.
+class InstanceObserver {
+public:
+    virtual ~InstanceObserver() = default;
+    // The main frame appeared, was shown, hidden, minimised, maximised,
+    // restored, moved, sized, enabled or disabled, activated or deactivated,
+    // or its caption changed.
+    virtual void frameChanged() = 0;
+    // Entities were added to the drawing, from index `first` on.
+    virtual void entitiesAdded(std::size_t first) = 0;
+    // The command line or its history changed.
+    virtual void commandLineChanged() = 0;
+    // The instance ended: its windows are gone (or never came).
+    virtual void ended() = 0;
+};
 
 // What the user does when a command waits for them: types `text` (UTF-8;
 // byte 27 is Esc) `delay` milliseconds after the command started waiting.
@@ -125,6 +146,11 @@ public:
     // The process ends now (its windows go).
     void exit();
 
+    // The one observer (nullptr: none), told from now on until it is
+    // replaced or the instance has ended; what is drawn already it reads
+    // for itself.
+    void watch(InstanceObserver* observer);
+
     // A WM_COPYDATA block as it arrived.
     struct CopyData {
         std::uintptr_t tag = 0;
@@ -180,6 +206,10 @@ private:
     void afterInput();
     void scheduleUser();
     void closeDialog(win::Hwnd dialog);
+    // The observer is told what changed after input, and of the end (once).
+    void tellInput();
+    void tellFrame();
+    void tellEnd();
     // Command text taken (from WM_COPYDATA or DDE): ends the process once
     // the switches say so, `deferred` from a window procedure.
     void countCommandText(bool deferred);
@@ -215,6 +245,9 @@ private:
     bool commandDialog_ = false;  // the dialog open now was opened by a command
     std::deque<UserAction> user_;
     bool userScheduled_ = false;
+    InstanceObserver* observer_ = nullptr;
+    std::size_t toldEntities_ = 0;  // the entities the observer knows of
+    bool toldEnd_ = false;
 };
 
 // The simulated program behind a release's executable: each start makes a

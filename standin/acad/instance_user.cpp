@@ -2,6 +2,7 @@
 // what changes while the instance runs, on the instance's own thread.
 
 #include <algorithm>
+#include <utility>
 
 #include "acad/commands.h"
 #include "acad/instance.h"
@@ -190,9 +191,44 @@ void Instance::afterInput()
         // QUIT: the program ends once the text that asked for it is read.
         ProcessContext* me = context_;
         me->after(0, [me] { me->exit(0); });
+        tellInput();
         return;
     }
     scheduleUser();
+    tellInput();
+}
+
+void Instance::watch(InstanceObserver* observer)
+{
+    observer_ = observer;
+    toldEntities_ = commandLine_.drawing().entities().size();
+}
+
+void Instance::tellInput()
+{
+    if (toldEnd_)
+        return;
+    const std::size_t entities = commandLine_.drawing().entities().size();
+    if (observer_ && entities > toldEntities_) {
+        const std::size_t first = std::exchange(toldEntities_, entities);
+        observer_->entitiesAdded(first);
+    }
+    if (observer_)
+        observer_->commandLineChanged();
+}
+
+void Instance::tellFrame()
+{
+    if (observer_ && !toldEnd_ && windows_.mainFrame)
+        observer_->frameChanged();
+}
+
+void Instance::tellEnd()
+{
+    if (std::exchange(toldEnd_, true))
+        return;
+    if (observer_)
+        observer_->ended();
 }
 
 void Instance::queueUser(UserAction action)

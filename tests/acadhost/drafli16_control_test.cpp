@@ -1,17 +1,22 @@
 // The control as the program embeds it, created from the library Drafli16
 // by its ProgID on a fresh machine: registered when it is not (or when its
-// registration names a library that is gone), its state loaded and its
-// events connected; then, with the AutoCAD stand-in installed, the members
-// the forms use: the products, a launch in single-document mode with the
-// start-up dialog closed by the form's answer, the window sized, and a
-// picked point by reference.
+// registration names a library that is gone or cannot be loaded), its state
+// loaded and its events connected; then, with the AutoCAD stand-in
+// installed, the members the forms use: the products, a launch in
+// single-document mode with the start-up dialog closed by the form's answer,
+// the window sized, and a picked point by reference.
 //
 // The tests of the members need the control bound behind the COM object;
 // while the library answers "not implemented" they are skipped, saying so.
 
 #include <gtest/gtest.h>
 
+#include <elf.h>
+
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -31,6 +36,22 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kClassKey = "CLSID\\{2861DD56-D0A9-11D4-AC95-004026975ABE}";
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::string bytes(static_cast<std::size_t>(fs::file_size(p)), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+fs::path writeFile(const fs::path& p, const std::string& bytes)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return p;
+}
 
 std::string registeredLibrary()
 {
@@ -98,6 +119,46 @@ TEST_F(Drafli16Control, ARegistrationNamingAGoneLibraryIsRenewed)
     fs::remove(copy);
     make();
     EXPECT_EQ(fs::path(registeredLibrary()), fs::path(KVT_DRAFLI16).lexically_normal());
+}
+
+// A library cut short would end the program as it is loaded; one of
+// another processor, or no server library at all, cannot be created from.
+// The program never loads such a library: it registers its own again.
+TEST_F(Drafli16Control, ARegistrationNamingALibraryThatCannotBeLoadedIsRenewed)
+{
+    const std::string image = readFile(KVT_DRAFLI16);
+    std::string otherProcessor = image;
+    const std::uint16_t mips = EM_MIPS;
+    std::memcpy(otherProcessor.data() + offsetof(Elf64_Ehdr, e_machine), &mips, sizeof mips);
+    const struct {
+        const char* name;
+        fs::path library;
+    } cases[] = {
+        {"cut short", writeFile(machine.root() / "old" / "cut.so", image.substr(0, image.size() / 2))},
+        {"of another processor", writeFile(machine.root() / "old" / "mips.so", otherProcessor)},
+        {"no server library", com::ModulePathOf(reinterpret_cast<const void*>(&com::CoFreeUnusedLibraries))},
+    };
+    ASSERT_EQ(com::RegisterServer(KVT_DRAFLI16), com::S_OK);
+    com::CoFreeUnusedLibraries();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(win::RegSetString(win::HKEY_CLASSES_ROOT, kClassKey + "\\InprocServer32", "", c.library.string()));
+        make();
+        EXPECT_EQ(fs::path(registeredLibrary()), fs::path(KVT_DRAFLI16).lexically_normal());
+        control.reset();
+        com::CoFreeUnusedLibraries();
+    }
+}
+
+TEST_F(Drafli16Control, ADamagedOwnLibraryMakesNoControlAndSaysWhy)
+{
+    const std::string image = readFile(KVT_DRAFLI16);
+    const fs::path cut = writeFile(machine.root() / "build" / "Drafli16.so", image.substr(0, image.size() / 3));
+    acadhost::Creation made = acadhost::CreateComControl(acadhost::AcadChoiceControl(), {cut});
+    EXPECT_FALSE(made.control);
+    EXPECT_EQ(made.code, com::CO_E_ERRORINDLL);
+    EXPECT_EQ(made.message, "AutoCADの制御部品を登録できませんでした。\nライブラリ " + cut.string() +
+                                " は壊れています（ファイルが途中で切れています）。");
 }
 
 TEST_F(Drafli16Control, WithoutTheLibraryNoControlIsMadeAndTheReasonIsGiven)

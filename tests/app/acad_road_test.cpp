@@ -27,12 +27,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "acad/commands.h"
+#include "acad_road_fixture.h"
 #include "acad/install.h"
 #include "acad/instance.h"
 #include "acadhost/com_control.h"
@@ -52,10 +55,10 @@
 #include "profiledraw/ui/作図画面.h"
 #include "program/acad_control.h"
 #include "program/desktop_pump.h"
+#include "support/processor_time.h"
 #include "sample_route.h"
 #include "standin/dxf_reader.h"
 #include "support/desktop_wait.h"
-#include "support/processor_time.h"
 #include "support/profile_dxf.h"
 #include "support/program_fixture.h"
 #include "win/process.h"
@@ -65,99 +68,6 @@
 #include "workbook/workbook.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-class AcadRoad : public ProgramTest {
-protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        // The machine as kvt107-setup leaves it, and the program's start as
-        // kvt107's main makes it.
-        std::vector<std::string> report;
-        ASSERT_TRUE(app::SetUpMachine(KVT_DRAFLI16, report)) << report.back();
-        lt = acad::Installation::Find(app::SetUpRelease, acad::Language::Japanese);
-        ASSERT_TRUE(lt);
-        app::RegisterScreens();
-        kvt::UseComAcadControls(KVT_DRAFLI16);
-
-        // The sample route, opened with 開く and 当　初.
-        samples::MakeSampleWorkbook(8)->saveAs(book);
-        mainwindow::Main();
-        ui.files.push_back(book.string());
-        main().button(QStringLiteral("開く"))->trigger();
-        forms::get<当初変更画面>().実行->click();
-        ASSERT_TRUE(ui.messages.empty()) << ui.messages.front().text;
-        ASSERT_GT(model().ProfileRowCount, 1);
-    }
-    void TearDown() override
-    {
-        ProgramTest::TearDown();
-        kvt::StopDesktopPump();
-        acadhost::ReleaseParkedControls();
-        acadhost::SetReleaseScheduler({});
-        com::CoFreeUnusedLibraries();
-    }
-
-    // The installed releases launchable here, as kvt107 starts (`lt` the one
-    // its instances are known by); call again after installing another.
-    void attach()
-    {
-        attached = app::AttachInstalledAcad(drawings);
-        for (const auto& installed : attached)
-            if (installed->release() == app::SetUpRelease)
-                lt = installed;
-    }
-
-    static 親画面& main() { return forms::get<親画面>(); }
-
-    // 作図 (menu), AutoCad　LT, 実　行.
-    void chooseAutoCad()
-    {
-        main().menuItem(QStringLiteral("lt"))->trigger();
-        出力先選択画面& target = forms::get<出力先選択画面>();
-        ASSERT_TRUE(target.isVisible());
-        target.出力先オプション[0]->setChecked(true);
-        target.Command1->click();
-    }
-    std::vector<std::string> products()
-    {
-        std::vector<std::string> names;
-        QListWidget* list = forms::get<AutoCad設定画面>().ListBox1;
-        for (int i = 0; i < list->count(); ++i)
-            names.push_back(list->item(i)->text().toStdString());
-        return names;
-    }
-    void chooseProduct(const char* name)
-    {
-        AutoCad設定画面& choice = forms::get<AutoCad設定画面>();
-        const auto found = choice.ListBox1->findItems(QString::fromUtf8(name), Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << name;
-        choice.ListBox1->setCurrentItem(found.front());
-        choice.Command1->click();
-    }
-
-    // The road up to AutoCAD LT98 launched and its start-up dialog closed.
-    std::shared_ptr<acad::Instance> launchThroughTheForms()
-    {
-        chooseAutoCad();
-        chooseProduct("AutoCAD LT98");
-        auto instance = lt->lastInstance();
-        if (instance) {
-            EXPECT_TRUE(desktoptest::PumpUntil([&] { return instance->dialog() == 0; })) << "the start-up dialog is closed";
-        }
-        return instance;
-    }
-
-    win::sim::TemporaryMachine machine;
-    const fs::path book = machine.root() / "route.xlsx";
-    const fs::path drawings = machine.root() / "home" / "ドキュメント" / "KVT図面";
-    std::shared_ptr<acad::Installation> lt;
-    std::vector<std::shared_ptr<acad::Installation>> attached;
-};
-
-}  // namespace
 
 TEST_F(AcadRoad, FromTheMenuToADrawingOnDiskThatEzdxfReadsBack)
 {
@@ -259,39 +169,55 @@ TEST_F(AcadRoad, WithAnAutoCadRunningTheOutputDialogGoesStraightToTheDrawingScre
     EXPECT_TRUE(fs::exists(autocad->savedFolder() / "Drawing1.dxf"));
 }
 
-// ------------------------------------------------------------ picking
+// The machine's registry is found damaged while the program runs: the
+// choice form says so (once) beside "not installed", with where the damaged
+// file was kept; kvt107-setup, run while the program stays open, sets the
+// machine up again, and the program launches AutoCAD LT at once, its own
+// writes to the registry leaving the set-up's in place.
+TEST_F(AcadRoad, ADamagedRegistryIsToldAndSetUpAgainWhileTheProgramRuns)
+{
+    attach();
+    {
+        std::ofstream damage(win::sim::RegistryFile(), std::ios::binary | std::ios::trunc);
+        damage << "kvt-registry 1\nkey HKLM SOFTWARE\nvalue CurVer 1 414";  // cut short
+    }
+    chooseAutoCad();
+    AutoCad設定画面& choice = forms::get<AutoCad設定画面>();
+    ASSERT_TRUE(choice.PlotvaneX1) << kvt::AcadUnavailableMessage();
+    chooseProduct("AutoCAD LT98");
+    const fs::path kept = win::sim::RegistryDamagedCopy();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(choice.msgbar->text().toStdString(), plan::ui::NotInstalledMessage);
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{
+                              "マシンのレジストリが壊れていたため、空のレジストリで続けています。\n"
+                              "壊れたレジストリは次のファイルに残してあります。\n" +
+                              kept.string() +
+                              "\nkvt107-setup を実行して、マシンを設定し直してください（kvt107 は開いたままで構いません）。"});
+    EXPECT_FALSE(lt->lastInstance());
+    chooseProduct("AutoCAD LT98");
+    EXPECT_EQ(ui.texts().size(), 1u) << "the damage is told once";
 
-class AcadRoadPick : public AcadRoad {
-protected:
-    // Runs the program's event loop, as kvt107 runs it, with the user's
-    // timer going, until the loop is left (0) or 30 s of real time have
-    // passed (1), in case nothing else ends it.
-    static int runWithTheUser(QEventLoop& loop, QTimer& user)
-    {
-        user.start();
-        QTimer::singleShot(30000, &loop, [&] { loop.exit(1); });
-        const int how = loop.exec();
-        user.stop();
-        return how;
-    }
-    IP入力画面& ipForm() { return *static_cast<IP入力画面*>(forms::showNamed(QStringLiteral("IP入力画面"))); }
-    std::string cell(int r, int c) { return ipForm().グリッド->TextMatrix(r, c); }
-    // AutoCAD as the end of a pick leaves it: the last text it took, after
-    // `from`, is the ending's two Ctrl+C alone (the point command sends its
-    // own before its name), and its command line waits at the idle prompt
-    // with nothing typed, ready for what the program sends next.
-    static void expectEndedAtTheIdlePrompt(const acad::Instance& autocad, std::size_t from)
-    {
-        const auto& received = autocad.received();
-        ASSERT_GT(received.size(), from) << "AutoCAD received nothing";
-        const auto& last = received.back();
-        EXPECT_EQ(last.bytes.substr(0, last.bytes.find('\0')), "\x03\x03") << "the ending's two Ctrl+C come last";
-        EXPECT_TRUE(last.taken);
-        EXPECT_TRUE(autocad.commandLine().idle()) << "AutoCAD waits at " << autocad.commandLine().promptName();
-        const std::string prompt = autocad.commandLine().prompt();
-        EXPECT_TRUE(prompt == "Command: " || prompt == "ｺﾏﾝﾄﾞ: ") << prompt;
-    }
-};
+    const std::string setUp = "KVT_MACHINE_ROOT='" + machine.root().string() + "' '" + KVT_SETUP + "' 2>&1";
+    FILE* pipe = ::popen(setUp.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    ASSERT_EQ(::pclose(pipe), 0) << output;
+
+    chooseProduct("AutoCAD LT98");
+    ASSERT_TRUE(lt->lastInstance()) << choice.msgbar->text().toStdString();
+    EXPECT_TRUE(forms::get<作図画面>().isVisible());
+    win::Registry onDisk(win::sim::RegistryFile());
+    EXPECT_TRUE(onDisk.loadError().empty()) << onDisk.loadError();
+    win::Hkey h = 0;
+    EXPECT_EQ(onDisk.OpenKey(win::HKEY_LOCAL_MACHINE, "SOFTWARE\\Autodesk\\AutoCAD LT\\R5.0", win::KEY_READ, &h),
+              win::ERROR_SUCCESS);
+    EXPECT_EQ(onDisk.OpenKey(win::HKEY_CLASSES_ROOT, "Drafli16.PlotvaneX", win::KEY_READ, &h), win::ERROR_SUCCESS);
+}
+
+// ------------------------------------------------------------ picking
 
 TEST_F(AcadRoadPick, APointPickedInAutoCadGoesIntoTheIpForm)
 {

@@ -192,6 +192,19 @@ TEST_F(Delivery, LineModeStopsAtTheFirstLineNotTaken)
     EXPECT_EQ(texts(), (std::vector<std::string>{"LINE\r", "0,0\r"}));
 }
 
+// AutoCAD goes on running and takes other texts: only the line mode's own
+// stop keeps the third line back.
+TEST_F(Delivery, LineModeSendsNothingAfterALineRefused)
+{
+    lt->switches.refuseText = "0,0\r";
+    launch();
+    EXPECT_FALSE(send("LINE\r0,0\r10,10\r", true));
+    // The first line once, the second in all its attempts, the third never.
+    EXPECT_EQ(sentCount(WM_COPYDATA), 1 + kCopyDataAttempts);
+    EXPECT_EQ(texts().back(), "0,0\r");
+    EXPECT_TRUE(instance->running());
+}
+
 TEST_F(Delivery, AnAutoCadThatGoesAwayAfterTakingTheTextReportsItTaken)
 {
     lt->switches.exitAfterCommands = 1;

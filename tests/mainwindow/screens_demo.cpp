@@ -10,9 +10,11 @@
 // filedialog. The workbook is
 // opened first (当初) for every scene but case.
 //
-// The scenes acadchoice (作図, AutoCad　LT, 実　行: the products listed) and
-// acaddrawn (then AutoCAD LT98, 選択完了, 　作 図　: the status line naming
-// the drawing) walk the road to AutoCAD LT as kvt107 does, with the real
+// The scenes acadchoice (作図, AutoCad　LT, 実　行: the products listed),
+// acadrefused (then AutoCAD 2000, 選択完了: the status line telling it is
+// not installed, and a message of why when the machine's registry was
+// damaged) and acaddrawn (then AutoCAD LT98, 選択完了, 　作 図　: the status
+// line naming the drawing) walk the road to AutoCAD LT as kvt107 does, with the real
 // control of the library Drafli16 on the machine kvt107-setup set up
 // ($KVT_MACHINE_ROOT), saving into the user's documents folder.
 #include <QApplication>
@@ -96,6 +98,21 @@ void chooseAutoCadOutput(親画面& main)
     target.Command1->click();
 }
 
+// As kvt107 starts, 作図 (AutoCad　LT, 実　行), then a product of the
+// choice form and 選択完了; the choice form, or null when it did not load.
+AutoCad設定画面* chooseProduct(親画面& main, const char* product)
+{
+    useTheMachinesAutoCad();
+    chooseAutoCadOutput(main);
+    auto* choice = forms::ifLoaded<AutoCad設定画面>();
+    if (!choice)
+        return nullptr;
+    for (QListWidgetItem* item : choice->ListBox1->findItems(QString::fromUtf8(product), Qt::MatchExactly))
+        choice->ListBox1->setCurrentItem(item);
+    choice->Command1->click();
+    return choice;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -142,16 +159,15 @@ int main(int argc, char* argv[])
                  if (auto* choice = forms::ifLoaded<AutoCad設定画面>())
                      choice->move(0, 0);
              }},
+            {"acadrefused",
+             [&] {
+                 if (auto* choice = chooseProduct(main, "AutoCAD 2000"))
+                     choice->move(0, 0);
+             }},
             {"acaddrawn",
              [&] {
-                 useTheMachinesAutoCad();
-                 chooseAutoCadOutput(main);
-                 auto* choice = forms::ifLoaded<AutoCad設定画面>();
-                 if (!choice)
+                 if (!chooseProduct(main, "AutoCAD LT98"))
                      return;
-                 for (QListWidgetItem* item : choice->ListBox1->findItems(QStringLiteral("AutoCAD LT98"), Qt::MatchExactly))
-                     choice->ListBox1->setCurrentItem(item);
-                 choice->Command1->click();
                  // AutoCAD LT's start-up dialog is closed by the control's
                  // polling, from the event loop; then the drawing.
                  QTimer::singleShot(1500, [] {

@@ -412,6 +412,19 @@ TEST_F(SettingsDialog, EditorWritesEachKeystrokeAndScrollingHidesIt)
     EXPECT_EQ(g->TextMatrix(0, 6), "管底高2");
 }
 
+// The junction grid's columns as laid out in twips, its divider column 5
+// (80 twips) as narrow as that: no width of the grid is widened.
+TEST_F(SettingsDialog, TheJunctionGridsColumnsHaveTheirWidthsAndTheDividerIsNarrow)
+{
+    open();
+    forms::FlexGrid* g = grid("合流グリッド");
+    ASSERT_EQ(g->Cols(), 10);
+    EXPECT_EQ(g->columnWidth(0), 1250 / 15);
+    EXPECT_EQ(g->columnWidth(5), 80 / 15);
+    for (int c : {1, 2, 3, 4, 6, 7, 8, 9})
+        EXPECT_EQ(g->columnWidth(c), 1150 / 15) << c;
+}
+
 TEST_F(SettingsDialog, BuriedGridRedirectsAClickToTheFirstEmptyCellBelowRowOne)
 {
     open();

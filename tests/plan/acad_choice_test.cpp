@@ -163,6 +163,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, AcadChoiceRefusal,
                                          RefusalCase{"NotInstalled", "AutoCAD 2000", NotInstalledMessage}),
                          [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
+// What the program has to tell of its machine (a damaged registry) follows
+// the news that the AutoCAD is not installed, in a message, and only that
+// news.
+TEST_F(AcadChoice, TheMachinesNoticeFollowsTheNewsThatTheAutoCadIsNotInstalled)
+{
+    kvt::program().setAcadMachineNotice([] { return std::string("マシンのレジストリが壊れていました。"); });
+    form();
+    choose("AutoCAD 2000");
+    form().Command1->click();
+    EXPECT_EQ(status(), NotInstalledMessage);
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{"マシンのレジストリが壊れていました。"});
+    choose("NOACAD");
+    form().Command1->click();
+    EXPECT_EQ(status(), NoProductMessage);
+    EXPECT_EQ(ui.texts().size(), 1u);
+}
+
 TEST_F(AcadChoice, ALaunchRunsInSingleDocumentModeClosesTheStartupDialogSizesAutoCadAndOpensTheDrawingScreen)
 {
     std::vector<bool> closed;

@@ -132,6 +132,31 @@ TEST(ComputeAlignment, OneCurveRouteEndsWithTheStraightAfterItsCurve)
     EXPECT_EQ(ip.text(7, 6), "100");
 }
 
+TEST(ComputeAlignment, ACurvesEndLiesOnTheOutgoingLegAtTheTangentLength)
+{
+    // Up 100 m to the IP, then 50 m along X; a right angle, so the 20 m
+    // radius gives a tangent of 20 m on both legs.
+    route::Model m = plantest::Alignment({{0, 0}, {0, 100, 20}, {50, 100}});
+    auto book = plantest::RouteBook();
+    wb::Sheet& ip = fillIpSheet(*book);
+    ASSERT_TRUE(plan::ComputeAlignment(m, *book).done);
+
+    EXPECT_EQ(m.LegLength[1], 100000);
+    EXPECT_EQ(m.LegLength[2], 50000);
+    EXPECT_EQ(m.TangentLength[1], 20000);
+    // Start: (0, 100000) - (0, 100000) x 20000 / 100000 = (0, 80000).
+    EXPECT_EQ(m.CurveStartPoint[1][1], 0);
+    EXPECT_EQ(m.CurveStartPoint[1][2], 80000);
+    // End: (50000, 0) x 20000 / 50000 + (0, 100000) = (20000, 100000).
+    EXPECT_EQ(m.CurveEndPoint[1][1], 20000);
+    EXPECT_EQ(m.CurveEndPoint[1][2], 100000);
+    EXPECT_EQ(ip.text(6, 11), "20");
+    EXPECT_EQ(ip.text(6, 12), "100");
+    // The last straight, 50000 - 20000, after 80000 + 31420 of the curve.
+    EXPECT_EQ(m.LastStraightLength, 30000);
+    EXPECT_EQ(m.AlignStation[2], 141420);
+}
+
 TEST(ComputeAlignment, WithoutIpsTheRouteIsItsOneLegRoundedTo10mmWithHalfAThousandthMore)
 {
     // 50004.996 mm: 0.501 rounds it up where 0.5 would round it down.

@@ -232,6 +232,25 @@ TEST_F(BoreholeForm, WithoutAWorkbookThePickedPointDrawsNothing)
     EXPECT_EQ(model().Borehole.Inputs[3], "B-1");
 }
 
+// A workbook of the older layout whose borehole cells' new place holds
+// something refuses the save: the model keeps its inputs, nothing is drawn.
+TEST_F(BoreholeForm, AWorkbookThatRefusesTheInputsLeavesTheModelAsItWas)
+{
+    auto book = wb::Workbook::New();
+    route::CreateRouteSheets(*book);  // no layout of its own yet
+    book->sheet(route::OuterPipeSheetName).setText(route::BoreholeFirstRow, route::BoreholeColumn, "memo");
+    model().ExcelBook = model().ExcelSheets = book;
+    const route::BoreholeInputs before = model().Borehole;
+    柱状図作成画面& f = form();
+    f.柱状図入力[0]->setText("2.5");
+    f.InsertionPointPicked(0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(model().Borehole == before);
+    EXPECT_EQ(book->sheet(route::OuterPipeSheetName).text(route::BoreholeFirstRow, route::BoreholeColumn), "memo");
+    EXPECT_TRUE(recorder.transactions().empty());
+    EXPECT_EQ(text(f.柱状図入力[0]), "2.5") << "the form keeps what was typed";
+}
+
 TEST_F(BoreholeForm, TheDrawingScreensMenuShowsTheFormWithItsScales)
 {
     作図画面& screen = forms::show<作図画面>();

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "forms/grid.h"
+#include "mainwindow/入出力画面.h"
 #include "mainwindow/色設定画面.h"
 #include "plan/alignment.h"
 #include "plan/ui/公共桝条件設定画面.h"
@@ -14,6 +17,7 @@
 #include "profiledraw/ui/作図画面.h"
 #include "route/inlets.h"
 #include "route/model.h"
+#include "route/session.h"
 #include "support/route_builder.h"
 
 namespace {
@@ -85,6 +89,41 @@ TEST_F(DrawScreen3D, TheInletConditionsButtonShowsTheFormAndEnablesTheInletDrawi
     EXPECT_TRUE(forms::get<公共桝条件設定画面>().isVisible());
     EXPECT_TRUE(s.桝作図ボタン->isEnabled());
     EXPECT_TRUE(s.桝3D作図ボタン->isEnabled());
+}
+
+// The 3D view puts the curve points into the profile table: the input grid
+// shows them at once, the route has unsaved edits, and the status line says
+// how many rows were added.
+TEST_F(DrawScreen3D, CurveRowsAddedBy3DShowInTheInputGridAndTheStatusLine)
+{
+    route::Model& m = model();
+    // A 20 m curve at (100, 0), the route turning north to (100, 100).
+    m.IpCount = 1;
+    m.IpX[1] = 100000;
+    m.IpRadius[1] = 20000;
+    m.IpX[2] = 100000;
+    m.IpY[2] = 100000;
+    route::MarkRouteSaved(m);
+    作図画面& s = screen();
+    mainwindow::RefreshInputGrid();
+    forms::FlexGrid& grid = *forms::get<入出力画面>().グリッド;
+    ASSERT_EQ(grid.Rows(), 3 + 1);
+    s.DL->setText("10");
+    s.D3ボタン->click();
+    EXPECT_TRUE(ui.messages.empty()) << ui.texts().front();
+    const int added = m.ProfileRowCount - 3;
+    ASSERT_GT(added, 0);
+    EXPECT_EQ(grid.Rows(), m.ProfileRowCount + 1);
+    for (int i = 1; i <= m.ProfileRowCount; ++i)
+        EXPECT_EQ(grid.TextMatrix(i, 3), m.Rows[static_cast<std::size_t>(i)].ProfileText[F::Station]) << i;
+    EXPECT_TRUE(route::HasUnsavedEdits(m));
+    EXPECT_EQ(s.msgbar->text().toStdString().rfind(CurveRowsAddedText(added), 0), 0u) << s.msgbar->text().toStdString();
+    EXPECT_EQ(CurveRowsAddedText(4), "縦断表に曲線の点の行を4行追加しました（入力画面に表示しています）。");
+
+    // Drawn again, the rows are there already: nothing more is said of them.
+    s.D3ボタン->click();
+    EXPECT_EQ(m.ProfileRowCount, 3 + added);
+    EXPECT_EQ(s.msgbar->text().toStdString().find("曲線の点"), std::string::npos);
 }
 
 class InletDrawings : public DrawScreen3D {

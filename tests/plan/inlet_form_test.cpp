@@ -13,6 +13,7 @@
 #include "plan/ui/公共桝条件設定画面.h"
 #include "plan/ui/取付桝寸法設定画面.h"
 #include "plan_screens_fixture.h"
+#include "profiledraw/ui/作図画面.h"
 #include "program/acad_control.h"
 #include "route/model.h"
 #include "route/sheetio.h"
@@ -56,6 +57,17 @@ protected:
             m.InletSection[i] = 1;
             m.InletStation[i] = 3.25f;
         }
+    }
+    // A plan table of two rows, at 0 and 100 m, the second alignment point
+    // 10 m east of the first.
+    void twoPlanRows()
+    {
+        route::Model& m = model();
+        m.PlanRowCount = 2;
+        m.PlanText[1][4] = "0";
+        m.PlanText[2][4] = "100";
+        m.IpX[1] = 10000;
+        m.IpY[1] = 0;
     }
 };
 
@@ -131,12 +143,8 @@ TEST_F(InletForm, BackStoresNothingAndTheNextActivationShowsTheStoredInlets)
 TEST_F(InletForm, AGridClickComputesTheAddedDistancesAndOpensTheEditorOnADataCell)
 {
     twoInlets();
+    twoPlanRows();
     route::Model& m = model();
-    m.PlanRowCount = 2;
-    m.PlanText[1][4] = "0";
-    m.PlanText[2][4] = "100";
-    m.IpX[1] = 10000;
-    m.IpY[1] = 0;
     type(2, C::Section, "2");
     type(2, C::JoinX, "13");
     type(2, C::JoinY, "4");
@@ -300,6 +308,65 @@ TEST_F(InletForm, TheShapeButtonOpensTheConnectionLengths)
     EXPECT_EQ(model().InletJoinLength[1], 1.5f);
     forms::show(lengths);
     EXPECT_EQ(lengths.L[0]->text(), "2");
+}
+
+// The sheet gets what the user typed, digit for digit; the model its values.
+TEST_F(InletForm, SettingDoneWritesTheTextsAsTyped)
+{
+    auto book = openBook();
+    const char* typed[] = {"1.05", "-12345.678", "30.125", "-12340.5", "28", "12.3456789", "2.5"};
+    for (int c = C::Depth; c <= C::Section; ++c)
+        type(1, c, typed[c - 1]);
+    form().Command2->click();
+    ASSERT_TRUE(form().isHidden()) << ui.texts().front();
+    const wb::Sheet& outer = book->sheet(route::OuterPipeSheetName);
+    for (int c = C::Depth; c <= C::Section; ++c)
+        EXPECT_EQ(outer.text(route::InletFirstRow, route::InletColumn + c - 1), typed[c - 1]) << c;
+    EXPECT_EQ(model().InletPos[1][1], -12345.678f);
+    EXPECT_EQ(model().InletSection[1], 2) << "2.5 rounds half to even";
+    route::Model got;
+    route::ReadInlets(got, *book);
+    EXPECT_EQ(got.InletSection[1], 2);
+    EXPECT_EQ(got.InletGround[1], 12.3456789f);
+}
+
+// A save the workbook refuses leaves the stored inlets: the model keeps them,
+// and after 戻る the drawing screen draws them, not the refused grid.
+TEST_F(InletForm, ARefusedSaveLeavesTheModelAndTheWorkbookAsTheyWere)
+{
+    auto book = openBook();
+    twoInlets();
+    form();
+    const route::Model before = model();
+    type(3, C::X, "40");
+    type(3, C::Y, "1E+39");  // no Single holds it
+    form().Command2->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("書き込めません"), std::string::npos) << ui.messages[0].text;
+    EXPECT_FALSE(form().isHidden());
+    EXPECT_TRUE(static_cast<const route::Inlets&>(model()) == static_cast<const route::Inlets&>(before));
+    EXPECT_TRUE(book->sheet(route::OuterPipeSheetName).isEmpty(route::InletFirstRow, route::InletColumn + 1));
+
+    form().戻る->click();
+    作図画面& screen = forms::show<作図画面>();
+    screen.桝IP入力ボタン->click();
+    forms::hide<公共桝条件設定画面>();
+    screen.桝作図ボタン->click();
+    EXPECT_EQ(received().entities(acadcheck::Kind::Circle).size(), 2u);
+}
+
+// The added distances of the stored inlets show as soon as the form opens.
+TEST_F(InletForm, TheAddedDistancesShowWhenTheFormOpens)
+{
+    twoInlets();
+    twoPlanRows();
+    route::Model& m = model();
+    m.InletSection[2] = 2;
+    m.InletJoinPos[2] = {0, 13, 4};
+    m.InletStation[1] = m.InletStation[2] = 0;
+    EXPECT_EQ(cell(1, C::Station), "18.3") << "18.31 m from the start, cut to the centimetre";
+    EXPECT_EQ(cell(2, C::Station), "105");
+    EXPECT_EQ(m.InletStation[2], 105);
 }
 
 // ------------------------------------------- picking through the control

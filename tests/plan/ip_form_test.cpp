@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
 #include <QToolBar>
 
 #include <optional>
@@ -248,7 +250,7 @@ TEST_F(IpForm, TransferWritesTheSheetShowsItAndLeavesTheCount)
     const route::Model got = readBack(book);
     EXPECT_EQ(got.IpCount, 3);
     EXPECT_EQ(got.IpX[4], -50000);
-    EXPECT_EQ(got.IpRadius[1], 20000) << "the radius stays with its point";
+    EXPECT_EQ(got.IpRadius[1], 20000) << "the radius stays on the sheet";
     EXPECT_EQ(sheet(book).number(6, 8), 80) << "computed columns are not touched";
     ASSERT_TRUE(forms::isLoaded<SheetWindow>());
     EXPECT_TRUE(forms::get<SheetWindow>().isVisible());
@@ -333,29 +335,37 @@ TEST_F(IpForm, InsertWithTheLastRowFilledIsRefusedAndLosesNoPoint)
         EXPECT_EQ(cell(r, 0), std::to_string(r)) << r;
 }
 
-TEST_F(IpForm, ARadiusMovesWithItsRowAndIsSavedWithItsPoint)
+// A radius typed into the sheet window beside a point the model knows
+// without a curve: 転送, 挿入 and 完了 write the points and leave every
+// radius cell where the user typed it.
+TEST_F(IpForm, ARadiusTypedOnTheSheetStaysThroughTransferInsertAndFinish)
 {
     auto book = bookWithPoints();
-    key("読込");
+    sheet(book).clear(6, 5);
+    key("読込");  // the points as opening the workbook reads them: no curve
+    ASSERT_EQ(model().IpRadius[1], 0);
+    mainwindow::ShowSheetWindow();
+    auto* view = forms::get<SheetWindow>().tabs()->findChild<QTableView*>(QString::fromUtf8(route::IpSheetName));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->model()->setData(view->model()->index(5, 4), QStringLiteral("20"), Qt::EditRole));
+    ASSERT_EQ(sheet(book).number(6, 5), 20);
+
+    forms::show(form());
+    key("転送");
+    EXPECT_EQ(sheet(book).number(6, 5), 20);
     grid().click(2, 0);
     key("挿入");
     type(2, 0, "50");
     type(2, 1, "-20");
-    key("転送");
-    route::Model got = readBack(book);
-    EXPECT_EQ(got.IpX[2], 100000);
-    EXPECT_EQ(got.IpRadius[2], 20000) << "the radius went down with its point";
-    EXPECT_EQ(got.IpRadius[1], 0) << "the inserted point has no curve";
-    EXPECT_TRUE(sheet(book).isEmpty(6, 5));
-    EXPECT_EQ(model().IpRadius[2], 20000);
-    grid().click(2, 0);
-    key("削除");
     key("完了");
     EXPECT_TRUE(ui.messages.empty()) << ui.texts().front();
-    got = readBack(book);
-    EXPECT_EQ(got.IpRadius[1], 20000);
-    EXPECT_TRUE(sheet(book).isEmpty(7, 5)) << "the radius went up with its point";
-    EXPECT_EQ(model().IpRadius[1], 20000);
+    EXPECT_EQ(sheet(book).number(6, 5), 20) << "the radius stays in its cell";
+    EXPECT_EQ(sheet(book).number(6, 2), 50) << "the inserted point";
+    EXPECT_EQ(sheet(book).number(7, 2), 100);
+    for (int row : {5, 7, 8})
+        EXPECT_TRUE(sheet(book).isEmpty(row, 5)) << row;
+    EXPECT_EQ(model().IpRadius[1], 0) << "the model's radii come from reading the sheet";
+    EXPECT_EQ(readBack(book).IpRadius[1], 20000);
 }
 
 TEST_F(IpForm, ChangedRowsAreKeptWhenTheFormIsShownAgain)

@@ -1,8 +1,8 @@
 // The alignment points of the IP form's grid: which rows a save takes and
-// which it refuses, rows moved by 挿入 and 削除 with their radii, the grid
-// filled from the model (at most 50 points), and 転送 and 完了 storing the
-// points into the model and the sheet ＩＰ座標入力, read back as the program
-// reads it.
+// which it refuses, rows moved by 挿入 and 削除, the grid filled from the
+// model (at most 50 points), and 転送 and 完了 storing the points into the
+// model and the sheet ＩＰ座標入力, read back as the program reads it, the
+// radii the user keeps on the sheet left as they are.
 
 #include "plan/ip_input.h"
 
@@ -22,26 +22,25 @@ namespace {
 using plan::IpGrid;
 using plan::IpRowMove;
 
-// A row as "x,y" or "x,y,radius-in-mm"; an empty text is an empty row.
+// A row as "x,y"; an empty text is an empty row.
 struct Row {
     std::string x, y;
-    float radius = 0;
 };
 
 IpGrid Grid(const std::vector<Row>& rows)
 {
     IpGrid g{};
     for (std::size_t i = 0; i < rows.size(); ++i)
-        g[i + 1] = {rows[i].x, rows[i].y, rows[i].radius};
+        g[i + 1] = {rows[i].x, rows[i].y};
     return g;
 }
 
-// Rows 1..n filled with "r" and "10r", radius r.
+// Rows 1..n filled with "r" and "10r".
 IpGrid Filled(int n)
 {
     IpGrid g{};
     for (int r = 1; r <= n; ++r)
-        g[r] = {std::to_string(r), std::to_string(10 * r), static_cast<float>(r)};
+        g[r] = {std::to_string(r), std::to_string(10 * r)};
     return g;
 }
 
@@ -108,7 +107,7 @@ void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 class IpRowMoves : public ::testing::TestWithParam<MoveCase> {};
 
-TEST_P(IpRowMoves, RowsMoveWithTheirRadii)
+TEST_P(IpRowMoves, RowsMoveWhole)
 {
     const MoveCase& c = GetParam();
     IpGrid g = Filled(c.filled);
@@ -168,17 +167,17 @@ TEST(IpRowMoves, ARowWithOnlyAYCountsAsFilled)
 
 // ---------------------------------------------------------------- the grid filled from the model
 
-TEST(IpGridFill, RowsOneToIpCountPlusTwoTakeThePointsInMetresAndTheirRadii)
+TEST(IpGridFill, RowsOneToIpCountPlusTwoTakeThePointsInMetres)
 {
     route::Model m = plantest::Alignment({{0, 0}, {12.345678, 250, 20}, {100, -0.5}});
-    IpGrid g = Grid({{}, {}, {}, {"kept", "kept", 7}});
+    IpGrid g = Grid({{}, {}, {}, {"kept", "kept"}});
     const plan::IpGridFill fill = plan::FillIpGrid(m, g);
     EXPECT_EQ(fill.rows, 3);
     EXPECT_FALSE(fill.capped);
-    EXPECT_EQ(g[1], (plan::IpGridRow{"0", "0", 0}));
-    EXPECT_EQ(g[2], (plan::IpGridRow{"12.34568", "250", 20000}));
-    EXPECT_EQ(g[3], (plan::IpGridRow{"100", "-0.5", 0}));
-    EXPECT_EQ(g[4], (plan::IpGridRow{"kept", "kept", 7})) << "rows below the points keep what they hold";
+    EXPECT_EQ(g[1], (plan::IpGridRow{"0", "0"}));
+    EXPECT_EQ(g[2], (plan::IpGridRow{"12.34568", "250"}));
+    EXPECT_EQ(g[3], (plan::IpGridRow{"100", "-0.5"}));
+    EXPECT_EQ(g[4], (plan::IpGridRow{"kept", "kept"})) << "rows below the points keep what they hold";
 }
 
 TEST(IpGridFill, AtMostFiftyPointsAndTheRestIsTold)
@@ -230,20 +229,17 @@ protected:
     std::shared_ptr<wb::Workbook> book;
 };
 
-TEST_F(IpSave, TransferWritesThePointsWithTheirRadiiAndEmptiesEveryRowBelow)
+TEST_F(IpSave, TransferWritesThePointsAndEmptiesThePointsBelow)
 {
-    IpGrid g = Grid({{"0", "0"}, {"100", "0", 20000}, {"100", "100"}, {"0", "100", 15000}, {"0.1", "-12.5"}});
+    IpGrid g = Grid({{"0", "0"}, {"100", "0"}, {"100", "100"}, {"0", "100"}, {"0.1", "-12.5"}});
     const plan::IpSaveResult r = plan::SaveIpPoints(m, g, book.get());
     ASSERT_TRUE(r.saved) << r.message;
     EXPECT_EQ(m.IpCount, 1) << "転送 leaves the count to 完了";
     EXPECT_EQ(m.IpX[1], 100000);
-    EXPECT_EQ(m.IpRadius[3], 15000);
     EXPECT_EQ(m.IpY[4], -12500);
     EXPECT_EQ(ip().text(9, 2), "0.1");
-    EXPECT_EQ(ip().text(6, 5), "20");
-    EXPECT_TRUE(ip().isEmpty(5, 5)) << "no curve is an empty radius";
     for (int row = 10; row <= 55; ++row)
-        for (int col : {2, 3, 5})
+        for (int col : {2, 3})
             EXPECT_TRUE(ip().isEmpty(row, col)) << row << "," << col;
     EXPECT_EQ(ip().number(20, 6), 2006) << "the computed columns stay";
     EXPECT_EQ(ip().number(55, 11), 5511);
@@ -253,7 +249,23 @@ TEST_F(IpSave, TransferWritesThePointsWithTheirRadiiAndEmptiesEveryRowBelow)
     for (std::size_t j = 0; j < 5; ++j) {
         EXPECT_EQ(got.IpX[j], m.IpX[j]) << j;
         EXPECT_EQ(got.IpY[j], m.IpY[j]) << j;
-        EXPECT_EQ(got.IpRadius[j], m.IpRadius[j]) << j;
+    }
+}
+
+// The radii are the user's, kept in column 5 of the sheet: 転送 and 完了
+// write the points' X and Y and leave every radius cell, and the model's
+// radii, as they are.
+TEST_F(IpSave, TransferAndFinishLeaveTheRadiiOfTheSheetAndOfTheModel)
+{
+    const auto radii = m.IpRadius;
+    const IpGrid g = Grid({{"0", "0"}, {"100", "0"}, {"100", "100"}, {"0", "100"}});
+    for (bool finish : {false, true}) {
+        const bool saved = finish ? plan::FinishIpInput(m, g, book.get()).saved : plan::SaveIpPoints(m, g, book.get()).saved;
+        ASSERT_TRUE(saved) << finish;
+        EXPECT_EQ(m.IpRadius, radii) << finish;
+        for (int row = 5; row <= 55; ++row)
+            EXPECT_EQ(ip().number(row, 5), row * 100 + 5) << finish << " row " << row;
+        EXPECT_EQ(ip().number(6, 2), 100) << finish;
     }
 }
 
@@ -264,7 +276,6 @@ TEST_F(IpSave, FiftyPointsLeaveNoFiftyFirstToBeReadBack)
     const route::Model got = readBack();
     EXPECT_EQ(got.IpCount, 48);
     EXPECT_EQ(got.IpX[49], 50000);
-    EXPECT_EQ(got.IpRadius[49], 50);
 }
 
 TEST_F(IpSave, ARefusalChangesNeitherTheModelNorTheSheet)
@@ -294,14 +305,16 @@ TEST_F(IpSave, ARefusalChangesNeitherTheModelNorTheSheet)
 
 TEST_F(IpSave, FinishTakesTheCompleteRowsSetsTheCountAndComputesTheAlignment)
 {
-    // Rows 1 to 4 complete and row 5 with only an X.
-    IpGrid g = Grid({{"0", "0"}, {"100", "0", 20000}, {"100", "100"}, {"0", "100"}, {"50", ""}});
+    // Rows 1 to 4 complete and row 5 with only an X; the model's radius of
+    // the first IP is 20 m.
+    m.IpRadius[1] = 20000;
+    IpGrid g = Grid({{"0", "0"}, {"100", "0"}, {"100", "100"}, {"0", "100"}, {"50", ""}});
     const plan::IpFinishResult r = plan::FinishIpInput(m, g, book.get());
     EXPECT_TRUE(r.saved);
     EXPECT_TRUE(r.outcome.done) << r.outcome.message;
     EXPECT_EQ(m.IpCount, 2);
     EXPECT_EQ(m.IpRadius[1], 20000);
-    EXPECT_EQ(m.CurveStartStation[1], 80000) << "the alignment ran on the grid's points and radii";
+    EXPECT_EQ(m.CurveStartStation[1], 80000) << "the alignment ran on the grid's points and the model's radii";
     for (int row = 5; row <= 8; ++row)
         EXPECT_FALSE(ip().isEmpty(row, 2)) << row;
     for (int row = 9; row <= 55; ++row) {

@@ -283,4 +283,16 @@ TEST_F(PlanScreens, TheStationPlotMarksATypedStationOnThePlanDrawnBefore)
     EXPECT_FALSE(s.窓->isHidden()) << "the frame stays for the next station";
 }
 
+// Opening the form counts the plan table's rows as the manholes of its list,
+// the curve points a drawing merged in left out, until 作図 writes the list.
+TEST_F(PlanScreens, LoadingCountsThePlanTableAsTheManholesOfTheList)
+{
+    form().作図->click();
+    ASSERT_GT(model().PlanRowCount, 3) << "the drawing merged the curve points and route ends";
+    form().戻るボタン->click();
+    forms::flushDeleted();
+    form();
+    EXPECT_EQ(model().PlanRowCount, 3);
+}
+
 }  // namespace

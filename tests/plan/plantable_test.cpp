@@ -83,6 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {"A", "B", "", "", ""}, {"0", "20.3", "30", "40", "60"}},
         MergeCase{"TheLaterOfTwoNamedRowsWins", {{"A", "0"}, {"B", "50"}, {"C", "50.4"}},
                   {"A", "", "", "", "C", ""}, {"0", "20", "30", "40", "50.4", "60"}},
+        // Work rows A 0, B 50, C 50, 20, 30, 40, 0, 60. The selection takes a
+        // later row only when strictly smaller and exchanges: the 0 swaps
+        // with B (B moves behind C), then 20, 30 and 40 each swap with C,
+        // leaving ... 40, C 50, B 50, 60. B sorts later and replaces C.
+        MergeCase{"OfTwoManholesAtOneStationTheOneSortedLaterStays",
+                  {{"A", "0"}, {"B", "50"}, {"C", "50"}},
+                  {"A", "", "", "", "B", ""}, {"0", "20", "30", "40", "50", "60"}},
         MergeCase{"RowsHalfAMetreApartMerge", {{"A", "0"}, {"B", "40.5"}},
                   {"A", "", "", "B", ""}, {"0", "20", "30", "40.5", "60"}},
         MergeCase{"AnEmptyTableGetsTheCurveAndTheEnds", {}, {"", "", "", "", ""}, {"0", "20", "30", "40", "60"}}),

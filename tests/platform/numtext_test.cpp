@@ -24,9 +24,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, ValTest,
                          ::testing::Values(ValCase{"", 0}, ValCase{"abc", 0}, ValCase{"12.5", 12.5},
                                            ValCase{"  12.5m", 12.5}, ValCase{"-3", -3}, ValCase{"+4.25x", 4.25},
                                            ValCase{".5", 0.5}, ValCase{"-.5", -0.5}, ValCase{"1E3", 1000},
-                                           ValCase{"2.5e-2", 0.025}, ValCase{"1E", 1}, ValCase{"7.", 7},
-                                           ValCase{"1.2.3", 1.2}, ValCase{"-", 0}, ValCase{"\t 8", 8},
-                                           ValCase{"１２", 0}, ValCase{"3 4", 3}));
+                                           ValCase{"2.5e-2", 0.025}, ValCase{"1D3", 1000}, ValCase{"1E", 1},
+                                           ValCase{"7.", 7}, ValCase{"1.2.3", 1.2}, ValCase{"-", 0},
+                                           ValCase{"\t 8", 8}, ValCase{"１２", 0}, ValCase{"3 4", 3}));
 
 TEST(Int, IsTheFloor)
 {

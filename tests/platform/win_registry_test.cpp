@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -301,11 +302,12 @@ TEST_F(RegistryTest, AHostileKeyNameStaysInsideTheStore)
         ASSERT_EQ(r.CreateKey(HKEY_CURRENT_USER, "/tmp/y", KEY_ALL_ACCESS, &h, nullptr), ERROR_SUCCESS);
         r.CloseKey(h);
     }
-    // Nothing but the registry file (and no folder) is made anywhere.
+    // Nothing but the registry file and its lock (and no folder) is made anywhere.
     std::vector<std::string> made;
     for (const auto& e : std::filesystem::recursive_directory_iterator(machine.root()))
         made.push_back(e.path().lexically_relative(machine.root()).string());
-    EXPECT_EQ(made, (std::vector<std::string>{"store", "store/registry.kvtreg"}));
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<std::string>{"store", "store/registry.kvtreg", "store/registry.kvtreg.lock"}));
     Registry again(f);
     EXPECT_EQ(subkeys(again, HKEY_CURRENT_USER, ""), (std::vector<std::string>{"..", "/tmp/y"}));
     EXPECT_EQ(subkeys(again, HKEY_CURRENT_USER, "..\\.."), (std::vector<std::string>{"x"}));
@@ -362,8 +364,10 @@ TEST_P(DamagedFiles, ADamagedFileIsReportedKeptAsideAndTheRegistryStartsEmpty)
     Registry r(file());
     EXPECT_NE(r.loadError().find("damaged"), std::string::npos) << r.loadError();
     EXPECT_FALSE(std::filesystem::exists(file()));
-    std::filesystem::path aside = file();
-    aside += ".damaged";
+    const std::filesystem::path aside = r.damagedCopy();
+    EXPECT_EQ(aside.parent_path(), file().parent_path());
+    EXPECT_EQ(aside.filename().string().rfind("test.kvtreg.damaged-", 0), 0u) << aside;
+    EXPECT_NE(r.loadError().find(aside.string()), std::string::npos) << r.loadError();
     EXPECT_EQ(readFile(aside), damaged);
     EXPECT_EQ(subkeys(r, HKEY_CURRENT_USER, ""), std::vector<std::string>{});
     Hkey h = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "route/model.h"
@@ -641,6 +643,57 @@ TEST(SampleWorkbook, OpensReadsBothCasesAndRecomputes)
         EXPECT_EQ(m.PipeSizeError, 0);
         for (int i = 1; i <= m.ProfileRowCount; ++i)
             EXPECT_GT(m.Rows[i].ProfileValue[F::InvertDown], 5) << "row " << i;
+    }
+}
+
+// The committed sample is the workbook its code writes: read in either case
+// it holds the same route, inlets, borehole inputs and IP points; and it
+// carries the hidden name of the side tables' layout, so that a save still
+// finds them after the user has deleted the captions over them.
+TEST(SampleWorkbook, IsTheWorkbookItsCodeWritesAndKeepsItsLayoutWithoutCaptions)
+{
+    auto committed = wb::Workbook::Open(fs::path(KVT_SOURCE_DIR) / "samples" / "sample_route.xlsx");
+    auto written = samples::MakeSampleWorkbook();
+    for (int set : {0, 1}) {
+        const route::Model got = readAll(*committed, set);
+        const route::Model want = readAll(*written, set);
+        EXPECT_TRUE(got.route() == want.route()) << "data set " << set;
+    }
+    EXPECT_TRUE(committed->hasName(route::SideTableLayoutName));
+    wb::Sheet& outer = committed->sheet(route::OuterPipeSheetName);
+    outer.clear(route::InletFirstRow - 1, route::InletColumn);
+    outer.clear(route::BoreholeFirstRow - 1, route::BoreholeColumn);
+    route::Model m = readAll(*committed, 0);
+    EXPECT_EQ(m.InletCount, 8);
+    EXPECT_NO_THROW(route::WriteProfileSheet(m, *committed));
+    EXPECT_NO_THROW(route::WriteInlets(m, *committed));
+    EXPECT_NO_THROW(route::WriteBoreholeInputs(m, *committed));
+}
+
+// The sample's inlets lie beside the route, as a designer places them: each
+// connection point on the alignment, each box a few metres off it.
+TEST(SampleWorkbook, InletsLieBesideTheRoute)
+{
+    auto book = wb::Workbook::Open(fs::path(KVT_SOURCE_DIR) / "samples" / "sample_route.xlsx");
+    const route::Model m = readAll(*book, 0);
+    // The distance in metres from a point to the alignment's legs.
+    auto offRoute = [&m](double x, double y) {
+        double nearest = 1e30;
+        for (int j = 0; j <= m.IpCount; ++j) {
+            const double ax = m.IpX[j] / 1000.0, ay = m.IpY[j] / 1000.0;
+            const double bx = m.IpX[j + 1] / 1000.0, by = m.IpY[j + 1] / 1000.0;
+            const double dx = bx - ax, dy = by - ay;
+            const double t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            nearest = std::min(nearest, std::hypot(x - ax - t * dx, y - ay - t * dy));
+        }
+        return nearest;
+    };
+    ASSERT_GT(m.InletCount, 0);
+    for (int i = 1; i <= m.InletCount; ++i) {
+        EXPECT_LT(offRoute(m.InletJoinPos[i][1], m.InletJoinPos[i][2]), 0.01) << "inlet " << i;
+        const double box = offRoute(m.InletPos[i][1], m.InletPos[i][2]);
+        EXPECT_GE(box, 2) << "inlet " << i;
+        EXPECT_LE(box, 6) << "inlet " << i;
     }
 }
 

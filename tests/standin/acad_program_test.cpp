@@ -7,6 +7,8 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "acad/install.h"
 #include "acad/instance.h"
@@ -351,4 +353,79 @@ TEST_F(Instance, HangsAndStartsLateWhenSwitched)
     instance->hang();
     EXPECT_EQ(WaitForInputIdle(process, 1000), WAIT_TIMEOUT);
     CloseHandle(process);
+}
+
+namespace {
+
+// What a screen watching the instance is told, in order.
+struct Told : acad::InstanceObserver {
+    std::vector<std::string> what;
+    void frameChanged() override { what.push_back("frame"); }
+    void entitiesAdded(std::size_t first) override { what.push_back("entities from " + std::to_string(first)); }
+    void commandLineChanged() override { what.push_back("command line"); }
+    void ended() override { what.push_back("ended"); }
+    // Told since the last look.
+    std::vector<std::string> take() { return std::exchange(what, {}); }
+};
+
+using Lines = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(Instance, TellsItsObserverWhatChangesAsItHappens)
+{
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(copyData(frame, "LINE 0,0 1,1 \r"));
+    Told told;
+    instance->watch(&told);
+
+    EXPECT_TRUE(copyData(frame, "CIRCLE\r"));
+    EXPECT_EQ(told.take(), Lines{"command line"});
+    EXPECT_TRUE(copyData(frame, "0,0 5\r"));
+    EXPECT_EQ(told.take(), (Lines{"entities from 1", "command line"})) << "what was drawn before it watched it reads";
+    instance->type("LINE 0,0 2,2 \r_donut 1 2 3,3\r\r");
+    EXPECT_EQ(told.take(), (Lines{"entities from 2", "command line"})) << "everything one input drew, at once";
+
+    // The main frame as the AutoCAD control and the choice form move it.
+    ASSERT_TRUE(SetWindowText(frame, "AutoCAD LT - [x.dwg]"));
+    EXPECT_EQ(told.take(), Lines{"frame"});
+    ASSERT_TRUE(MoveWindow(frame, 0, 0, 640, 480, true));
+    EXPECT_FALSE(told.take().empty());
+    ShowWindow(frame, SW_MINIMIZE);
+    EXPECT_FALSE(told.take().empty());
+    ShowWindow(frame, SW_RESTORE);
+    EXPECT_FALSE(told.take().empty());
+    // A dialog disables it.
+    instance->showDialog({"#32770", "ｽﾀｰﾄｱｯﾌﾟ", ""});
+    EXPECT_EQ(told.take(), Lines{"frame"});
+
+    instance->exit();
+    sim::RunPrograms();
+    EXPECT_EQ(told.take(), Lines{"ended"});
+    instance->type("LINE 0,0 1,1 \r");
+    EXPECT_TRUE(told.take().empty()) << "nothing after the end";
+}
+
+TEST_F(Instance, AScreenGivenByTheInstallationWatchesFromTheStartToTheEnd)
+{
+    // The process ends before its windows come: the screen hears only that.
+    switches.startDelay = 3000;
+    switches.exitAfter = 1000;
+    Told told;
+    acad::InstallOptions options;
+    installed = acad::Installation::Install(acad::Release::LT98, options);
+    installed->switches = switches;
+    installed->screen = [&](const std::shared_ptr<acad::Instance>& started) { started->watch(&told); };
+    instance = launch(installed);
+    ASSERT_TRUE(instance);
+    Sleep(2000);
+    EXPECT_FALSE(instance->running());
+    EXPECT_EQ(told.take(), Lines{"ended"});
+
+    // One that comes up is watched from its first window on.
+    installed->switches = acad::Switches{};
+    auto second = launch(installed);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(told.take(), Lines{"frame"}) << "its main frame appeared";
+    second->watch(nullptr);  // (it outlives the observer)
 }

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "acad/answer.h"
+#include "acad/commands.h"
 #include "acad/commandline.h"
 
 using acad::CommandLine;
@@ -177,6 +178,8 @@ const Case kCases[] = {
     {"PolylinesKeepTheLastWidthSet",
      {"PLINE\r", "0,0\r", "w\r", "100\r", "100\r", "0,0\r\r", "PLINE 0,0 50,0 \r"},
      {"PLINE 0,0 [100>100] 0,0 [100>100]", "PLINE 0,0 [100>100] 50,0 [100>100]"}, "command"},
+    {"PolylineEndingWidthAnsweredWithEnterIsTheStartingWidth", {"PLINE\r", "0,0\r", "w\r", "300\r", "\r", "1000,0\r\r"},
+     {"PLINE 0,0 [300>300] 1000,0 [300>300]"}, "command"},
     {"PolylineNegativeWidthIsRefused", {"PLINE\r", "0,0\r", "w\r", "-1\r"}, {}, "PLINE starting width", 1},
     // Donuts: the first number the inside diameter, the second the outside.
     {"Donut", {"_donut\r", "450 0.1 5,5\r\r"}, {"DONUT 5,5 d450/0.1"}, "command"},
@@ -192,6 +195,14 @@ const Case kCases[] = {
      {"CIRCLE 0,0 r5"}, "command", 1},
     {"CancelAtTheCommandPromptDoesNothing", {"\x03\x03", "LINE 0,0 1,1 \r"}, {"LINE 0,0 1,1"}, "command"},
     {"AStreamThatStopsInsideACommand", {"CIRCLE\r"}, {}, "CIRCLE centre"},
+    // A backspace takes back the last character of the answer being typed,
+    // also one typed in an earlier transaction, and a whole Japanese one.
+    {"BackspaceTakesBackACharacter", {"LINR\bE 0,0 1,1 ", "0\b2,2 \r"}, {"LINE 0,0 1,1 2,2"}, "command"},
+    {"BackspaceReachesIntoAnEarlierTransaction", {"LINX", "\b", "E 0,0 5,5 \r"}, {"LINE 0,0 5,5"}, "command"},
+    {"BackspaceTakesBackAWholeJapaneseCharacter",
+     {"DTEXT \r", "\r\r", "0,0\r", "1\r", "0\r", "地盤高\b\b高さ\r", "\r\r"}, {"TEXT 0,0 h1 a0 \"地高さ\""},
+     "DTEXT start point"},
+    {"BackspaceWithNothingTypedDoesNothing", {"\b\bLINE 0,0 1,1 \r"}, {"LINE 0,0 1,1"}, "command"},
 };
 
 class Commands : public ::testing::TestWithParam<Case> {};
@@ -402,3 +413,50 @@ TEST(CommandLine, AnEllipseStandsOnItsLowestPoint)
 }
 
 }  // namespace
+
+// The prompts at which the stand-in's window lets the user pick a point are
+// those where a point is an answer: one typed there is taken.
+struct PointPromptCase {
+    const char* name;
+    std::vector<std::string> stream;  // leaves the command line at the prompt
+    const char* prompt;
+    bool takesPoint;
+};
+
+void PrintTo(const PointPromptCase& c, std::ostream* os) { *os << c.name; }
+
+const PointPromptCase kPointPrompts[] = {
+    {"IdPoint", {"_iD\r"}, "ID point", true},
+    {"LineFirstPoint", {"LINE\r"}, "LINE first point", true},
+    {"LineNextPoint", {"LINE 0,0 "}, "LINE next point", true},
+    {"CircleCentre", {"CIRCLE\r"}, "CIRCLE centre", true},
+    {"CircleRadius", {"CIRCLE 0,0 "}, "CIRCLE radius", true},
+    {"EllipseOtherAxis", {"ELLIPSE 0,0 10,0 "}, "ELLIPSE other axis", true},
+    {"RectangleCorner", {"rectang 0,0 "}, "RECTANG other corner", true},
+    {"TextStartPoint", {"DTEXT "}, "DTEXT start point", true},
+    {"PolylineNextPoint", {"PLINE 0,0 "}, "PLINE next point", true},
+    {"DonutCentre", {"_donut 1 2 "}, "DONUT centre", true},
+    {"CommandPrompt", {}, "command", false},
+    {"TextHeight", {"DTEXT 0,0 "}, "DTEXT height", false},
+    {"TextLine", {"DTEXT 0,0 1 0 "}, "DTEXT text", false},
+    {"PolylineWidth", {"PLINE 0,0 W "}, "PLINE starting width", false},
+    {"ColourValue", {"_cecolor\r"}, "variable value", false},
+    {"QuitQuestion", {"LINE 0,0 1,1 \r", "_QUIT\r"}, "QUIT discard", false},
+};
+
+class PointPrompts : public ::testing::TestWithParam<PointPromptCase> {};
+
+TEST_P(PointPrompts, AreThePromptsWhereAPointIsAnAnswer)
+{
+    const PointPromptCase& c = GetParam();
+    CommandLine line = Read(c.stream);
+    ASSERT_EQ(line.promptName(), c.prompt);
+    EXPECT_EQ(acad::TakesPoint(line.promptName()), c.takesPoint);
+    if (c.takesPoint) {
+        line.receive("3,4\r");
+        EXPECT_TRUE(line.faults().empty()) << line.faults().front().message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Prompts, PointPrompts, ::testing::ValuesIn(kPointPrompts),
+                         [](const auto& info) { return std::string(info.param.name); });

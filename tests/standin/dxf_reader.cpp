@@ -102,6 +102,15 @@ std::optional<File> Read(const std::string& path, std::string* error)
         } else if (f[0] == "AUDIT") {
             file.auditErrors = static_cast<int>(Number(f.at(1)));
             file.auditFixes = static_cast<int>(Number(f.at(2)));
+        } else if (f[0] == "EXTENTS" || f[0] == "VIEW") {
+            std::vector<double>& to = f[0] == "VIEW" ? file.view : file.extents;
+            for (std::size_t k = 1; k < f.size(); ++k)
+                to.push_back(Number(f[k]));
+        } else if (f[0] == "HANDSEED") {
+            file.handleSeed = static_cast<long>(Number(f.at(1)));
+        } else if (f[0] == "HANDLES") {
+            for (std::size_t k = 1; k < f.size(); ++k)
+                file.handles.push_back(static_cast<long>(Number(f[k])));
         } else if (f.size() >= 2) {
             Entity e;
             e.type = f[0];

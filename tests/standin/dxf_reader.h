@@ -21,6 +21,10 @@ struct File {
     std::string version;
     int auditErrors = 0;
     int auditFixes = 0;
+    std::vector<double> extents;  // the header's: $EXTMIN x, y, z and $EXTMAX x, y, z
+    std::vector<double> view;     // the active view: centre x, y, height, aspect ratio (width / height)
+    long handleSeed = -1;       // $HANDSEED of the header
+    std::vector<long> handles;  // every handle the file gives an object
     std::vector<Entity> entities;
 
     std::vector<Entity> of(const std::string& type) const;

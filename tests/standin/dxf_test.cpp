@@ -13,16 +13,19 @@
 
 #include "acad/commandline.h"
 #include "acad/dxf_writer.h"
+#include "acad/extents.h"
 #include "acad/save.h"
 #include "acad/script_writer.h"
 #include "dxf_reader.h"
 #include "runtime/cp932.h"
+#include "support/case_names.h"
 #include "support/temp_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using testcases::PrintTo;
 using testfiles::FullDisk;
 using testfiles::Slurp;
 
@@ -163,6 +166,83 @@ TEST_F(Dxf, TextsReadBackUnchangedJapaneseAndBlanksIncluded)
     EXPECT_EQ(texts[1].text, "  12.35 ");
     EXPECT_EQ(texts[1].numbers[4], 0);
 }
+
+// The header's extents hold everything drawn, texts by their whole length
+// (every character of IPA Gothic is at least half an em wide, and a text's
+// height, its capitals' height, is less than an em) and wide polylines by
+// their width; the active view shows all of the extents in a window of its
+// aspect ratio.
+TEST_F(Dxf, TheHeaderExtentsAndTheActiveViewHoldTheWholeDrawing)
+{
+    acad::CommandLine line = EveryKind();
+    line.receiveAll({"DTEXT \r", "\r\r", "30000,0\r", "1000\r", "30\r", "ABCDEFGHIJKLMNOPQRST\r", "\r\r"});
+    const auto file = Written(line);
+    ASSERT_EQ(file.extents.size(), 6u);
+    ASSERT_EQ(file.view.size(), 4u);
+    const double minX = file.extents[0], minY = file.extents[1], maxX = file.extents[3], maxY = file.extents[4];
+    auto inside = [&](double x, double y, double r = 0) {
+        return x - r >= minX - 1e-6 && x + r <= maxX + 1e-6 && y - r >= minY - 1e-6 && y + r <= maxY + 1e-6;
+    };
+    for (const auto& e : file.entities) {
+        const auto& n = e.numbers;
+        if (e.type == "LINE") {
+            EXPECT_TRUE(inside(n[0], n[1]) && inside(n[3], n[4])) << "a line";
+        } else if (e.type == "CIRCLE") {
+            EXPECT_TRUE(inside(n[0], n[1], n[3])) << "a circle";
+        } else if (e.type == "ELLIPSE") {
+            EXPECT_TRUE(inside(n[0], n[1], std::hypot(n[3], n[4]))) << "an ellipse";
+        } else if (e.type == "LWPOLYLINE") {
+            for (std::size_t k = 3; k + 4 < n.size(); k += 5)
+                EXPECT_TRUE(inside(n[k], n[k + 1], std::max({n[1], n[k + 2], n[k + 3]}) / 2)) << "a polyline vertex";
+        } else if (e.type == "TEXT") {
+            const double degrees = n[4], height = n[3];
+            std::size_t characters = 0;
+            for (const char c : e.text)
+                characters += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+            const double reach = 0.5 * height * static_cast<double>(characters);
+            const double radians = degrees * M_PI / 180;
+            EXPECT_TRUE(inside(n[0], n[1])) << e.text;
+            EXPECT_TRUE(inside(n[0] + reach * std::cos(radians), n[1] + reach * std::sin(radians))) << e.text;
+            EXPECT_TRUE(inside(n[0] - height * std::sin(radians), n[1] + height * std::cos(radians))) << e.text;
+        }
+    }
+    // The view: centre, height and aspect ratio.
+    const double viewHeight = file.view[2], viewWidth = file.view[2] * file.view[3];
+    EXPECT_LE(file.view[0] - viewWidth / 2, minX);
+    EXPECT_GE(file.view[0] + viewWidth / 2, maxX);
+    EXPECT_LE(file.view[1] - viewHeight / 2, minY);
+    EXPECT_GE(file.view[1] + viewHeight / 2, maxY);
+}
+
+// The header's handle seed is the next free handle: above every handle of
+// the file, also where one LINE command writes an entity per segment.
+struct SeedCase {
+    const char* name;
+    std::vector<std::string> stream;
+};
+
+class HandleSeed : public Dxf, public ::testing::WithParamInterface<SeedCase> {};
+
+TEST_P(HandleSeed, IsAboveEveryHandleOfTheFile)
+{
+    acad::CommandLine line;
+    line.receiveAll(GetParam().stream);
+    const auto file = Written(line);
+    ASSERT_FALSE(file.handles.empty());
+    for (long handle : file.handles)
+        EXPECT_LT(handle, file.handleSeed)
+            << std::hex << std::showbase << "handle " << handle << ", seed " << file.handleSeed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, HandleSeed,
+    ::testing::Values(
+        SeedCase{"OneEntityPerCommand", {"CIRCLE\r", "0,0 5\r", "rectang\r", "0,0 10,10\r"}},
+        // An inlet in 3D: its circle and its pipe, a LINE of six points.
+        SeedCase{"AnInletPipeOfSixPoints",
+                 {"CIRCLE\r", "0,0,2500 250\r",
+                  "LINE 0,0,2500 0,0,1000 500,0,1000 1000,0,900 1500,0,800 2000,0,700 \r"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DxfText, ControlCharactersAndCaretsAreCaretEncoded)
 {
@@ -338,3 +418,45 @@ TEST(SaveDrawing, AMissingFolderIsTold)
 }
 
 }  // namespace
+
+// Worked extents of one entity each, with IPA Gothic's proportions: a text
+// of height 7.509765625 has an em of 10 (its capitals are 1538/2048 em
+// high), reaches 1802/2048 em above its baseline and 401/2048 em below it,
+// and takes half an em for a half-width character and a whole one for any
+// other.
+struct ExtentsCase {
+    const char* name;
+    std::vector<std::string> stream;
+    double minX, minY, maxX, maxY;
+};
+
+void PrintTo(const ExtentsCase& c, std::ostream* os) { *os << c.name; }
+
+const ExtentsCase kExtents[] = {
+    {"TextByItsLengthAndHeight", {"DTEXT 0,0 7.509765625 0 AB漢\r\r"}, 0, -1.9580078125, 20, 8.798828125},
+    {"HalfWidthKatakanaIsHalfAnEm", {"DTEXT 0,0 7.509765625 0 ｺﾏﾝﾄﾞ\r\r"}, 0, -1.9580078125, 25, 8.798828125},
+    {"TextTurnedUpright", {"DTEXT 100,0 7.509765625 90 AB漢\r\r"}, 100 - 8.798828125, 0, 100 + 1.9580078125, 20},
+    {"WidePolylineByItsWidth", {"PLINE 0,0 W 40 0 100,0 \r"}, -20, -20, 100, 20},
+    {"EllipseByItsCurve", {"ELLIPSE C 0,0 3,4 2\r"}, -3.4, -std::hypot(4.0, 1.2), 3.4, std::hypot(4.0, 1.2)},
+    {"DonutByItsOutsideDiameter", {"_donut 2 10 5,5\r\r"}, 0, 0, 10, 10},
+    {"CircleByItsRadius", {"CIRCLE 1,2 3\r"}, -2, -1, 4, 5},
+};
+
+class EntityExtents : public ::testing::TestWithParam<ExtentsCase> {};
+
+TEST_P(EntityExtents, HoldWhatIsDrawn)
+{
+    const ExtentsCase& c = GetParam();
+    acad::CommandLine line;
+    line.receiveAll(c.stream);
+    ASSERT_TRUE(line.faults().empty()) << line.faults().front().message;
+    ASSERT_EQ(line.drawing().entities().size(), 1u);
+    const acad::Extents x = acad::ExtentsOf(line.drawing());
+    EXPECT_NEAR(x.min.x, c.minX, 1e-9);
+    EXPECT_NEAR(x.min.y, c.minY, 1e-9);
+    EXPECT_NEAR(x.max.x, c.maxX, 1e-9);
+    EXPECT_NEAR(x.max.y, c.maxY, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EntityExtents, ::testing::ValuesIn(kExtents),
+                         [](const auto& info) { return std::string(info.param.name); });

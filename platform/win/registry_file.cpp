@@ -1,0 +1,207 @@
+#include "win/registry_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "fileio/replace.h"
+
+namespace win::detail {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+FileStamp stampOf(const struct stat& st)
+{
+    FileStamp s;
+    s.present = true;
+    s.device = st.st_dev;
+    s.inode = st.st_ino;
+    s.size = st.st_size;
+    s.modified = st.st_mtim;
+    s.changed = st.st_ctim;
+    return s;
+}
+
+std::string systemError(int code) { return std::strerror(code); }
+
+// The local time as a file name takes it: 2024-05-01_12-30-05.
+std::string timeForName()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &local);
+    return text;
+}
+
+constexpr int kLockWaitMs = 10000;
+constexpr int kMostKeptCopiesOneSecond = 1000;
+
+}  // namespace
+
+bool FileStamp::operator==(const FileStamp& other) const
+{
+    if (present != other.present)
+        return false;
+    return !present || (device == other.device && inode == other.inode && size == other.size &&
+                        sameTime(modified, other.modified) && sameTime(changed, other.changed));
+}
+
+RegistryFile::RegistryFile(fs::path path) : path_(std::move(path)) {}
+
+RegistryFile::~RegistryFile()
+{
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
+}
+
+FileStamp RegistryFile::stamp() const
+{
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) != 0)
+        return {};
+    return stampOf(st);
+}
+
+RegistryFile::Read RegistryFile::read(std::uintmax_t limit, std::string* bytes, FileStamp* stamp,
+                                      std::string* problem) const
+{
+    bytes->clear();
+    *stamp = {};
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return Read::Missing;
+        *problem = "it cannot be read: " + systemError(errno);
+        *stamp = this->stamp();
+        return Read::Refused;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        *problem = "it cannot be read: " + systemError(errno);
+        ::close(fd);
+        return Read::Refused;
+    }
+    *stamp = stampOf(st);
+    if (!S_ISREG(st.st_mode)) {
+        *problem = "it is not a file";
+        ::close(fd);
+        return Read::Refused;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > limit) {
+        *problem = "it is larger than " + std::to_string(limit / (1024 * 1024)) + " MB";
+        ::close(fd);
+        return Read::Refused;
+    }
+    bytes->resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < bytes->size()) {
+        const ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            *problem = n < 0 ? "it cannot be read: " + systemError(errno) : "it was cut short while it was read";
+            ::close(fd);
+            return Read::Refused;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return Read::Done;
+}
+
+bool RegistryFile::lock(std::string* problem)
+{
+    if (lockDepth_ > 0) {
+        ++lockDepth_;
+        return true;
+    }
+    std::error_code ec;
+    if (path_.has_parent_path())
+        fs::create_directories(path_.parent_path(), ec);
+    fs::path lockPath = path_;
+    lockPath += ".lock";
+    if (lockFd_ < 0) {
+        lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (lockFd_ < 0)
+            lockFd_ = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (lockFd_ < 0) {
+            *problem = "レジストリのロックのファイル " + lockPath.string() + " を開けません（" + systemError(errno) + "）";
+            return false;
+        }
+    }
+    for (int waited = 0;; ++waited) {
+        if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0)
+            break;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK || waited >= kLockWaitMs) {
+            *problem = errno == EWOULDBLOCK ? "ほかのプログラムがレジストリのロック " + lockPath.string() + " を" +
+                                                  std::to_string(kLockWaitMs / 1000) + "秒以上取ったままです"
+                                            : "レジストリのロック " + lockPath.string() + " を取れません（" +
+                                                  systemError(errno) + "）";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    lockDepth_ = 1;
+    return true;
+}
+
+void RegistryFile::unlock()
+{
+    if (lockDepth_ == 0 || --lockDepth_ > 0)
+        return;
+    ::flock(lockFd_, LOCK_UN);
+}
+
+bool RegistryFile::replace(std::string_view text, std::string* problem)
+{
+    try {
+        fileio::ReplaceFile(path_, text);
+    } catch (const fileio::WriteError& e) {
+        *problem = "レジストリのファイル " + path_.string() + " を保存できません（" + e.step() + ": " +
+                   systemError(e.code()) + "）";
+        return false;
+    }
+    return true;
+}
+
+fs::path RegistryFile::keepAside(std::string* problem)
+{
+    const std::string base = path_.string() + ".damaged-" + timeForName();
+    for (int n = 1; n <= kMostKeptCopiesOneSecond; ++n) {
+        const fs::path aside = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
+        if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return aside;
+        if (errno == EEXIST)
+            continue;
+        if (errno == EINVAL || errno == ENOSYS) {
+            // A file system that cannot refuse to replace: every writer of
+            // the store holds its lock, so looking first is enough.
+            std::error_code ec;
+            if (fs::exists(aside, ec) || ec)
+                continue;
+            if (::rename(path_.c_str(), aside.c_str()) == 0)
+                return aside;
+        }
+        *problem = systemError(errno);
+        return {};
+    }
+    *problem = "too many kept copies";
+    return {};
+}
+
+}  // namespace win::detail

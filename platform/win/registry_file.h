@@ -1,0 +1,68 @@
+#pragma once
+// The file of a registry store, shared by every process of the machine:
+// read whole, replaced whole, changed under a lock, and kept aside when it
+// is damaged. Not part of the API.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace win::detail {
+
+// One version of the file. A replace makes a new file, so a change shows in
+// its identity, size or times.
+struct FileStamp {
+    bool present = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileStamp& other) const;
+};
+
+class RegistryFile {
+public:
+    explicit RegistryFile(std::filesystem::path path);
+    ~RegistryFile();
+    RegistryFile(const RegistryFile&) = delete;
+    RegistryFile& operator=(const RegistryFile&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+    // The file as it is now.
+    FileStamp stamp() const;
+
+    enum class Read { Done, Missing, Refused };
+    // Reads the whole file into `bytes`, with the stamp of what was read.
+    // Refused (with the reason in `problem`) when it cannot be read or is
+    // larger than `limit`; such a file is not read at all.
+    Read read(std::uintmax_t limit, std::string* bytes, FileStamp* stamp, std::string* problem) const;
+
+    // The lock every change of the store is made under: a lock on a file
+    // beside it (the store's file itself is replaced, never locked). Waits
+    // for another holder up to 10 s. Taken again by its holder, it counts.
+    bool lock(std::string* problem);
+    void unlock();
+
+    // Replaces the file with `text`; false with the reason.
+    bool replace(std::string_view text, std::string* problem);
+
+    // Moves the file aside under a name of its own beside it, never over
+    // another file: "<name>.damaged-<local date and time>", with "-2",
+    // "-3", ... added when that is taken. Its new path; empty with the
+    // reason when it cannot be moved.
+    std::filesystem::path keepAside(std::string* problem);
+
+private:
+    std::filesystem::path path_;
+    int lockFd_ = -1;
+    int lockDepth_ = 0;
+};
+
+}  // namespace win::detail
