@@ -74,7 +74,6 @@ void Desktop::reset()
     hostHook = nullptr;
     inHostHook = false;
     pacer = nullptr;
-    inPacer = false;
     wakeHook = nullptr;
     foreground = 0;
     cursor = {};
@@ -347,18 +346,12 @@ void Desktop::clockTo(std::uint64_t t)
     if (t <= now)
         return;
     const bool hostOnly = std::all_of(stack.begin(), stack.end(), [this](ThreadId id) { return id == hostThread; });
-    if (pacer && !inPacer && hostOnly) {
+    if (pacer && hostOnly) {
         t = std::min(t, now + kPacedStep);
-        inPacer = true;
-        try {
-            // A copy: the pacer runs the program's events, which may remove it.
-            std::function<void(std::uint64_t)> pace = pacer;
-            pace(t);
-        } catch (...) {
-            inPacer = false;
-            throw;
-        }
-        inPacer = false;
+        // A copy: the pacer runs the program's events, which may remove it,
+        // or run a wait of their own that moves the clock on (paced too).
+        std::function<void(std::uint64_t)> pace = pacer;
+        pace(t);
     }
     // The program's events run by the pacer may have moved it on already.
     now = std::max(now, t);

@@ -193,7 +193,6 @@ public:
     std::function<void()> hostHook;
     bool inHostHook = false;
     std::function<void(std::uint64_t)> pacer;
-    bool inPacer = false;
     std::function<void()> wakeHook;
 
     Hwnd foreground = 0;

@@ -284,6 +284,38 @@ TEST_F(DesktopPump, ItsTickNeverMovesTheDesktopsClockAheadOfRealTime)
     EXPECT_GT(desktopMs() - started, 150u) << "it follows real time";
 }
 
+// A wait started by an event of the program while another wait sleeps (a
+// button pressed during a control's wait): it too lasts its time in real
+// time, and the outer wait goes on after it.
+TEST_F(DesktopPump, AWaitInsideAnotherWaitsSleepLastsItsTimeToo)
+{
+    qint64 innerMs = -1, outerMs = -1, sincePumpStartMs = 0;
+    std::uint64_t desktopMoved = 0;
+    QObject scope;  // no event of this test outlives it
+    QElapsedTimer sincePumpStart;
+    const std::uint64_t started = desktopMs();
+    QTimer::singleShot(10, &scope, [&] {
+        QTimer::singleShot(100, &scope, [&] {
+            QElapsedTimer inner;
+            inner.start();
+            waitOnTheDesktop(400);
+            innerMs = inner.elapsed();
+        });
+        QElapsedTimer outer;
+        outer.start();
+        waitOnTheDesktop(300);
+        outerMs = outer.elapsed();
+        desktopMoved = desktopMs() - started;
+        sincePumpStartMs = sincePumpStart.elapsed();
+    });
+    sincePumpStart.start();
+    kvt::StartDesktopPump();
+    runEventLoopUntil([&] { return outerMs >= 0; }, 5000);
+    EXPECT_GE(innerMs, 370) << "the inner wait lasts its time";
+    EXPECT_GE(outerMs, innerMs) << "the outer wait ends after the inner one";
+    EXPECT_LE(desktopMoved, static_cast<std::uint64_t>(sincePumpStartMs)) << "the desktop's clock never runs ahead";
+}
+
 // A wait that does not pump (a sleep of the program's thread, a wait for
 // another program to be idle, as a delivery to AutoCAD makes): it lasts its
 // time in real time, the desktop's clock does not run ahead of real time,
