@@ -44,10 +44,12 @@ std::size_t AcadDdeChannel::deliver(const std::vector<std::string>& cp932Pieces,
     return sent;
 }
 
-DrawingFiles AcadDdeChannel::askDrawingFiles()
+DrawingFiles AcadDdeChannel::askDrawingFiles(const std::filesystem::path& drawingsFolder)
 {
+    DrawingFiles lost;
+    lost.state = DrawingFiles::State::Lost;
     if (!link_.isOpen())
-        return {};
+        return lost;
     std::string answer;
     try {
         answer = link_.request(DrawingFilesItem);
@@ -55,13 +57,13 @@ DrawingFiles AcadDdeChannel::askDrawingFiles()
         return {};
     } catch (const dde::Error& e) {
         if (!link_.isOpen())
-            return {};  // AutoCAD LT went away: the run says so itself
+            return lost;
         DrawingFiles refused;
         refused.state = DrawingFiles::State::NotSaved;
         refused.error = e.what();
         return refused;
     }
-    return ReadDrawingFilesAnswer(answer).value_or(DrawingFiles{});
+    return ReadDrawingFilesAnswer(answer, drawingsFolder);
 }
 
 std::string DrawingFilesAnswer(std::string_view dxf, std::string_view script)
@@ -69,22 +71,53 @@ std::string DrawingFilesAnswer(std::string_view dxf, std::string_view script)
     return std::string(dxf) + "\n" + std::string(script);
 }
 
-std::optional<DrawingFiles> ReadDrawingFilesAnswer(std::string_view answer)
+namespace {
+
+DrawingFiles refusedAnswer(std::string why)
 {
+    DrawingFiles files;
+    files.state = DrawingFiles::State::Refused;
+    files.error = std::move(why);
+    return files;
+}
+
+// An absolute path with no empty, "." or ".." part and no control character.
+bool plainPath(const std::string& path)
+{
+    if (path.empty() || path.size() > LongestPath || path.front() != '/')
+        return false;
+    for (char c : path)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return false;
+    const std::filesystem::path p(path);
+    return p.lexically_normal() == p && p.has_filename();
+}
+
+}  // namespace
+
+DrawingFiles ReadDrawingFilesAnswer(std::string_view answer, const std::filesystem::path& drawingsFolder)
+{
+    if (answer.size() > LongestAnswer)
+        return refusedAnswer("答えが長すぎます（" + std::to_string(answer.size()) + " バイト）。");
     const std::size_t feed = answer.find('\n');
     if (feed == std::string_view::npos)
-        return std::nullopt;
+        return refusedAnswer("答えを読めません。");
     DrawingFiles files;
     files.state = DrawingFiles::State::Saved;
     files.dxf = std::string(answer.substr(0, feed));
     files.script = std::string(answer.substr(feed + 1));
-    for (const std::string* path : {&files.dxf, &files.script}) {
-        if (path->empty())
-            return std::nullopt;
-        for (char c : *path)
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-                return std::nullopt;  // a second line feed among them
-    }
+    if (!plainPath(files.dxf) || !plainPath(files.script))
+        return refusedAnswer("答えを読めません。");
+    if (drawingsFolder.empty())
+        return refusedAnswer("図面の保存先のフォルダが決められていないため、答えを確かめられません。");
+    std::filesystem::path base = drawingsFolder.lexically_normal();
+    if (!base.has_filename())
+        base = base.parent_path();  // written with a "/" at its end
+    const std::filesystem::path dxf(files.dxf), script(files.script);
+    const std::filesystem::path folder = dxf.parent_path();
+    if (script.parent_path() != folder || folder.parent_path() != base ||
+        dxf.extension() != ".dxf" || script.extension() != ".scr")
+        return refusedAnswer("図面の保存先のフォルダ（" + drawingsFolder.string() + "）の外のファイルを指しています。");
     return files;
 }
 

@@ -8,7 +8,7 @@
 // opens it then, and a link that cannot be opened is reported before
 // anything is sent.
 
-#include <optional>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,14 +27,16 @@ class PieceList;
 // paths, or refuses the request with the reason when it cannot write them.
 struct DrawingFiles {
     enum class State {
-        NotTold,   // AutoCAD LT does not say (or said nothing readable)
+        NotTold,   // AutoCAD LT does not serve the item (AutoCAD LT itself)
         Saved,     // both files are written
         NotSaved,  // they could not be written; `error` says why
+        Lost,      // AutoCAD LT went away before it could say: the drawing is gone with it
+        Refused,   // its answer is not one to show; `error` says why
     };
     State state = State::NotTold;
     std::string dxf;     // Saved: the files' paths (UTF-8)
     std::string script;
-    std::string error;   // NotSaved: AutoCAD LT's reason, for the user
+    std::string error;   // NotSaved, Refused: the reason, for the user
 };
 
 // The item and the text of its answer: the DXF file's path, a line feed and
@@ -42,9 +44,20 @@ struct DrawingFiles {
 // may not hold). Both sides of the link use these two.
 inline constexpr const char* DrawingFilesItem = "DrawingFiles";
 std::string DrawingFilesAnswer(std::string_view dxf, std::string_view script);
-// The two paths of an answer; nullopt when it is not one (not two lines, an
-// empty path, a control character in one).
-std::optional<DrawingFiles> ReadDrawingFilesAnswer(std::string_view answer);
+
+// The longest path the host takes, in bytes, and so the longest answer.
+inline constexpr std::size_t LongestPath = 4095;
+inline constexpr std::size_t LongestAnswer = 2 * LongestPath + 1;
+
+// Reads an answer: Saved with the two paths when it names the drawing and
+// its script in one folder of AutoCAD LT's own (a folder directly inside
+// `drawingsFolder`, the folder the program has AutoCAD LT keep its drawings
+// in), both paths absolute and plain (no "." or ".." parts), the drawing's
+// name ending in ".dxf" and the script's in ".scr". Otherwise Refused, with
+// the reason: an answer longer than two paths can be (read no further), not
+// two lines, an empty path or one with a control character, a file outside
+// that folder, or no drawings folder known to check against.
+DrawingFiles ReadDrawingFilesAnswer(std::string_view answer, const std::filesystem::path& drawingsFolder);
 
 class AcadDdeChannel {
 public:
@@ -83,9 +96,11 @@ public:
     // `error`.
     std::size_t deliver(const std::vector<std::string>& cp932Pieces, std::string* error = nullptr);
 
-    // Asks AutoCAD LT where it keeps what it was sent (see DrawingFiles).
-    // NotTold as well when the link is not open.
-    DrawingFiles askDrawingFiles();
+    // Asks AutoCAD LT where it keeps what it was sent (see DrawingFiles),
+    // its answer read against the folder the program has it keep its
+    // drawings in. Lost when the link is not open (AutoCAD LT ended after the
+    // last piece) or closes while AutoCAD LT is asked.
+    DrawingFiles askDrawingFiles(const std::filesystem::path& drawingsFolder);
 
     // The client end, with its LinkTopic and LinkMode.
     dde::ClientLink& link() { return link_; }

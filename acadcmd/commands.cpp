@@ -1,24 +1,60 @@
 #include "acadcmd/commands.h"
 
 #include <cmath>
-#include <stdexcept>
 
 namespace acadcmd {
 
 namespace {
 
+// Below this magnitude no number can be written as LargestNumber or more,
+// whatever its rounding: the text need not be read back.
+constexpr double SurelyTaken = 9e98;
+
 template <class T>
-std::string checkedText(T value)
+std::string checkedText(T value, NumberRefused::Kind kind)
 {
     if (!std::isfinite(value))
-        throw std::overflow_error("座標の値が大きすぎます");
-    return rt::GeneralText(value);
+        throw NumberRefused(kind, {});
+    std::string text = rt::GeneralText(value);
+    if (std::fabs(value) >= SurelyTaken && !(std::fabs(rt::Val(text)) < LargestNumber))
+        throw NumberRefused(kind, std::move(text));
+    if (kind == NumberRefused::Kind::Size && !(value > 0))
+        throw NumberRefused(kind, std::move(text));
+    return text;
+}
+
+std::string brief(NumberRefused::Kind kind, const std::string& text)
+{
+    if (kind == NumberRefused::Kind::Size && !text.empty() && rt::Val(text) <= 0)
+        return "大きさの値が 0 以下です";
+    return "座標の値が大きすぎます";
 }
 
 }  // namespace
 
-std::string Num(float value) { return checkedText(value); }
-std::string Num(double value) { return checkedText(value); }
+NumberRefused::NumberRefused(Kind kind, std::string text, std::string where)
+    : std::runtime_error(brief(kind, text)), kind_(kind), text_(std::move(text)), where_(std::move(where))
+{
+}
+
+std::string NumberRefused::message() const
+{
+    const std::string source = where_.empty() ? std::string("作図する値") : where_;
+    std::string said;
+    if (text_.empty())
+        said = source + "から求めた値が大きすぎて、計算できません。";
+    else if (kind_ == Kind::Size && rt::Val(text_) <= 0)
+        said = source + "から求めた円の半径か文字の高さ「" + text_ +
+               "」は 0 以下のため、AutoCAD LT が受け付けません。";
+    else
+        said = source + "から求めた値「" + text_ + "」は、AutoCAD LT が受け付ける大きさ（1E+99 未満）を超えています。";
+    return said + "\n値を確かめてから、もう一度作図してください。AutoCAD LT へは何も送っていません。";
+}
+
+std::string Num(float value) { return checkedText(value, NumberRefused::Kind::Coordinate); }
+std::string Num(double value) { return checkedText(value, NumberRefused::Kind::Coordinate); }
+std::string Size(float value) { return checkedText(value, NumberRefused::Kind::Size); }
+std::string Size(double value) { return checkedText(value, NumberRefused::Kind::Size); }
 
 std::string CleanTextPiece(std::string_view text)
 {

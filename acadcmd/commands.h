@@ -7,6 +7,7 @@
 // Every number goes through the general number text: up to 7 significant
 // digits for a float, up to 15 for a double. A point is X "," Y.
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -16,13 +17,72 @@
 
 namespace acadcmd {
 
-// The general number text of a coordinate, radius or height. Throws
-// std::overflow_error for a value that is not finite (an overflow of the
-// computation), so that no "inf" ever reaches AutoCAD.
+// AutoCAD takes a number typed at a prompt only when its magnitude is below
+// 1E+99 (as read from the text sent). A larger one it refuses and asks again,
+// so that every piece after it would answer the wrong prompt: texts of the
+// route would reach the command prompt and run as commands.
+inline constexpr double LargestNumber = 1e99;
+
+// A number that cannot go into a command text: not finite, or, once written,
+// beyond LargestNumber; or a size (a radius, a text height) that is not above
+// 0, which AutoCAD refuses as well. It is thrown while the pieces are built,
+// before anything is sent, so that a drawing holding such a value is refused
+// whole.
+class NumberRefused : public std::runtime_error {
+public:
+    enum class Kind {
+        Coordinate,  // any number of a point, a distance, a width
+        Size,        // a circle's radius or a text's height: above 0 as well
+    };
+    // `text` is the number as it would have been written, empty when it is
+    // not finite; `where` names what it was computed from, in the user's
+    // words ("3 行目の取付管1（…）"), empty until someone knows.
+    NumberRefused(Kind kind, std::string text, std::string where = {});
+
+    Kind kind() const { return kind_; }
+    const std::string& text() const { return text_; }
+    const std::string& where() const { return where_; }
+    // The same refusal, naming where the number came from.
+    NumberRefused from(std::string where) const { return NumberRefused(kind_, text_, std::move(where)); }
+    // What the user is told: the value, where it came from, that nothing
+    // was sent.
+    std::string message() const;
+
+private:
+    Kind kind_;
+    std::string text_;
+    std::string where_;
+};
+
+// Runs `build`, which builds pieces (or a number text), and returns what it
+// returns; a number it refuses is named as coming from `where()` (a text in
+// the user's words), unless a narrower step has named its source already.
+template <class Where, class Build>
+decltype(auto) Naming(Where&& where, Build&& build)
+{
+    try {
+        return build();
+    } catch (const NumberRefused& e) {
+        if (!e.where().empty())
+            throw;
+        throw e.from(where());
+    }
+}
+
+// The general number text of a coordinate, distance or width. Throws
+// NumberRefused for a value AutoCAD would not take (see above), so that no
+// "inf" and no number beyond AutoCAD's range is ever sent.
 std::string Num(float value);
 std::string Num(double value);
 template <class T>
 std::string Num(T) = delete;  // say which precision a value has
+
+// The same for a circle's radius or a text's height, which must be above 0
+// as well.
+std::string Size(float value);
+std::string Size(double value);
+template <class T>
+std::string Size(T) = delete;
 
 // X "," Y, each in its own precision.
 template <class X, class Y>

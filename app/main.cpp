@@ -3,12 +3,15 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <filesystem>
+
 #include "acad/ui/acad_window.h"
 #include "app/machine.h"
 #include "app/screens.h"
 #include "forms/services.h"
 #include "mainwindow/startup.h"
 #include "program/acad_control.h"
+#include "program/program.h"
 
 int main(int argc, char* argv[])
 {
@@ -20,8 +23,9 @@ int main(int argc, char* argv[])
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documents.isEmpty())
         documents = QDir::homePath();
-    const auto installedAcad =
-        app::AttachInstalledAcad(app::DrawingsFolderIn(documents.toStdString()), acadui::OpenWindow);
+    const std::filesystem::path drawings = app::DrawingsFolderIn(documents.toStdString());
+    const auto installedAcad = app::AttachInstalledAcad(drawings, acadui::OpenWindow);
+    kvt::program().setDrawingsFolder(drawings);
     app::RegisterScreens();
     // The forms embed the AutoCAD control of the library built with the
     // program, registered on first use when it is not.

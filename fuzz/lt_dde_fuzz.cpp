@@ -3,7 +3,8 @@
 // stand-in is asked for its drawing files at the end; the rest is cut into
 // execute transactions at every byte 0xFF. Any bytes are typed or refused
 // without a fault; an answer names two files that exist and reads back as
-// the program reads it. The whole input is also read as an answer.
+// the program reads it. The whole input is also read as an answer: read back
+// whole within the drawings folder, or refused with a reason.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,13 +32,21 @@ fs::path DrawingsFolder()
     return (dir && *dir ? fs::path(dir) : fs::temp_directory_path() / "lt_dde_fuzz") / "drawings";
 }
 
+// An answer is read back whole, naming two files of one folder directly
+// inside the drawings folder, or refused with a reason.
 void ReadAsAnswer(std::string_view bytes)
 {
-    const auto files = acadcmd::ReadDrawingFilesAnswer(bytes);
-    if (!files)
+    using State = acadcmd::DrawingFiles::State;
+    const fs::path drawings = DrawingsFolder();
+    const acadcmd::DrawingFiles files = acadcmd::ReadDrawingFilesAnswer(bytes, drawings);
+    if (files.state == State::Refused) {
+        if (files.error.empty() || !files.dxf.empty() || !files.script.empty())
+            std::abort();
         return;
-    if (files->dxf.empty() || files->script.empty() ||
-        acadcmd::DrawingFilesAnswer(files->dxf, files->script) != bytes)
+    }
+    if (files.state != State::Saved || acadcmd::DrawingFilesAnswer(files.dxf, files.script) != bytes ||
+        fs::path(files.dxf).parent_path().parent_path() != drawings ||
+        fs::path(files.script).parent_path() != fs::path(files.dxf).parent_path())
         std::abort();
 }
 
@@ -85,8 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ask) {
         try {
             const std::string answer = link.request(acadcmd::DrawingFilesItem);
-            const auto files = acadcmd::ReadDrawingFilesAnswer(answer);
-            if (!files || !fs::is_regular_file(files->dxf) || !fs::is_regular_file(files->script))
+            const auto files = acadcmd::ReadDrawingFilesAnswer(answer, DrawingsFolder());
+            if (files.state != acadcmd::DrawingFiles::State::Saved || !fs::is_regular_file(files.dxf) ||
+                !fs::is_regular_file(files.script))
                 std::abort();
         } catch (const dde::UnknownItem&) {
             std::abort();

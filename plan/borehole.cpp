@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "acadcmd/commands.h"
@@ -35,7 +36,20 @@ int BoreholeLayerCount(const route::BoreholeInputs& texts) { return countRows(te
 
 int BoreholeNPointCount(const route::BoreholeInputs& texts) { return countRows(texts.NValues); }
 
-void DrawBoreholeColumn(const BoreholeColumnInputs& in, acadcmd::PieceList& out)
+namespace {
+
+// A depth of the grids in drawing units, refused (named with its row) when
+// AutoCAD would not take it.
+Single depthOf(const std::string& text, Single S, Single V, const char* grid, int row)
+{
+    const Single depth = rt::ToSingle(rt::Val(text) * S / V * 1000);
+    if (!std::isfinite(depth))
+        throw acadcmd::NumberRefused(acadcmd::NumberRefused::Kind::Coordinate, {},
+                                     std::string(grid) + "の " + std::to_string(row) + " 行目の深度「" + text + "」");
+    return depth;
+}
+
+void drawColumn(const BoreholeColumnInputs& in, acadcmd::PieceList& out)
 {
     const Single X0 = in.X0, Y0 = in.Y0, S = in.S, V = in.V, T = in.T;
     const double s = S, t = T;
@@ -47,9 +61,9 @@ void DrawBoreholeColumn(const BoreholeColumnInputs& in, acadcmd::PieceList& out)
     const int m = BoreholeNPointCount(texts);
     std::array<Single, GridRows + 1> layerDepth{}, nDepth{}, nValue{};
     for (int k = 1; k <= n; ++k)
-        layerDepth[k] = rt::ToSingle(rt::Val(texts.Layers[k][1]) * S / V * 1000);
+        layerDepth[k] = depthOf(texts.Layers[k][1], S, V, "層グリッド", k);
     for (int k = 1; k <= m; ++k) {
-        nDepth[k] = rt::ToSingle(rt::Val(texts.NValues[k][1]) * S / V * 1000);
+        nDepth[k] = depthOf(texts.NValues[k][1], S, V, "N値グリッド", k);
         nValue[k] = rt::ToSingle(std::min(rt::Val(texts.NValues[k][2]), 50.0));
     }
 
@@ -86,25 +100,38 @@ void DrawBoreholeColumn(const BoreholeColumnInputs& in, acadcmd::PieceList& out)
     out.textBlockStart();
     // The N scale: 0, 10, .. 50 above the graph.
     for (int f = 0; f <= 5; ++f)
-        out.text(Pt(rightD + 5.0 * f * s - t * s / 4, Y0 + 1.0f), Num(0.3 * t * s), "0", std::to_string(10 * f));
+        out.text(Pt(rightD + 5.0 * f * s - t * s / 4, Y0 + 1.0f), acadcmd::Size(0.3 * t * s), "0",
+                 std::to_string(10 * f));
     // Each N value beside its point, as typed.
     for (int f = 1; f <= m; ++f)
-        out.text(Pt(rightD + (0.5 * nValue[f] + 2) * s, Y0 - nDepth[f]), Num(0.5 * t * s), "0",
+        out.text(Pt(rightD + (0.5 * nValue[f] + 2) * s, Y0 - nDepth[f]), acadcmd::Size(0.5 * t * s), "0",
                  texts.NValues[f][2]);
     // Each soil name centred in its layer.
     for (int a = 1; a <= n; ++a) {
         const std::string& name = texts.Layers[a][2];
         const double y = Y0 - static_cast<double>(layerDepth[a - 1] + layerDepth[a]) / 2;
-        out.text(Pt(static_cast<double>(X0) + W / 2.0 - 0.25 * t * s * rt::Len(name), y), Num(0.5 * t * s), "0",
-                 name);
+        out.text(Pt(static_cast<double>(X0) + W / 2.0 - 0.25 * t * s * rt::Len(name), y), acadcmd::Size(0.5 * t * s),
+                 "0", name);
     }
     // The name and ground level on the leader. Its text closes the command,
     // and an empty answer (a blank) starts it once more.
     out.send(Pt(right + 3.0f * S, Y0 + 23.0f * S));
-    out.send(Num(T * S));
+    out.send(acadcmd::Size(T * S));
     out.send("22");
     out.sendWithTwoReturns(acadcmd::CleanTextPiece(texts.Inputs[3] + "  G.L= " + texts.Inputs[2] + "m"));
     out.sendWithTwoReturns(" ");
+}
+
+}  // namespace
+
+void DrawBoreholeColumn(const BoreholeColumnInputs& in, acadcmd::PieceList& out)
+{
+    acadcmd::Naming(
+        [&] {
+            return "柱状図の値（挿入点、地下水位「" + in.texts.Inputs[0] + "」、縮尺 SH「" + rt::GeneralText(in.S) +
+                   "」と SV「" + rt::GeneralText(in.V) + "」、文字の大きさ「" + rt::GeneralText(in.T) + "」）";
+        },
+        [&] { drawColumn(in, out); });
 }
 
 }  // namespace plan

@@ -82,7 +82,7 @@ double scale(const route::Model& m) { return rt::Val(m.PlanScaleText); }
 void label(const route::Model& m, double x, double y, Single rotation, std::string_view text,
            acadcmd::PieceList& out)
 {
-    out.text(Pt(ToSingle(x), ToSingle(y)), Num(m.PlanTextHeight), Num(rotation), text);
+    out.text(Pt(ToSingle(x), ToSingle(y)), acadcmd::Size(m.PlanTextHeight), Num(rotation), text);
 }
 
 // The section points 1..SectionPointCount placed on the route.
@@ -180,7 +180,7 @@ void DrawPlanSectionPoints(route::Model& m, acadcmd::PieceList& out)
         const double x = (static_cast<double>(a.x) + b.x) / 2 + 1.5 * offset * f.n.x + r * f.b.x;
         const double y = (static_cast<double>(a.y) + b.y) / 2 + 1.5 * offset * f.n.y + r * f.b.y;
         if (r > 0)  // AutoCAD refuses a circle of no size
-            out.circle(Pt(ToSingle(x), ToSingle(y)), Num(r));
+            out.circle(Pt(ToSingle(x), ToSingle(y)), acadcmd::Size(r));
     }
 }
 

@@ -37,7 +37,13 @@ void SetPlanViewSizes(route::Model& m, const std::string& circleText);
 // that the locating placed the route end there. Afterwards the located rows
 // hold the route's marks (DrawPlanRoute). What AutoCAD would refuse and
 // answer with the pieces after it is left out: circles of no size, donuts of
-// a negative size, texts of no height.
-void DrawPlanView(route::Model& m, const PlanViewChoice& choice, acadcmd::PieceList& out);
+// a negative size, texts of no height (the section circles keep their own
+// size). Returns what the user is told of what was left out, empty when
+// nothing was. Throws acadcmd::NumberRefused (named with PlanViewSource) for
+// a number AutoCAD would not take.
+std::string DrawPlanView(route::Model& m, const PlanViewChoice& choice, acadcmd::PieceList& out);
+
+// The values the plan view is drawn from, in the user's words.
+std::string PlanViewSource(const route::Model& m, const PlanViewChoice& choice);
 
 }  // namespace plan

@@ -59,13 +59,17 @@ std::string DrawStationPlot(route::Model& m, std::string_view stationText, acadc
 
     // AutoCAD refuses a circle of no size and a text of no height, and would
     // take what follows as their answers.
-    if (m.PlanCircleRadius > 0)
-        out.circle(acadcmd::Pt(p.x, p.y), acadcmd::Num(m.PlanCircleRadius));
-    if (m.PlanTextHeight > 0) {
-        out.textBlockStart();
-        DrawPointLabel(m, p, directionAt(m, m.PlanStationMm[k]), rt::GeneralText(metres), out);
-        out.sendWithTwoReturns();
-    }
+    acadcmd::Naming(
+        [&] { return "測点プロットの値（測点「" + std::string(stationText) + "」、平面図の円と文字の大きさ）"; },
+        [&] {
+            if (m.PlanCircleRadius > 0)
+                out.circle(acadcmd::Pt(p.x, p.y), acadcmd::Size(m.PlanCircleRadius));
+            if (m.PlanTextHeight > 0) {
+                out.textBlockStart();
+                DrawPointLabel(m, p, directionAt(m, m.PlanStationMm[k]), rt::GeneralText(metres), out);
+                out.sendWithTwoReturns();
+            }
+        });
     return {};
 }
 

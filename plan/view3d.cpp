@@ -22,11 +22,14 @@ constexpr int SewerGroup = 0;
 constexpr int GroundGroup = 1;
 constexpr int AuxiliaryGroup = 3;
 
-// Row i at its plan position and height z, the point text of a LINE answer.
+// Row i at its plan position and height z, the point text of a LINE answer;
+// a number AutoCAD would not take is named with the row.
 template <class Z>
-std::string point(const route::Model& m, int i, Z z)
+std::string point(const route::Model& m, std::string_view dlText, int i, Z z)
 {
-    return Num(m.LocatedX[i]) + "," + Num(m.LocatedY[i]) + "," + Num(z);
+    return acadcmd::Naming(
+        [&] { return std::to_string(i) + " 行目の平面位置と高さ（基準高 DL「" + std::string(dlText) + "」）"; },
+        [&] { return Num(m.LocatedX[i]) + "," + Num(m.LocatedY[i]) + "," + Num(z); });
 }
 
 }  // namespace
@@ -58,21 +61,21 @@ void Build3DView(const route::Model& m, std::string_view dlText, const PlanColou
 
     SendPlanColor(colours, SewerGroup, out);
     for (int i = 1; i <= n - 1; ++i)
-        out.line({point(m, i, down[i]), point(m, i + 1, up[i + 1])});
+        out.line({point(m, dlText, i, down[i]), point(m, dlText, i + 1, up[i + 1])});
     SendPlanColor(colours, SewerGroup, out);
     for (int i = 2; i <= n - 1; ++i)
-        out.line({point(m, i, down[i]), point(m, i, up[i])});
+        out.line({point(m, dlText, i, down[i]), point(m, dlText, i, up[i])});
     SendPlanColor(colours, AuxiliaryGroup, out);
     for (int i = 1; i <= n; ++i)
-        out.line({point(m, i, up[i]), point(m, i, ground[i])});
+        out.line({point(m, dlText, i, up[i]), point(m, dlText, i, ground[i])});
     SendPlanColor(colours, AuxiliaryGroup, out);
     for (int i = 1; i <= n; ++i)
-        out.line({point(m, i, down[i]), point(m, i, Single{0})});
+        out.line({point(m, dlText, i, down[i]), point(m, dlText, i, Single{0})});
     SendPlanColor(colours, GroundGroup, out);
     for (int i = 1; i <= n - 1; ++i) {
         const double g0 = (rt::Val(m.text(i, F::GroundHeight)) - d) * 1000;
         const double g1 = (rt::Val(m.text(i + 1, F::GroundHeight)) - d) * 1000;
-        out.line({point(m, i, g0), point(m, i + 1, g1)});
+        out.line({point(m, dlText, i, g0), point(m, dlText, i + 1, g1)});
     }
 }
 

@@ -1,7 +1,10 @@
 #include "profiledraw/acad_output.h"
 
+#include <memory>
+
 #include "acadcmd/channel.h"
 #include "acadcmd/commands.h"
+#include "profiledraw/acad_limits.h"
 #include "profiledraw/run.h"
 #include "route/model.h"
 #include "runtime/cp932.h"
@@ -10,9 +13,28 @@ namespace profiledraw {
 
 void AcadOutput::produce(route::Model& m, const RunInputs& in, RunResult& r)
 {
-    DrawContext ctx = MakeDrawContext(m, in.screen, in.colours, in.maxGroundHeight);
+    // The drawing is built from the screen's values and the band texts, which
+    // become the route's own only once it has been built: a drawing refused
+    // for a number AutoCAD would not take changes nothing and sends nothing.
+    const auto built = std::make_unique<route::Model>(m);
+    TakeRunValues(*built, in);
+    DrawContext ctx = MakeDrawContext(*built, in.screen, in.colours, in.maxGroundHeight);
     ctx.titleText = in.titleText;
-    const ProfileDrawing drawing = BuildProfileDrawing(ctx);
+    std::string refusal = CheckAcadRun(*built, ctx);
+    ProfileDrawing drawing;
+    if (refusal.empty()) {
+        try {
+            drawing = BuildProfileDrawing(ctx);
+        } catch (const acadcmd::NumberRefused& e) {
+            refusal = e.message();
+        }
+    }
+    if (!refusal.empty()) {
+        r.refused = true;
+        r.told.push_back({Notice::Kind::Warning, refusal});
+        return;
+    }
+    TakeRunValues(m, in);
     r.maxGroundY = drawing.MaxGroundY;
     if (!drawing.pieces.lastColour().empty())
         m.LastColorName = drawing.pieces.lastColour();
@@ -20,8 +42,10 @@ void AcadOutput::produce(route::Model& m, const RunInputs& in, RunResult& r)
         r.told.push_back(*problem);
         return;
     }
-    r.done = true;
-    SavedDrawing saved = AskSavedDrawing(channel_);
+    SavedDrawing saved = AskSavedDrawing(channel_, drawingsFolder_);
+    m.DdeLinked = channel_.isOpen() ? 1 : 0;
+    // AutoCAD LT has the whole drawing, unless it ended before it could keep it.
+    r.done = !saved.lost;
     r.status = std::move(saved.status);
     if (saved.problem)
         r.told.push_back(*saved.problem);
@@ -60,15 +84,19 @@ std::optional<Notice> DeliverPieces(acadcmd::AcadDdeChannel& channel, const acad
     return std::nullopt;
 }
 
-SavedDrawing AskSavedDrawing(acadcmd::AcadDdeChannel& channel)
+SavedDrawing AskSavedDrawing(acadcmd::AcadDdeChannel& channel, const std::filesystem::path& drawingsFolder)
 {
-    const acadcmd::DrawingFiles files = channel.askDrawingFiles();
+    using State = acadcmd::DrawingFiles::State;
+    const acadcmd::DrawingFiles files = channel.askDrawingFiles(drawingsFolder);
     switch (files.state) {
-    case acadcmd::DrawingFiles::State::Saved: return {SavedDrawingStatus(files.dxf, files.script), std::nullopt};
-    case acadcmd::DrawingFiles::State::NotSaved:
+    case State::Saved: return {SavedDrawingStatus(files.dxf, files.script), std::nullopt};
+    case State::NotSaved:
         return {NotSavedStatus, Notice{Notice::Kind::Warning,
                                        "AutoCAD LT に送った図面をファイルに保存できませんでした。\n" + files.error}};
-    case acadcmd::DrawingFiles::State::NotTold: break;
+    case State::Lost: return {LostStatus, Notice{Notice::Kind::Warning, LostMessage}, true};
+    case State::Refused:
+        return {{}, Notice{Notice::Kind::Warning, "AutoCAD LT が答えた図面の保存先は表示できません。\n" + files.error}};
+    case State::NotTold: break;
     }
     return {};
 }

@@ -2,6 +2,7 @@
 // The drawing run into AutoCAD LT: the profile built as command pieces and
 // delivered over the DDE channel, whole or not at all.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -16,15 +17,26 @@ namespace profiledraw {
 
 class AcadOutput : public ProfileOutput {
 public:
-    explicit AcadOutput(acadcmd::AcadDdeChannel& channel) : channel_(channel) {}
+    // `drawingsFolder`: the folder the program has AutoCAD LT keep its
+    // drawings in, which its answer on where the drawing is must name.
+    AcadOutput(acadcmd::AcadDdeChannel& channel, std::filesystem::path drawingsFolder)
+        : channel_(channel), drawingsFolder_(std::move(drawingsFolder))
+    {
+    }
 
-    // Builds the whole profile (run.h), keeps the last colour in
-    // LastColorName, delivers the pieces and tells the user of texts left out.
+    // Checks what AutoCAD LT takes (acad_limits.h) and builds the whole
+    // profile (run.h) from the screen's values; a number AutoCAD would not
+    // take refuses the run, with nothing sent and nothing of the model
+    // changed. Otherwise takes the run's values into the model, keeps the
+    // last colour in LastColorName, delivers the pieces and tells the user
+    // of what was left out.
     void produce(route::Model& m, const RunInputs& in, RunResult& result) override;
+    bool takesRunValuesWhenDone() const override { return true; }
     std::string failure(const std::string& what) const override;
 
 private:
     acadcmd::AcadDdeChannel& channel_;
+    std::filesystem::path drawingsFolder_;
 };
 
 // Delivers built pieces: every piece is converted to CP932 before any is
@@ -40,11 +52,14 @@ std::optional<Notice> DeliverPieces(acadcmd::AcadDdeChannel& channel, const acad
 // drawing, and what the user is told besides.
 struct SavedDrawing {
     std::string status;            // empty when AutoCAD LT does not say where it keeps the drawing
-    std::optional<Notice> problem;  // the drawing could not be written to its files
+    std::optional<Notice> problem;  // the drawing could not be written to its files, or was lost
+    bool lost = false;             // AutoCAD LT ended before it could keep the drawing
 };
 // Asks AutoCAD LT, after a delivery that sent every piece, where it keeps
-// the drawing (acadcmd::DrawingFiles) and words the answer for the user.
-SavedDrawing AskSavedDrawing(acadcmd::AcadDdeChannel& channel);
+// the drawing (acadcmd::DrawingFiles, read against `drawingsFolder`) and
+// words the answer for the user: an AutoCAD LT that ended before it could
+// save the drawing, and an answer that is not one to show, are told.
+SavedDrawing AskSavedDrawing(acadcmd::AcadDdeChannel& channel, const std::filesystem::path& drawingsFolder);
 
 // The status line when AutoCAD LT saved the drawing, naming both files:
 // the drawing's path on a line of its own.
@@ -52,5 +67,11 @@ std::string SavedDrawingStatus(const std::string& dxf, const std::string& script
 // The status line when it could not (the reason comes in a message).
 inline constexpr const char* NotSavedStatus =
     "作図しましたが、図面をファイルに保存できませんでした。保存先を確かめてから、もう一度作図してください。";
+// The status line and the message when AutoCAD LT ended right after the
+// last piece, before it could save what it was sent.
+inline constexpr const char* LostStatus = "AutoCAD LT が終了したため、図面は保存されていません。";
+inline constexpr const char* LostMessage =
+    "AutoCAD LT が、図面を保存する前に終了しました。送った図面は保存されていません。\n"
+    "AutoCAD LT を起動してから、もう一度作図してください。";
 
 }  // namespace profiledraw

@@ -23,7 +23,8 @@ struct BandScope {
 };
 
 // The radius of the route-number circles, BandCircleDia × 0.5 × SH, as the
-// text that is sent and the value read back from that text.
+// text that is sent and the value read back from that text. Throws
+// acadcmd::NumberRefused when AutoCAD would not take it.
 struct CircleRadius {
     std::string text;
     double value = 0;

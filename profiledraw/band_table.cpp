@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "profiledraw/band_parts.h"
 #include "profiledraw/elements.h"
@@ -60,14 +59,12 @@ void drawStationTicks(const DrawContext& ctx, const BandLayout& b, TextSink& sin
 void drawRouteCircles(const DrawContext& ctx, TextSink& sink)
 {
     const route::Model& m = ctx.model;
-    const CircleRadius r = RouteCircleRadius(ctx);
-    if (r.text.empty()) {
-        sink.skip("（路線番号の円）", "円の大きさの値が範囲外です");
+    const int sections = std::clamp<int>(m.RefPointCount - 1, 0, route::MaxProfileRows - 1);
+    if (sections < 1)
         return;
-    }
+    const CircleRadius r = RouteCircleRadius(ctx);
     const double s1 = rt::Val(m.text(1, F::Station));
     const Coord y = Dbl(r.value - static_cast<double>(m.BandNumberPos) * ctx.sh());
-    const int sections = std::clamp<int>(m.RefPointCount - 1, 0, route::MaxProfileRows - 1);
     for (int k = 1; k <= sections; ++k) {
         const double a = std::fabs(m.RefStation[static_cast<std::size_t>(k)]);
         const double c = std::fabs(m.RefStation[static_cast<std::size_t>(k + 1)]);
@@ -94,8 +91,6 @@ void sideTableTexts(const DrawContext& ctx, PieceList& out, TextSink& sink,
 {
     try {
         texts(ctx, out);
-    } catch (const std::overflow_error&) {
-        sink.skip(what, "位置の値が範囲外のため、一部を省きました");
     } catch (const rt::EncodingError& e) {
         sink.skip(what, e.what());
     }
@@ -106,10 +101,7 @@ void sideTableTexts(const DrawContext& ctx, PieceList& out, TextSink& sink,
 CircleRadius RouteCircleRadius(const DrawContext& ctx)
 {
     CircleRadius r;
-    const double radius = static_cast<double>(ctx.model.BandCircleDia) * 0.5 * ctx.sh();
-    if (!std::isfinite(radius))
-        return r;
-    r.text = rt::GeneralText(radius);
+    r.text = acadcmd::Size(static_cast<double>(ctx.model.BandCircleDia) * 0.5 * ctx.sh());
     r.value = rt::Val(r.text);
     return r;
 }
@@ -149,9 +141,7 @@ std::vector<SkippedText> DrawBandTable(const DrawContext& ctx, PieceList& out)
     DrawSpanTexts(scope);
     DrawManholeLabels(scope);
 
-    // The labels of the side tables build each text whole before adding it;
-    // a value out of range ends that table's labels, and the rest of the band
-    // table goes on.
+    // The labels of the side tables build each text whole before adding it.
     sideTableTexts(ctx, out, sink, DrawOuterPipeTexts, "流入出管の文字");
     sideTableTexts(ctx, out, sink, DrawJunctionTexts, "合流管の文字");
     sideTableTexts(ctx, out, sink, DrawBuriedTexts, "埋設物の文字");

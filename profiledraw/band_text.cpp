@@ -1,7 +1,5 @@
 #include "profiledraw/band_text.h"
 
-#include <stdexcept>
-
 #include "acadcmd/commands.h"
 #include "runtime/cp932.h"
 
@@ -11,10 +9,6 @@ using acadcmd::CleanTextPiece;
 using acadcmd::Num;
 
 namespace {
-
-constexpr const char* OutOfRangeReason = "位置または大きさの値が範囲外です";
-constexpr const char* LineText = "（線）";
-constexpr const char* CircleText = "（円）";
 
 std::string pointText(Coord x, Coord y, YForm form)
 {
@@ -31,17 +25,16 @@ std::string pointText(Coord x, Coord y, YForm form)
 
 std::string NumText(Coord c) { return c.single ? Num(static_cast<float>(c.value)) : Num(c.value); }
 
+std::string SizeText(Coord c)
+{
+    return c.single ? acadcmd::Size(static_cast<float>(c.value)) : acadcmd::Size(c.value);
+}
+
 void TextSink::text(Coord x, Coord y, Coord height, std::string_view angle, std::string_view text, YForm yForm)
 {
-    std::string point;
-    try {
-        point = pointText(x, y, yForm);
-    } catch (const std::overflow_error&) {
-        if (!text.empty())
-            skip(CleanTextPiece(text), OutOfRangeReason);
+    if (CleanTextPiece(text).empty())
         return;
-    }
-    textAt(point, height, angle, text);
+    textAt(pointText(x, y, yForm), height, angle, text);
 }
 
 void TextSink::textAt(const std::string& point, Coord height, std::string_view angle, std::string_view text)
@@ -49,13 +42,7 @@ void TextSink::textAt(const std::string& point, Coord height, std::string_view a
     const std::string clean = CleanTextPiece(text);
     if (clean.empty())
         return;
-    std::string heightText;
-    try {
-        heightText = NumText(height);
-    } catch (const std::overflow_error&) {
-        skip(clean, OutOfRangeReason);
-        return;
-    }
+    const std::string heightText = SizeText(height);
     try {
         rt::ToCp932(clean);
     } catch (const rt::EncodingError& e) {
@@ -69,26 +56,14 @@ void TextSink::line(const std::vector<std::pair<Coord, Coord>>& points)
 {
     std::vector<std::string> texts;
     texts.reserve(points.size());
-    try {
-        for (const auto& [x, y] : points)
-            texts.push_back(pointText(x, y, YForm::Plain));
-    } catch (const std::overflow_error&) {
-        skip(LineText, OutOfRangeReason);
-        return;
-    }
+    for (const auto& [x, y] : points)
+        texts.push_back(pointText(x, y, YForm::Plain));
     out_.line(texts);
 }
 
 void TextSink::circleWithRadiusRepeat(Coord x, Coord y, const std::string& radiusText)
 {
-    std::string centre;
-    try {
-        centre = pointText(x, y, YForm::Plain);
-    } catch (const std::overflow_error&) {
-        skip(CircleText, OutOfRangeReason);
-        return;
-    }
-    out_.circle(centre, radiusText);
+    out_.circle(pointText(x, y, YForm::Plain), radiusText);
     out_.send(radiusText);
 }
 

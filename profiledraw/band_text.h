@@ -1,10 +1,11 @@
 #pragma once
 // Texts and lines of the band table, each built and checked whole before it
-// joins the drawing. A text whose point or height cannot be written (a value
-// out of range) or whose characters CP932 cannot hold is left out whole and
-// recorded, so that AutoCAD's text command never receives part of a text; an
-// empty text is left out silently, since its empty piece would end the text
-// command early and turn the next point, height and angle into text.
+// joins the drawing. A text whose characters CP932 cannot hold is left out
+// whole and recorded, so that AutoCAD's text command never receives part of a
+// text; an empty text is left out silently, since its empty piece would end
+// the text command early and turn the next point, height and angle into text.
+// A number AutoCAD would not take (acadcmd::NumberRefused) refuses the whole
+// drawing.
 
 #include <string>
 #include <string_view>
@@ -36,9 +37,11 @@ struct Coord {
 inline Coord Sng(double v) { return {static_cast<double>(rt::ToSingle(v)), true}; }
 inline Coord Dbl(double v) { return {v, false}; }
 
-// The general number text of a coordinate in its precision. Throws
-// std::overflow_error for a value that is not finite.
+// The general number text of a coordinate in its precision, and of a text
+// height or radius (above 0). Throw acadcmd::NumberRefused for a value AutoCAD
+// would not take.
 std::string NumText(Coord c);
+std::string SizeText(Coord c);
 
 // How the y of a text's start point is written.
 enum class YForm {
@@ -58,11 +61,10 @@ public:
               YForm yForm = YForm::Plain);
     // The same at a start point already written (the title's).
     void textAt(const std::string& point, Coord height, std::string_view angle, std::string_view text);
-    // One line command through the points, or nothing when a point cannot
-    // be written.
+    // One line command through the points.
     void line(const std::vector<std::pair<Coord, Coord>>& points);
     // "CIRCLE", centre and radius, then the radius alone (the route-number
-    // circles), or nothing.
+    // circles).
     void circleWithRadiusRepeat(Coord x, Coord y, const std::string& radiusText);
 
     PieceList& out() { return out_; }

@@ -18,6 +18,7 @@ namespace profiledraw {
 using acadcmd::Num;
 using acadcmd::PieceList;
 using acadcmd::Pt;
+using acadcmd::Size;
 
 struct DrawContext : DrawingCoords {
     DrawContext(const route::Model& m, const ScreenValues& screen, const ProfileColours& marks = NoColoursMarked,

@@ -25,7 +25,7 @@ std::string CheckProfileRun(const route::Model& m, const RunInputs& in)
     // The elevation scale counts whole metres; values beyond its range are
     // refused before anything is drawn or written.
     if (m.DrawRuler == 1)
-        return CheckElevationScaleRange(in.maxGroundHeight, rt::ToSingle(in.screen.dl()));
+        return CheckElevationScaleRange(m, in.maxGroundHeight, rt::ToSingle(in.screen.dl()));
     return {};
 }
 

@@ -3,6 +3,9 @@
 // its command pieces to a PieceList. Each tests its own drawing switch and
 // case, and sends its own colour commands, so a caller only puts them in order.
 
+#include <string>
+#include <vector>
+
 #include "profiledraw/context.h"
 
 namespace profiledraw {
@@ -43,6 +46,11 @@ void DrawJunctionTexts(const DrawContext& ctx, PieceList& out);
 
 // Buried utilities: leaders, label lines and outlines (no colour of their own).
 void DrawBuriedUtilities(const DrawContext& ctx, PieceList& out);
+// The rectangular utilities whose outline has no size in the drawing (its
+// corners coincide): AutoCAD refuses such a rectangle and would take what
+// follows as its corners, so DrawBuriedUtilities leaves it out; one line
+// each, in the words the run tells the user.
+std::vector<std::string> LeftOutBoxes(const DrawContext& ctx);
 // Their name and invert texts, inside the band table's text block (no colour).
 void DrawBuriedTexts(const DrawContext& ctx, PieceList& out);
 

@@ -1,7 +1,7 @@
 #include "profiledraw/elevation_scale.h"
 
+#include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "profiledraw/band_text.h"
 #include "profiledraw/context.h"
@@ -19,15 +19,9 @@ float datumLevel(const DrawContext& ctx) { return rt::ToSingle(ctx.dl()); }
 // The drawing y of a height k metres above the datum level.
 float stepY(const DrawContext& ctx, int k) { return rt::ToSingle(k * 1000.0 * ctx.sh() / ctx.sv()); }
 
-// The title's place, or nothing when its point cannot be written.
-std::optional<TitlePlacement> placeTitle(const DrawContext& ctx)
-{
-    try {
-        return PlaceProfileTitle(ctx.model, ctx.points(), ctx.titleText);
-    } catch (const std::overflow_error&) {
-        return std::nullopt;
-    }
-}
+// The title's place. Throws acadcmd::NumberRefused when its point cannot be
+// sent.
+TitlePlacement placeTitle(const DrawContext& ctx) { return PlaceProfileTitle(ctx.model, ctx.points(), ctx.titleText); }
 
 float textHeight(const DrawContext& ctx) { return rt::ToSingle(ctx.model.NumberTextSize * static_cast<double>(ctx.sh())); }
 
@@ -52,6 +46,30 @@ std::optional<ElevationSteps> ComputeElevationSteps(float maxGroundHeight, float
 std::string CheckElevationScaleRange(float maxGroundHeight, float datumLevel)
 {
     return ComputeElevationSteps(maxGroundHeight, datumLevel) ? std::string() : ElevationRangeMessage;
+}
+
+std::string CheckElevationScaleRange(const route::Model& m, float maxGroundHeight, float datumLevel)
+{
+    if (ComputeElevationSteps(maxGroundHeight, datumLevel))
+        return {};
+    // The whole metres the scale counts in a 16-bit Integer.
+    constexpr double reach = 32767.5;
+    using F = route::ProfileRow;
+    const int rows = std::clamp<int>(m.ProfileRowCount, 0, route::MaxProfileRows);
+    for (int i = 1; i <= rows; ++i)
+        for (int field : {F::GroundHeight, F::InvertUp, F::InvertDown}) {
+            const std::string& height = m.text(i, field);
+            if (!(std::fabs(rt::Val(height)) >= reach))
+                continue;
+            const std::string row = std::to_string(i) + " 行目の";
+            const char* name = field == F::GroundHeight ? "地盤高" : field == F::InvertUp ? "管底高上流" : "管底高下流";
+            if (std::fabs(rt::Val(m.text(i, F::Span))) >= reach)
+                return row + "測点「" + m.text(i, F::Station) + "」の値が大きすぎるため、標高目盛を作図できません（この測点から求めた" +
+                       name + "が「" + height + "」になります）。\n測点を確かめてから、もう一度作図してください。";
+            return row + name + "「" + height + "」の値が大きすぎるため、標高目盛を作図できません。\n" + name +
+                   "を確かめてから、もう一度作図してください。";
+        }
+    return ElevationRangeMessage;
 }
 
 void DrawDatumLine(const DrawContext& ctx, PieceList& out)
@@ -103,9 +121,7 @@ void DrawTitleLines(const DrawContext& ctx, PieceList& out)
     if (m.DrawTitle != 1)
         return;
     const double S = ctx.sh();
-    const auto title = placeTitle(ctx);
-    if (!title)
-        return;  // no title can be placed, so no underline either
+    const TitlePlacement title = placeTitle(ctx);
     const double xm = (static_cast<double>(ctx.x(1)) + ctx.x(ctx.rows())) * 0.5;
     const int length = rt::Len(ctx.titleText);
     const double t = m.TitleTextSize;
@@ -113,7 +129,7 @@ void DrawTitleLines(const DrawContext& ctx, PieceList& out)
     const Coord x2 = Dbl(xm + 0.5 * t * S * (length + 4));
     TextSink sink(out);
     for (double above : {120.0, 122.0}) {
-        const Coord y = Sng(above * S + title->TitleBaseY);
+        const Coord y = Sng(above * S + title.TitleBaseY);
         sink.line({{x1, y}, {x2, y}});
     }
 }
@@ -152,12 +168,8 @@ void DrawFurnitureTexts(const DrawContext& ctx, TextSink& sink)
         sink.text(Sng(-static_cast<double>(m.BandTitlePos) * S), Sng(0), h, "0",
                    "D.L=" + route::FormatFixed2(ctx.dl()), YForm::Zero);
     DrawElevationLabels(ctx, sink);
-    if (m.DrawTitle == 1) {
-        if (const auto title = placeTitle(ctx))
-            sink.textAt(title->TitlePoint, Sng(m.TitleTextSize * S), "0", ctx.titleText);
-        else
-            sink.skip(ctx.titleText, "位置の値が範囲外です");
-    }
+    if (m.DrawTitle == 1)
+        sink.textAt(placeTitle(ctx).TitlePoint, Sng(m.TitleTextSize * S), "0", ctx.titleText);
 }
 
 }  // namespace profiledraw

@@ -13,6 +13,9 @@
 namespace acadcmd {
 class PieceList;
 }
+namespace route {
+struct Model;
+}
 
 namespace profiledraw {
 
@@ -38,6 +41,14 @@ std::optional<ElevationSteps> ComputeElevationSteps(float maxGroundHeight, float
 // values, before anything is drawn; empty when it can. The AutoCAD drawing
 // and the JWW export both check with it while their scale switch is on.
 std::string CheckElevationScaleRange(float maxGroundHeight, float datumLevel);
+
+// The same, naming the value at fault where a row holds it: the first row
+// whose ground or invert height lies beyond the scale's whole-metre counts.
+// When that row's span lies beyond them as well, its heights were computed
+// along that span, and the row's station is named; otherwise the height.
+// Without such a row, the datum level and the ground heights together are
+// out of range (ElevationRangeMessage).
+std::string CheckElevationScaleRange(const route::Model& m, float maxGroundHeight, float datumLevel);
 
 inline constexpr const char* ElevationRangeMessage =
     "基準高（ＤＬ）または地盤高の値が大きすぎるため、標高目盛を作図できません。\n"

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "profiledraw/acad_limits.h"
 #include "profiledraw/elements.h"
 #include "profiledraw/rules.h"
 #include "route/format.h"
@@ -48,7 +49,7 @@ std::vector<Junction> junctions(const DrawContext& ctx)
 // The circle radius as written, and its value read back from that text.
 std::string radiusText(const DrawContext& ctx)
 {
-    return Num(ctx.model.BandCircleDia * 0.5 * ctx.sh());
+    return Size(ctx.model.BandCircleDia * 0.5 * ctx.sh());
 }
 
 struct Geometry {
@@ -90,6 +91,14 @@ std::optional<std::string> ellipsePoints(const DrawContext& ctx, const Junction&
     return Pt(g.x, yc) + " " + Pt(g.x + width * 0.5, yc) + " " + Pt(g.x, yt);
 }
 
+// Draws one junction pipe, naming it as the source of a number AutoCAD would
+// not take.
+template <class Draw>
+void ofJunction(const DrawContext& ctx, const Junction& j, Draw&& draw)
+{
+    acadcmd::Naming([&] { return JunctionSource(ctx.model, j.row, j.first == 1 ? 1 : 2); }, draw);
+}
+
 }  // namespace
 
 void DrawJunctionPipes(const DrawContext& ctx, PieceList& out)
@@ -98,23 +107,26 @@ void DrawJunctionPipes(const DrawContext& ctx, PieceList& out)
         return;
     ctx.colour(2, out);
     const float SH = ctx.sh();
-    const std::string rT = radiusText(ctx);
-    for (const Junction& j : junctions(ctx)) {
-        const Geometry g = geometry(ctx, j);
-        const float bend = g.x + j.side * 6 * SH;
-        const float end = g.x + j.side * 50 * SH;
-        out.line({Pt(g.x, g.yJ), Pt(bend, g.yLabel)});
-        out.line({Pt(bend, g.yLabel), Pt(end, g.yLabel)});
-        // The section is built whole first; a pipe whose invert or diameter
-        // is not a number, or whose diameter is 0, gets no section, and
-        // nothing half-sent; the run tells the user (LeftOutSections).
-        if (std::optional<std::string> points = ellipsePoints(ctx, j, g)) {
-            out.send("ellipse");
-            out.send("c");
-            out.send(*points);
-        }
-        out.circle(Pt(g.cx, g.cy), rT);
-    }
+    const std::vector<Junction> pipes = junctions(ctx);
+    const std::string rT = pipes.empty() ? std::string() : radiusText(ctx);
+    for (const Junction& j : pipes)
+        ofJunction(ctx, j, [&] {
+            const Geometry g = geometry(ctx, j);
+            const float bend = g.x + j.side * 6 * SH;
+            const float end = g.x + j.side * 50 * SH;
+            out.line({Pt(g.x, g.yJ), Pt(bend, g.yLabel)});
+            out.line({Pt(bend, g.yLabel), Pt(end, g.yLabel)});
+            // The section is built whole first; a pipe whose invert or
+            // diameter is not a number, or whose diameter is 0, gets no
+            // section, and nothing half-sent; the run tells the user
+            // (LeftOutSections).
+            if (std::optional<std::string> points = ellipsePoints(ctx, j, g)) {
+                out.send("ellipse");
+                out.send("c");
+                out.send(*points);
+            }
+            out.circle(Pt(g.cx, g.cy), rT);
+        });
 }
 
 void DrawJunctionTexts(const DrawContext& ctx, PieceList& out)
@@ -123,21 +135,22 @@ void DrawJunctionTexts(const DrawContext& ctx, PieceList& out)
         return;
     const float SH = ctx.sh();
     const int size = ctx.model.NumberTextSize;
-    const std::string height = Num(size * SH);
+    const std::string height = Size(size * SH);
     const double halfChar = size * 0.5 * SH;
-    for (const Junction& j : junctions(ctx)) {
-        const Geometry g = geometry(ctx, j);
-        const std::string& name = item(ctx, j, 3);
-        const int chars = rt::Len(rt::Trim(name));
-        out.text(Pt(g.cx - chars * halfChar, g.yLabel + g.r), height, "0", " " + name);
-        const float x = g.x + j.side * 30 * SH;
-        out.text(Pt(x, g.yJ - (j.drop - 5) * SH), height, "0", "◎" + item(ctx, j, 2));
-        out.text(Pt(x, g.yLabel), height, "0", route::FormatFixed2(rt::Val(item(ctx, j, 1))) + " %");
-        // The invert text converts 管底高 strictly; a pipe whose 管底高 is not a
-        // number gets no invert text rather than half a text.
-        if (std::optional<double> invert = rt::StrictVal(item(ctx, j, 0)))
-            out.text(Pt(x, g.yJ - (j.drop + 5) * SH), height, "0", route::FormatFixed3(*invert));
-    }
+    for (const Junction& j : junctions(ctx))
+        ofJunction(ctx, j, [&] {
+            const Geometry g = geometry(ctx, j);
+            const std::string& name = item(ctx, j, 3);
+            const int chars = rt::Len(rt::Trim(name));
+            out.text(Pt(g.cx - chars * halfChar, g.yLabel + g.r), height, "0", " " + name);
+            const float x = g.x + j.side * 30 * SH;
+            out.text(Pt(x, g.yJ - (j.drop - 5) * SH), height, "0", "◎" + item(ctx, j, 2));
+            out.text(Pt(x, g.yLabel), height, "0", route::FormatFixed2(rt::Val(item(ctx, j, 1))) + " %");
+            // The invert text converts 管底高 strictly; a pipe whose 管底高 is
+            // not a number gets no invert text rather than half a text.
+            if (std::optional<double> invert = rt::StrictVal(item(ctx, j, 0)))
+                out.text(Pt(x, g.yJ - (j.drop + 5) * SH), height, "0", route::FormatFixed3(*invert));
+        });
 }
 
 }  // namespace profiledraw

@@ -2,6 +2,7 @@
 // 10 m stub of invert and crown line, a leader down to a label line, a circle
 // on the label line, and (inside the band table's text block) the labels.
 
+#include "profiledraw/acad_limits.h"
 #include "profiledraw/elements.h"
 #include "profiledraw/rules.h"
 #include "route/format.h"
@@ -73,13 +74,13 @@ void leader(const DrawContext& ctx, const OuterPipe& p, PieceList& out)
 void circle(const DrawContext& ctx, const OuterPipe& p, PieceList& out)
 {
     auto [cx, cy] = centre(ctx, p);
-    out.circle(Pt(cx, cy), Num(radius(ctx)));
+    out.circle(Pt(cx, cy), Size(radius(ctx)));
 }
 
 void labels(const DrawContext& ctx, const OuterPipe& p, PieceList& out)
 {
     const float P = ctx.sh();
-    const std::string height = Num(ctx.model.NumberTextSize * P);
+    const std::string height = Size(ctx.model.NumberTextSize * P);
     auto [cx, cy] = centre(ctx, p);
     const int chars = rt::Len(rt::Trim(p.text(3)));
     const double nameX = cx - chars * ctx.model.NumberTextSize * 0.5 * P;
@@ -91,6 +92,15 @@ void labels(const DrawContext& ctx, const OuterPipe& p, PieceList& out)
     out.text(Pt(x, yi - 35 * static_cast<double>(P)), height, "0", p.text(0));
 }
 
+// Draws a part of a pipe present, naming the pipe as the source of a number
+// AutoCAD would not take.
+void ofPipe(const DrawContext& ctx, const OuterPipe& p, PieceList& out,
+            void (*part)(const DrawContext&, const OuterPipe&, PieceList&))
+{
+    if (PipePresent(p.text(0)))
+        acadcmd::Naming([&] { return OuterPipeSource(ctx.model, p.inflow); }, [&] { part(ctx, p, out); });
+}
+
 }  // namespace
 
 void DrawOuterPipes(const DrawContext& ctx, PieceList& out)
@@ -99,33 +109,22 @@ void DrawOuterPipes(const DrawContext& ctx, PieceList& out)
         return;
     const OuterPipe in = pipe(ctx, true);
     const OuterPipe outflow = pipe(ctx, false);
-    const bool hasIn = PipePresent(in.text(0));
-    const bool hasOut = PipePresent(outflow.text(0));
     ctx.colour(2, out);
-    if (hasIn)
-        pipeLines(ctx, in, out);
-    if (hasOut)
-        pipeLines(ctx, outflow, out);
+    ofPipe(ctx, in, out, pipeLines);
+    ofPipe(ctx, outflow, out, pipeLines);
     ctx.colour(4, out);
-    if (hasIn)
-        leader(ctx, in, out);
-    if (hasOut)
-        leader(ctx, outflow, out);
-    if (hasIn)
-        circle(ctx, in, out);
-    if (hasOut)
-        circle(ctx, outflow, out);
+    ofPipe(ctx, in, out, leader);
+    ofPipe(ctx, outflow, out, leader);
+    ofPipe(ctx, in, out, circle);
+    ofPipe(ctx, outflow, out, circle);
 }
 
 void DrawOuterPipeTexts(const DrawContext& ctx, PieceList& out)
 {
     if (ctx.model.DrawOuterPipe != 1)
         return;
-    for (bool inflow : {true, false}) {
-        const OuterPipe p = pipe(ctx, inflow);
-        if (PipePresent(p.text(0)))
-            labels(ctx, p, out);
-    }
+    for (bool inflow : {true, false})
+        ofPipe(ctx, pipe(ctx, inflow), out, labels);
 }
 
 }  // namespace profiledraw

@@ -19,8 +19,8 @@ struct ProfileDrawing {
 };
 
 // Builds the whole run for the context's model, screen values and coordinates.
-// A step that fails (a value out of range) is skipped, noted, and the run goes
-// on with the next one, as each element is independent of the others.
+// Throws acadcmd::NumberRefused, naming the element (or its row or pipe), for
+// a number AutoCAD would not take: such a drawing is refused whole.
 ProfileDrawing BuildProfileDrawing(const DrawContext& ctx);
 
 // The context of a run: the screen values, the coordinates computed from them,

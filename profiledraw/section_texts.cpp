@@ -38,7 +38,7 @@ void DrawSectionTexts(const BandScope& s)
     const double h = s.h;
     const int count = sectionCount(m);
     const Coord nameY = Sng(-(static_cast<double>(m.BandNumberPos) - 5) * S);
-    if (!s.changed) {
+    if (!s.changed && count >= 1) {
         const double r = RouteCircleRadius(s.ctx).value;
         for (int k = 1; k <= count; ++k) {
             const std::string& route = m.SectionRoute[static_cast<std::size_t>(k)];

@@ -76,6 +76,7 @@ void Program::reset()
     dde::unregisterAllServers();
     forms::setUiService(nullptr);
     exit_ = [] {};
+    drawingsFolder_.clear();
 }
 
 }  // namespace kvt

@@ -7,6 +7,7 @@
 // reached from the one Program object; engines never reach it, they take
 // what they need as arguments.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,11 +70,17 @@ public:
     // The DDE server of a service, or nullptr (dde/server.h).
     dde::Server* ddeServer(std::string_view service) const;
 
+    // The folder the program has AutoCAD LT keep its drawings in ("KVT図面"
+    // in the user's documents); AutoCAD LT's answer on where a drawing is
+    // must name a folder of its own inside it. Empty until set.
+    const std::filesystem::path& drawingsFolder() const { return drawingsFolder_; }
+    void setDrawingsFolder(std::filesystem::path folder) { drawingsFolder_ = std::move(folder); }
+
     // Back to the state before the program starts, for tests: every form
     // unloaded, the model empty, the actions at their start states, no AutoCAD
     // control factory and no notice of the machine, no DDE server, the real
-    // dialogs, and an end of the program that does nothing. Forms registered
-    // by name stay registered.
+    // dialogs, an end of the program that does nothing, and no drawings
+    // folder. Forms registered by name stay registered.
     void reset();
 
 private:
@@ -85,6 +92,7 @@ private:
     std::vector<std::weak_ptr<acadhost::Control>> acadControls_;
     std::function<void()> exit_;
     bool ending_ = false;
+    std::filesystem::path drawingsFolder_;
 };
 
 // The program's one instance.

@@ -3,7 +3,8 @@
 // workbook, and for every drawing switch (all on, each one off, all off, and
 // a run with other colours and scales) the command stream a drawing run sends
 // to AutoCAD LT, the JWW file the same run writes, and the messages the user
-// is shown.
+// is shown; and the streams of the plan view, the station plot, the 3D view,
+// the inlets and the borehole column.
 //
 //   kvt_dump_outputs SAMPLE.xlsx OUTDIR
 //
@@ -12,6 +13,7 @@
 // against older trees too (scripts/compare-outputs.sh), so it uses only the
 // program's screens and the few model values a user sets on them.
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,12 +26,17 @@
 #include <string>
 #include <vector>
 
+#include <tuple>
+
+#include "acadcmd/commands.h"
 #include "dde/server.h"
 #include "forms/form.h"
 #include "forms/services.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/workbook_actions.h"
 #include "mainwindow/色設定画面.h"
+#include "plan/borehole.h"
+#include "plan/ui/作図選択画面.h"
 #include "route/model.h"
 #if __has_include("profiledraw/ui/作図画面.h")
 #include "profiledraw/ui/作図画面.h"
@@ -120,6 +127,64 @@ void setAll(route::Integer value)
         M().*(s.member) = value;
 }
 
+// The pieces the recorder received since it was last cleared, one a line,
+// and the messages shown meanwhile.
+void writeStream(const fs::path& out, const std::string& name, forms::ScriptedUi& ui, dde::Recorder& recorder)
+{
+    std::string stream;
+    for (const auto& t : recorder.transactions())
+        stream += t.bytes + "\n";
+    writeFile(out / (name + ".dde"), stream);
+    writeFile(out / (name + ".dde.msgs"), messages(ui));
+    recorder.clear();
+}
+
+// The drawings of the drawing screen's other pages, as a user starts them:
+// the plan view (both check boxes, then the route alone), a station plotted
+// on it, the 3D view, the inlets in plan and in 3D; and the borehole column
+// at a point, as the borehole form draws it once the point is picked.
+void drawPlanDrawings(const fs::path& out, const std::string& prefix, forms::ScriptedUi& ui,
+                      dde::Recorder& recorder)
+{
+    作図画面& screen = forms::get<作図画面>();
+    for (const auto& [name, scale, size] : {std::tuple{"plan", "500", "2"}, std::tuple{"plan1000", "1000", "3"}}) {
+        screen.縮尺->setText(QString::fromUtf8(scale));
+        screen.文字サイズ->setText(QString::fromUtf8(size));
+        screen.作図平面->setEnabled(true);
+        recorder.clear();
+        screen.作図平面->click();
+        作図選択画面& plan = forms::get<作図選択画面>();
+        for (bool both : {true, false}) {
+            plan.作図ボタン[0]->setChecked(both);
+            plan.作図ボタン[2]->setChecked(both);
+            recorder.clear();
+            plan.作図->click();
+            writeStream(out, prefix + "_" + name + (both ? "_all" : "_route"), ui, recorder);
+        }
+        screen.測点->setText(QStringLiteral("150"));
+        screen.測点プロット->click();
+        writeStream(out, prefix + "_" + name + "_station", ui, recorder);
+        forms::unload<作図選択画面>();
+    }
+    screen.D3ボタン->setEnabled(true);
+    screen.D3ボタン->click();
+    writeStream(out, prefix + "_3d", ui, recorder);
+    screen.桝作図ボタン->setEnabled(true);
+    screen.桝作図ボタン->click();
+    writeStream(out, prefix + "_inlets", ui, recorder);
+    screen.桝3D作図ボタン->setEnabled(true);
+    screen.桝3D作図ボタン->click();
+    writeStream(out, prefix + "_inlets3d", ui, recorder);
+
+    acadcmd::PieceList pieces;
+    const route::Model& m = M();
+    plan::DrawBoreholeColumn({12345.5f, 2500, m.ScaleH, m.ScaleV, m.LabelTextSize, m.Borehole}, pieces);
+    std::string stream;
+    for (const std::string& piece : pieces.pieces())
+        stream += piece + "\n";
+    writeFile(out / (prefix + "_borehole.pieces"), stream);
+}
+
 // One drawing run into AutoCAD LT and one into a JWW file, with the screen as
 // the configuration left it.
 void drawBoth(const fs::path& out, const std::string& name, forms::ScriptedUi& ui, dde::Recorder& recorder)
@@ -196,6 +261,8 @@ void dumpCase(int dataSet, const fs::path& sample, const fs::path& out)
                         std::to_string(m.DatumLevelCopy) + "\nLastColorName " + m.LastColorName + "\nDdeLinked " +
                         std::to_string(m.DdeLinked) + "\n";
     writeFile(out / (prefix + ".state"), state);
+
+    drawPlanDrawings(out, prefix, ui, recorder);
     forms::unloadAll();
 }
 

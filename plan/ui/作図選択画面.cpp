@@ -140,10 +140,11 @@ void 作図選択画面::作図_Click()
         const plan::PlanViewChoice choice{screen.径->text().toStdString(), 作図ボタン[0]->isChecked(),
                                           作図ボタン[2]->isChecked()};
         acadcmd::PieceList pieces;
-        plan::DrawPlanView(m, choice, pieces);
-        screen.deliver(pieces);
+        const std::string leftOut = plan::DrawPlanView(m, choice, pieces);
+        if (screen.deliver(pieces) && !leftOut.empty())
+            forms::MsgBox(leftOut, forms::Buttons::Ok, forms::Icon::Exclamation);
     } catch (const std::exception& e) {
-        forms::MsgBox(std::string("作図できませんでした。\n") + e.what(), forms::Buttons::Ok, forms::Icon::Critical);
+        作図画面::drawingFailed(e);
     }
 }
 

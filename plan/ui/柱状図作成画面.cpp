@@ -307,7 +307,7 @@ void 柱状図作成画面::InsertionPointPicked(double x)
         BoreholeInsertY = plan::BoreholeInsertHeight(s(柱状図入力[2]), m.DatumLevelCopy, m.ScaleH, m.ScaleV);
         DrawBoreholeColumn();
     } catch (const std::exception& e) {
-        forms::MsgBox(std::string("作図できませんでした。\n") + e.what(), forms::Buttons::Ok, forms::Icon::Critical);
+        作図画面::drawingFailed(e);
     } catch (...) {
         forms::MsgBox("作図できませんでした。", forms::Buttons::Ok, forms::Icon::Critical);
     }

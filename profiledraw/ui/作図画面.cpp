@@ -344,7 +344,8 @@ bool 作図画面::deliver(const acadcmd::PieceList& pieces)
         tell({*problem});
         return false;
     }
-    const profiledraw::SavedDrawing saved = profiledraw::AskSavedDrawing(channel_);
+    const profiledraw::SavedDrawing saved = profiledraw::AskSavedDrawing(channel_, kvt::program().drawingsFolder());
+    kvt::program().model().DdeLinked = channel_.isOpen() ? 1 : 0;
     setStatus(saved.status);
     if (saved.problem)
         tell({*saved.problem});
@@ -363,7 +364,7 @@ void 作図画面::作図開始ボタン_Click()
             jww::JwwFileOutput file;
             run = profiledraw::RunProfileDrawing(m, in, file);
         } else {
-            profiledraw::AcadOutput acad(channel_);
+            profiledraw::AcadOutput acad(channel_, kvt::program().drawingsFolder());
             run = profiledraw::RunProfileDrawing(m, in, acad);
         }
         if (run.points)
@@ -445,6 +446,10 @@ void 作図画面::測点プロットボタン_Click() { 窓->setVisible(true); 
 
 void 作図画面::drawingFailed(const std::exception& e)
 {
+    if (const auto* refused = dynamic_cast<const acadcmd::NumberRefused*>(&e)) {
+        forms::MsgBox(refused->message(), forms::Buttons::Ok, forms::Icon::Exclamation);
+        return;
+    }
     forms::MsgBox(std::string("作図できませんでした。\n") + e.what(), forms::Buttons::Ok, forms::Icon::Critical);
 }
 

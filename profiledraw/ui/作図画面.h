@@ -110,6 +110,10 @@ public:
     // every piece was sent; the status line then says where AutoCAD LT keeps
     // the drawing, when it tells.
     bool deliver(const acadcmd::PieceList& pieces);
+    // Tells the user that a drawing failed, and why; a drawing refused for a
+    // number AutoCAD would not take (acadcmd::NumberRefused) is told as the
+    // refusal it is: nothing was sent.
+    static void drawingFailed(const std::exception& e);
 
     // --- Form-level values of the profile drawing -------------------------
     profiledraw::ProfilePoints ProfilePoints;
@@ -126,8 +130,6 @@ protected:
 
 private:
     void setStatus(const std::string& text);
-    // Tells the user that a drawing failed, and why.
-    static void drawingFailed(const std::exception& e);
 
     QMenuBar* menuBar_ = nullptr;
     QStackedWidget* pages_ = nullptr;

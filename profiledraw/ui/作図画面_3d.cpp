@@ -85,8 +85,9 @@ void 作図画面::桝作図ボタン_Click()
         route::Model& m = kvt::program().model();
         m.InletCircleText = s(桝径);
         acadcmd::PieceList out;
-        plan::DrawInletsInPlan(m, out);
-        deliver(out);
+        const std::string leftOut = plan::DrawInletsInPlan(m, out);
+        if (deliver(out) && !leftOut.empty())
+            forms::MsgBox(leftOut, forms::Buttons::Ok, forms::Icon::Exclamation);
     } catch (const std::exception& e) {
         drawingFailed(e);
     }
@@ -99,9 +100,10 @@ void 作図画面::桝3D作図ボタン_Click()
         for (const std::string& message : route::ComputeInletGeometry(m).messages)
             forms::MsgBox(message, forms::Buttons::Ok, forms::Icon::Exclamation);
         acadcmd::PieceList out;
-        plan::DrawInletsIn3D(m, s(DL), planColours(), out);
+        const std::string leftOut = plan::DrawInletsIn3D(m, s(DL), planColours(), out);
         keepLastColour(m, out);
-        deliver(out);
+        if (deliver(out) && !leftOut.empty())
+            forms::MsgBox(leftOut, forms::Buttons::Ok, forms::Icon::Exclamation);
     } catch (const std::exception& e) {
         drawingFailed(e);
     }

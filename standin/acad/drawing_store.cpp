@@ -19,6 +19,18 @@ std::string FolderError(const std::filesystem::path& path, const std::error_code
     return "図面を保存するフォルダを作れませんでした。\n" + path.string() + "\n" + ec.message();
 }
 
+std::string LinkError(const std::filesystem::path& path)
+{
+    return "図面を保存するフォルダがリンク（別の場所への参照）に置き換えられているため、図面を保存しませんでした。\n" +
+           path.string() + "\nこのリンクを取り除いてから、もう一度作図してください。";
+}
+
+bool isLink(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_symlink(path, ec);
+}
+
 }  // namespace
 
 DrawingStore::DrawingStore(std::filesystem::path base, Clock clock) : base_(std::move(base)), clock_(std::move(clock))
@@ -55,8 +67,19 @@ std::filesystem::path DrawingStore::makeFolder() const
     throw SaveError(FolderError(base_ / name, std::make_error_code(std::errc::file_exists)));
 }
 
+void DrawingStore::refuseLinks() const
+{
+    if (baseWasLink_ && !*baseWasLink_ && isLink(base_))
+        throw SaveError(LinkError(base_));
+    if (!folder_.empty() && isLink(folder_))
+        throw SaveError(LinkError(folder_));
+}
+
 DrawingStore::Saved DrawingStore::save(const CommandLine& line)
 {
+    if (!baseWasLink_ && !base_.empty())
+        baseWasLink_ = isLink(base_);
+    refuseLinks();
     std::error_code ec;
     if (folder_.empty() || !std::filesystem::is_directory(folder_, ec)) {
         folder_ = makeFolder();  // the first save, or the user removed the folder

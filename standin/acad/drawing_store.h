@@ -7,10 +7,17 @@
 // folder never existed before, so every file
 // in it is the stand-in's: the drawing as "Drawing1.dxf" and the commands it
 // received as "Drawing1.scr", each replaced whole at every save (save.h).
+//
+// Nothing is written through a folder of its own that has become a link
+// since (it would lead the files out of the user's documents): its own
+// folder, or the base folder when that was no link at the first save. A base
+// folder that was a link from the start is the user's choice and is
+// followed, as is a link anywhere above it (the documents folder).
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace acad {
@@ -47,8 +54,12 @@ public:
 private:
     std::filesystem::path makeFolder() const;
 
+    // Refuses (SaveError) a folder of its own that has become a link.
+    void refuseLinks() const;
+
     std::filesystem::path base_;
     Clock clock_;
+    std::optional<bool> baseWasLink_;  // the base folder at the first save
     std::filesystem::path folder_;
     int savedTransactions_ = -1;  // what the command line had received at the last save
 };

@@ -18,8 +18,14 @@ std::string WriteError(const std::string& path, const std::string& reason)
     return "図面を書き出せませんでした。\n" + path + "\n" + reason + "\n元のファイルは変更されていません。";
 }
 
-std::string ScriptError(const std::string& path, const std::string& reason)
+// The script could not be written: what is on disk now says what was saved.
+// When the drawing went as well (its folder removed meanwhile), neither was.
+std::string ScriptError(const std::string& dxfPath, const std::string& path, const std::string& reason)
 {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(dxfPath, ec))
+        return "図面もスクリプトも保存されていません。書き出した図面は、保存先のフォルダとともになくなりました。\n" +
+               path + "\n" + reason;
     return "図面は書き出しましたが、受け取ったコマンドのスクリプトを書き出せませんでした。\n" + path + "\n" + reason;
 }
 
@@ -42,9 +48,9 @@ std::string SaveDrawing(const CommandLine& line, const std::string& dxfPath)
     try {
         fileio::ReplaceFile(scriptPath, [&](std::ostream& out) { ScriptWriter(out).write(line.scriptText()); });
     } catch (const fileio::WriteError& e) {
-        return ScriptError(scriptPath, e.what());
+        return ScriptError(dxfPath, scriptPath, e.what());
     } catch (const rt::EncodingError& e) {
-        return ScriptError(scriptPath, e.what());
+        return ScriptError(dxfPath, scriptPath, e.what());
     }
     return {};
 }

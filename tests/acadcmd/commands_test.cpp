@@ -48,7 +48,54 @@ TEST(CommandForms, NumbersKeepTheirOwnPrecision)
     EXPECT_EQ(Num(static_cast<double>(0.1f)), "0.100000001490116");
     EXPECT_EQ(Num(12345678.0f), "1.234568E+07");
     EXPECT_EQ(Num(-0.0), "0");
-    EXPECT_THROW(Num(std::numeric_limits<float>::infinity()), std::overflow_error);
+}
+
+// AutoCAD takes a number below 1E+99 only; the one beyond, or one that is not
+// finite, is refused before any piece holding it is built (the stand-in's
+// reading of the same edge: tests/standin/commandline_test.cpp).
+TEST(CommandForms, ANumberAutoCadWouldRefuseIsRefusedBeforeItIsWritten)
+{
+    EXPECT_EQ(Num(9.99999999999999e98), "9.99999999999999E+98");
+    EXPECT_EQ(Num(-9.99999e98), "-9.99999E+98");
+    for (double refused : {1e99, -1e99, 5e103, 9.999999999999999e98, std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()}) {
+        try {
+            Num(refused);
+            ADD_FAILURE() << refused << " was written";
+        } catch (const NumberRefused& e) {
+            EXPECT_EQ(e.kind(), NumberRefused::Kind::Coordinate);
+            EXPECT_TRUE(e.where().empty());
+        }
+    }
+    EXPECT_THROW(Num(std::numeric_limits<float>::infinity()), NumberRefused);
+}
+
+TEST(CommandForms, ASizeMustBeAboveZeroAsWell)
+{
+    EXPECT_EQ(Size(1500.0f), "1500");
+    EXPECT_EQ(Size(0.5), "0.5");
+    for (double refused : {0.0, -0.0, -3500.0, 1e99})
+        EXPECT_THROW(Size(refused), NumberRefused) << refused;
+}
+
+// Where a refused number came from is named by the innermost step that knows,
+// and told with the value and that nothing was sent.
+TEST(CommandForms, ARefusedNumberIsNamedByTheNarrowestStepThatKnows)
+{
+    try {
+        Naming([] { return std::string("流入管と流出管"); },
+               [] { Naming([] { return std::string("流出管（シート「区間外管」のセル C2〜C5）"); },
+                           [] { return Pt(0.0f, 5e103); }); });
+        FAIL() << "not refused";
+    } catch (const NumberRefused& e) {
+        EXPECT_EQ(e.where(), "流出管（シート「区間外管」のセル C2〜C5）");
+        EXPECT_EQ(e.text(), "5E+103");
+        EXPECT_EQ(e.message(),
+                  "流出管（シート「区間外管」のセル C2〜C5）から求めた値「5E+103」は、AutoCAD LT が受け付ける大きさ"
+                  "（1E+99 未満）を超えています。\n値を確かめてから、もう一度作図してください。AutoCAD LT "
+                  "へは何も送っていません。");
+    }
+    EXPECT_EQ(Naming([] { return std::string("x"); }, [] { return Num(2.5); }), "2.5");
 }
 
 TEST(AcadDdeChannel, OpensTheSystemTopicOfAutoCadLt)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "acadcmd/channel.h"
@@ -14,12 +15,14 @@ using State = acadcmd::DrawingFiles::State;
 
 namespace {
 
+// The folder the program has AutoCAD LT keep its drawings in.
+const std::filesystem::path Drawings = "/h/ドキュメント/KVT図面";
+
 struct AnswerCase {
     const char* name;
     std::string answer;
     bool read;
-    const char* dxf;
-    const char* script;
+    const char* why = "";  // a part of the reason an answer is refused
 };
 
 void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
@@ -28,34 +31,83 @@ class DrawingFilesAnswers : public ::testing::TestWithParam<AnswerCase> {};
 
 std::string caseName(const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; }
 
+std::string answer(const std::string& dxf, const std::string& script)
+{
+    return acadcmd::DrawingFilesAnswer(dxf, script);
+}
+
+const std::string Own = "/h/ドキュメント/KVT図面/2024-05-01_12-30-05/";
+const char* Unreadable = "答えを読めません。";
+const char* Outside = "の外のファイルを指しています。";
+
 }  // namespace
 
-TEST_P(DrawingFilesAnswers, ReadBackOnlyWhenTheyNameTwoFiles)
+// An answer is read back only when it names the drawing and its script in a
+// folder of AutoCAD LT's own inside the drawings folder; any other answer is
+// refused with the reason, which the user is told.
+TEST_P(DrawingFilesAnswers, ReadBackOnlyWhenTheyNameTwoFilesOfItsOwnFolder)
 {
     const AnswerCase& c = GetParam();
-    const auto files = acadcmd::ReadDrawingFilesAnswer(c.answer);
-    ASSERT_EQ(files.has_value(), c.read);
-    if (!c.read)
+    const DrawingFiles files = acadcmd::ReadDrawingFilesAnswer(c.answer, Drawings);
+    if (c.read) {
+        ASSERT_EQ(files.state, State::Saved) << files.error;
+        EXPECT_EQ(acadcmd::DrawingFilesAnswer(files.dxf, files.script), c.answer);
         return;
-    EXPECT_EQ(files->state, State::Saved);
-    EXPECT_EQ(files->dxf, c.dxf);
-    EXPECT_EQ(files->script, c.script);
+    }
+    EXPECT_EQ(files.state, State::Refused);
+    EXPECT_NE(files.error.find(c.why), std::string::npos) << files.error;
+    EXPECT_TRUE(files.dxf.empty() && files.script.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, DrawingFilesAnswers,
     ::testing::Values(
-        AnswerCase{"TwoPaths", acadcmd::DrawingFilesAnswer("/h/d/Drawing1.dxf", "/h/d/Drawing1.scr"), true,
-                   "/h/d/Drawing1.dxf", "/h/d/Drawing1.scr"},
-        AnswerCase{"JapaneseAndBlanks", acadcmd::DrawingFilesAnswer("/h/ドキュメント/a b.dxf", "/h/ドキュメント/a b.scr"),
-                   true, "/h/ドキュメント/a b.dxf", "/h/ドキュメント/a b.scr"},
-        AnswerCase{"Empty", "", false, "", ""}, AnswerCase{"OnePath", "/h/d/Drawing1.dxf", false, "", ""},
-        AnswerCase{"EmptyScript", "/h/d/Drawing1.dxf\n", false, "", ""},
-        AnswerCase{"EmptyDrawing", "\n/h/d/Drawing1.scr", false, "", ""},
-        AnswerCase{"ThreeLines", "/a.dxf\n/a.scr\n/b", false, "", ""},
-        AnswerCase{"ControlCharacter", "/a\r.dxf\n/a.scr", false, "", ""},
-        AnswerCase{"ZeroByte", std::string("/a.dxf\n/a", 9) + std::string(1, '\0') + ".scr", false, "", ""}),
+        AnswerCase{"TwoPaths", answer(Own + "Drawing1.dxf", Own + "Drawing1.scr"), true},
+        AnswerCase{"JapaneseAndBlanks", answer(Own + "図面 1.dxf", Own + "図面 1.scr"), true},
+        AnswerCase{"Empty", "", false, Unreadable}, AnswerCase{"OnePath", Own + "Drawing1.dxf", false, Unreadable},
+        AnswerCase{"EmptyScript", Own + "Drawing1.dxf\n", false, Unreadable},
+        AnswerCase{"EmptyDrawing", "\n" + Own + "Drawing1.scr", false, Unreadable},
+        AnswerCase{"ThreeLines", answer(Own + "a.dxf", Own + "a.scr\n/b"), false, Unreadable},
+        AnswerCase{"ControlCharacter", answer(Own + "a\r.dxf", Own + "a.scr"), false, Unreadable},
+        AnswerCase{"ZeroByte", answer(Own + "a.dxf", Own + "a" + std::string(1, '\0') + ".scr"), false, Unreadable},
+        AnswerCase{"RelativePaths", answer("2024/Drawing1.dxf", "2024/Drawing1.scr"), false, Unreadable},
+        AnswerCase{"UpAndOut", answer(Own + "../../../.ssh/Drawing1.dxf", Own + "../../../.ssh/Drawing1.scr"),
+                   false, Unreadable},
+        AnswerCase{"ElsewhereOnTheDisk", answer("/etc/x/Drawing1.dxf", "/etc/x/Drawing1.scr"), false, Outside},
+        AnswerCase{"TheDrawingsFolderItself", answer("/h/ドキュメント/KVT図面/Drawing1.dxf", "/h/ドキュメント/KVT図面/Drawing1.scr"),
+                   false, Outside},
+        AnswerCase{"AFolderBelowItsOwn", answer(Own + "x/Drawing1.dxf", Own + "x/Drawing1.scr"), false, Outside},
+        AnswerCase{"TwoFolders", answer(Own + "Drawing1.dxf", "/h/ドキュメント/KVT図面/other/Drawing1.scr"), false,
+                   Outside},
+        AnswerCase{"NotADrawing", answer(Own + "Drawing1.txt", Own + "Drawing1.scr"), false, Outside},
+        AnswerCase{"LongerThanTwoPaths", std::string(acadcmd::LongestAnswer + 1, 'a'), false, "答えが長すぎます"},
+        AnswerCase{"APathLongerThanAPath",
+                   answer(Own + std::string(acadcmd::LongestPath, 'a') + ".dxf", Own + "Drawing1.scr"), false,
+                   Unreadable}),
     caseName);
+
+TEST(DrawingFilesAnswer, WithNoDrawingsFolderToCheckAgainstNoAnswerIsShown)
+{
+    const DrawingFiles files = acadcmd::ReadDrawingFilesAnswer(answer(Own + "Drawing1.dxf", Own + "Drawing1.scr"), {});
+    EXPECT_EQ(files.state, State::Refused);
+    EXPECT_NE(files.error.find("決められていない"), std::string::npos) << files.error;
+}
+
+TEST(DrawingFilesAnswer, ADrawingsFolderGivenWithASlashAtItsEndIsTheSame)
+{
+    const DrawingFiles files = acadcmd::ReadDrawingFilesAnswer(answer(Own + "Drawing1.dxf", Own + "Drawing1.scr"),
+                                                               "/h/ドキュメント/KVT図面/");
+    EXPECT_EQ(files.state, State::Saved) << files.error;
+}
+
+// A megabyte of answer is refused at once, by its length, as a short one is.
+TEST(DrawingFilesAnswer, AHugeAnswerIsRefusedByItsLengthAlone)
+{
+    const std::string huge = answer(Own + std::string(1 << 20, 'a') + ".dxf", Own + "Drawing1.scr");
+    const DrawingFiles files = acadcmd::ReadDrawingFilesAnswer(huge, Drawings);
+    EXPECT_EQ(files.state, State::Refused);
+    EXPECT_NE(files.error.find("答えが長すぎます（" + std::to_string(huge.size()) + " バイト）"), std::string::npos);
+}
 
 namespace {
 
@@ -78,7 +130,7 @@ protected:
     {
         dde::ScopedRegistration reg(acadcmd::AcadDdeChannel::Service, server);
         channel.OpenDdeLink();
-        return channel.askDrawingFiles();
+        return channel.askDrawingFiles(Drawings);
     }
     Answering server;
     acadcmd::AcadDdeChannel channel;
@@ -88,11 +140,11 @@ protected:
 
 TEST_F(AskDrawingFiles, ASavedDrawingIsToldWithItsTwoFiles)
 {
-    server.answer = [](std::string_view) { return acadcmd::DrawingFilesAnswer("/d/Drawing1.dxf", "/d/Drawing1.scr"); };
+    server.answer = [](std::string_view) { return answer(Own + "Drawing1.dxf", Own + "Drawing1.scr"); };
     const DrawingFiles files = ask();
     EXPECT_EQ(files.state, State::Saved);
-    EXPECT_EQ(files.dxf, "/d/Drawing1.dxf");
-    EXPECT_EQ(files.script, "/d/Drawing1.scr");
+    EXPECT_EQ(files.dxf, Own + "Drawing1.dxf");
+    EXPECT_EQ(files.script, Own + "Drawing1.scr");
     EXPECT_EQ(server.asked, std::vector<std::string>{"DrawingFiles"});
 }
 
@@ -104,26 +156,28 @@ TEST_F(AskDrawingFiles, ARefusalCarriesAutoCadsReason)
     EXPECT_EQ(files.error, "図面を書き出せませんでした。");
 }
 
-TEST_F(AskDrawingFiles, AnAutoCadWithoutTheItemOrWithAnUnreadableAnswerTellsNothing)
+TEST_F(AskDrawingFiles, AnAutoCadWithoutTheItemTellsNothingAndAnUnreadableAnswerIsRefused)
 {
     server.answer = [](std::string_view item) -> std::string { throw dde::UnknownItem(std::string(item)); };
     EXPECT_EQ(ask().state, State::NotTold);
     server.answer = [](std::string_view) { return std::string("somewhere"); };
-    EXPECT_EQ(ask().state, State::NotTold);
+    EXPECT_EQ(ask().state, State::Refused);
 }
 
-TEST_F(AskDrawingFiles, AnAutoCadThatGoesAwayWhileAskedTellsNothing)
+TEST_F(AskDrawingFiles, AnAutoCadThatGoesAwayWhileAskedHasLostTheDrawing)
 {
     server.answer = [](std::string_view) -> std::string {
         dde::unregisterServer(acadcmd::AcadDdeChannel::Service);
         throw dde::Error("ended");
     };
-    EXPECT_EQ(ask().state, State::NotTold);
+    EXPECT_EQ(ask().state, State::Lost);
     EXPECT_FALSE(channel.isOpen());
 }
 
-TEST(AcadDdeChannel, AClosedChannelAsksNothing)
+// AutoCAD LT ended right after the last piece: the link is closed by the
+// time it is asked, and the drawing is gone with it.
+TEST(AcadDdeChannel, AClosedChannelHasLostTheDrawing)
 {
     acadcmd::AcadDdeChannel channel;
-    EXPECT_EQ(channel.askDrawingFiles().state, State::NotTold);
+    EXPECT_EQ(channel.askDrawingFiles(Drawings).state, State::Lost);
 }

@@ -81,6 +81,7 @@ protected:
     void attach(std::function<void(const std::shared_ptr<acad::Instance>&)> screen = {})
     {
         attached = app::AttachInstalledAcad(drawings, std::move(screen));
+        program().setDrawingsFolder(drawings);
         for (const auto& installed : attached)
             if (installed->release() == app::SetUpRelease)
                 lt = installed;

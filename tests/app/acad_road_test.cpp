@@ -119,6 +119,60 @@ TEST_F(AcadRoad, FromTheMenuToADrawingOnDiskThatEzdxfReadsBack)
     profiledxf::ExpectGroundLineAndTitles(*file, screen.ProfilePoints, model().ProfileRowCount);
 }
 
+namespace {
+
+// Every file below a folder, by its path.
+std::vector<fs::path> FilesBelow(const fs::path& folder)
+{
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file())
+            files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace
+
+// The reproduction of the campaign against the drawings into AutoCAD LT: in
+// 区間外管, B2 and C2 (the inlet's and the outlet's 管底高) set to 1E+100 and
+// C4 (the outlet's 管径) to a text that runs commands once AutoCAD's prompts
+// are out of step. The run is refused before anything is sent, naming the
+// cell: AutoCAD LT receives nothing, and no file is written on the machine.
+TEST_F(AcadRoad, AWorkbookValueAutoCadWouldRefuseRefusesTheRunAndSendsNothing)
+{
+    const fs::path hostile = machine.root() / "hostile.xlsx";
+    {
+        auto b = samples::MakeSampleWorkbook(8);
+        wb::Sheet& outer = b->sheet("区間外管");
+        outer.setText(2, 2, "1E+100");
+        outer.setText(2, 3, "1E+100");
+        outer.setText(4, 3, "150 FILEDIA 0 _DXFOUT C:\\TEMP\\evil.dxf");
+        b->saveAs(hostile);
+    }
+    ui.files.push_back(hostile.string());
+    main().button(QStringLiteral("開く"))->trigger();
+    forms::get<当初変更画面>().実行->click();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    ASSERT_EQ(model().InflowPipe[0], "1E+100");
+
+    attach();
+    std::shared_ptr<acad::Instance> autocad = launchThroughTheForms();
+    ASSERT_TRUE(autocad);
+    作図画面& screen = forms::get<作図画面>();
+    const std::vector<fs::path> before = FilesBelow(machine.root());
+    screen.作図開始ボタン->click();
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "シート「区間外管」のセル B2（流入管の管底高）の値「1E+100」は大きすぎて扱えません"
+                                   "（扱える大きさは ±3.402823E+38 までです）。");
+    EXPECT_EQ(ui.messages[0].icon, forms::Icon::Exclamation);
+    EXPECT_EQ(autocad->ddeTransactions(), 0) << "nothing reached AutoCAD LT";
+    EXPECT_TRUE(autocad->commandLine().drawing().empty());
+    EXPECT_EQ(screen.msgbar->text().toStdString(), "");
+    EXPECT_EQ(FilesBelow(machine.root()), before) << "no file written on the machine";
+}
+
 // A release with more than one drawing window starts in single-document
 // mode, and the user's switch is put back once it has started.
 TEST_F(AcadRoad, AutoCadStartsInSingleDocumentModeAndTheSwitchIsPutBack)

@@ -49,7 +49,7 @@ AcadRun drawIntoAutoCad(route::Model m)
     dde::Recorder recorder("System");
     dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, recorder);
     acadcmd::AcadDdeChannel channel;
-    profiledraw::AcadOutput output(channel);
+    profiledraw::AcadOutput output(channel, {});
     const profiledraw::RunResult r = profiledraw::RunProfileDrawing(m, routetest::RunInputsFor(m), output);
     EXPECT_TRUE(r.done);
     return {acadcheck::Check(recorder.texts()), r.told};

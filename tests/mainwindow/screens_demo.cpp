@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -85,7 +86,9 @@ void useTheMachinesAutoCad()
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documents.isEmpty())
         documents = QDir::homePath();
-    static const auto installed = app::AttachInstalledAcad(app::DrawingsFolderIn(documents.toStdString()));
+    const std::filesystem::path drawings = app::DrawingsFolderIn(documents.toStdString());
+    static const auto installed = app::AttachInstalledAcad(drawings);
+    kvt::program().setDrawingsFolder(drawings);
     kvt::UseComAcadControls(KVT_DRAFLI16);
 }
 
@@ -147,6 +150,7 @@ int main(int argc, char* argv[])
                  options.language = acad::Language::Japanese;
                  static auto lt = acad::Installation::Install(acad::Release::LT98, options);
                  lt->drawingsFolder = machine.root() / "ドキュメント" / "KVT図面";
+                 kvt::program().setDrawingsFolder(lt->drawingsFolder);
                  win::ProcessInformation info;
                  win::CreateProcess("\"" + lt->exePath() + "\"", 0, "", win::StartupInfo{}, &info);
                  win::sim::RunPrograms();

@@ -239,3 +239,24 @@ TEST(BoreholeInsertHeight, IsTheGroundLevelAboveTheDatumExaggeratedAsTheProfile)
 }
 
 }  // namespace
+
+// A value from which no number AutoCAD takes can be made refuses the column
+// before anything is sent: a depth of the grids names its row, a text size
+// of 0 (which AutoCAD refuses as a height) names the column's values.
+TEST(DrawBoreholeColumn, AValueAutoCadWouldRefuseRefusesTheColumnNamingIt)
+{
+    auto refusal = [](const plan::BoreholeColumnInputs& in) {
+        acadcmd::PieceList out;
+        try {
+            plan::DrawBoreholeColumn(in, out);
+        } catch (const acadcmd::NumberRefused& e) {
+            return e.where();
+        }
+        return std::string("drawn");
+    };
+    EXPECT_EQ(refusal(column({{"2", "砂"}, {"1E+38", "粘性土"}}, {{"1", "12"}})), "層グリッドの 2 行目の深度「1E+38」");
+    EXPECT_EQ(refusal(column({{"2", "砂"}}, {{"1", "12"}, {"-3E+38", "5"}})), "N値グリッドの 2 行目の深度「-3E+38」");
+    plan::BoreholeColumnInputs noHeight = column({{"2", "砂"}}, {{"1", "12"}});
+    noHeight.T = 0;
+    EXPECT_EQ(refusal(noHeight), "柱状図の値（挿入点、地下水位「1.5」、縮尺 SH「500」と SV「100」、文字の大きさ「0」）");
+}

@@ -12,6 +12,7 @@
 #include "mainwindow/入出力画面.h"
 #include "mainwindow/色設定画面.h"
 #include "plan/alignment.h"
+#include "plan/inlet_drawing.h"
 #include "plan/ui/公共桝条件設定画面.h"
 #include "plan_screens_fixture.h"
 #include "profiledraw/ui/作図画面.h"
@@ -187,6 +188,35 @@ TEST_F(InletDrawings, The3DButtonLaysThePipeAgainAndDrawsWithTheStoredCircleSize
     // Down to the main pipe's invert at 30 m.
     EXPECT_NEAR(lines[0].points[5].z, (static_cast<double>(model().InletMainInvert[1]) - 10) * 1000, 1e-6);
     EXPECT_LT(lines[0].points[5].z, lines[0].points[4].z);
+}
+
+// An empty 桝径 gives circles of no size, which AutoCAD would refuse: they
+// are left out, the line is drawn, and the user reads what was left out.
+TEST_F(InletDrawings, AnEmptyCircleSizeLeavesOutTheCirclesAndSaysSo)
+{
+    作図画面& s = screen();
+    s.桝径->setText("");
+    s.桝作図ボタン->click();
+    ASSERT_EQ(ui.texts(), std::vector<std::string>{plan::InletCirclesLeftOutMessage(model())});
+    EXPECT_EQ(ui.messages[0].icon, forms::Icon::Exclamation);
+    const acadcheck::Checker c = received();
+    EXPECT_TRUE(c.faults().empty()) << c.report();
+    EXPECT_TRUE(c.atCommandPrompt());
+    EXPECT_TRUE(c.entities(Kind::Circle).empty());
+    EXPECT_EQ(c.entities(Kind::Line).size(), 1u);
+}
+
+// An inlet whose position gives a number AutoCAD refuses refuses the drawing:
+// nothing is sent, and the user reads which inlet.
+TEST_F(InletDrawings, AnInletBeyondTheDrawingIsRefusedAndNothingIsSent)
+{
+    model().InletPos[1][1] = 3e38f;
+    screen().桝作図ボタン->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text.rfind("公共桝 1（桝グリッドの 1 行目）から求めた値が大きすぎて、計算できません。", 0), 0u)
+        << ui.texts()[0];
+    EXPECT_EQ(ui.messages[0].icon, forms::Icon::Exclamation);
+    EXPECT_TRUE(received().entities().empty());
 }
 
 TEST_F(InletDrawings, AnInletOnItsConnectionPointIsToldAndDrawnWithoutItsPipe)

@@ -88,22 +88,69 @@ struct RadiusCase {
 
 class InletCircleRadius : public testing::TestWithParam<RadiusCase> {};
 
-TEST_P(InletCircleRadius, IsTheScaleTimesTheSizeOnPaper)
+// A circle of no size (an empty 桝径, a scale that is no number, a negative
+// size) is refused by AutoCAD, which would take the pieces after it as its
+// radius: it is left out, in plan and in 3D, and the user is told; the lines
+// are drawn all the same.
+TEST_P(InletCircleRadius, IsTheScaleTimesTheSizeOnPaperOrTheCircleIsLeftOutAndTold)
 {
     const RadiusCase& r = GetParam();
     route::Model m = InletMainPipe();
     addInlet(m, 1, 1, 2, 3, 4);
     m.PlanScaleText = r.scale;
     m.InletCircleText = r.size;
-    EXPECT_EQ(inPlan(m)[1], std::string("1000,2000 ") + r.radius + "\r");
+    ASSERT_TRUE(route::ComputeInletGeometry(m).messages.empty());
+    acadcmd::PieceList plan, in3d;
+    const std::string toldInPlan = plan::DrawInletsInPlan(m, plan);
+    const std::string toldIn3D = plan::DrawInletsIn3D(m, "10", plan::NoPlanColoursMarked, in3d);
+    const acadcheck::Checker planned = checked(plan.pieces()), threeD = checked(in3d.pieces());
+    EXPECT_EQ(planned.entities(Kind::Line).size(), 1u);
+    EXPECT_EQ(threeD.entities(Kind::Line).size(), 1u);
+    if (r.radius) {
+        EXPECT_EQ(plan.pieces()[1], std::string("1000,2000 ") + r.radius + "\r");
+        EXPECT_EQ(threeD.entities(Kind::Circle).size(), 1u);
+        EXPECT_EQ(toldInPlan, "");
+        EXPECT_EQ(toldIn3D, "");
+    } else {
+        EXPECT_TRUE(planned.entities(Kind::Circle).empty());
+        EXPECT_TRUE(threeD.entities(Kind::Circle).empty());
+        EXPECT_EQ(toldInPlan, plan::InletCirclesLeftOutMessage(m));
+        EXPECT_EQ(toldIn3D, plan::InletCirclesLeftOutMessage(m));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InletCircleRadius,
                          testing::Values(RadiusCase{"Defaults", "500", "0.5", "250"},
                                          RadiusCase{"Thousand", "1000", "0.3", "300"},
-                                         RadiusCase{"EmptySizeIsZero", "500", "", "0"},
-                                         RadiusCase{"NoNumberIsZero", "abc", "0.5", "0"}),
+                                         RadiusCase{"EmptySize", "500", "", nullptr},
+                                         RadiusCase{"NoNumberScale", "abc", "0.5", nullptr},
+                                         RadiusCase{"NegativeSize", "500", "-0.5", nullptr}),
                          [](const testing::TestParamInfo<RadiusCase>& info) { return std::string(info.param.name); });
+
+TEST(DrawInletsInPlan, TheMessageOfCirclesLeftOutNamesTheSettings)
+{
+    route::Model m = InletMainPipe();
+    m.PlanScaleText = "500";
+    m.InletCircleText = "";
+    EXPECT_EQ(plan::InletCirclesLeftOutMessage(m),
+              "公共桝の円の大きさ（縮尺「500」×桝径「」）が 0 以下のため、公共桝の円を省いて作図しました。");
+}
+
+// An inlet whose position no number AutoCAD takes can be made of refuses the
+// drawing before anything is sent, naming the inlet.
+TEST(DrawInletsInPlan, AnInletBeyondTheDrawingIsNamed)
+{
+    route::Model m = InletMainPipe();
+    addInlet(m, 1, 1, 2, 3, 4);
+    addInlet(m, 2, 3e38f, 2, 3, 4);
+    acadcmd::PieceList out;
+    try {
+        plan::DrawInletsInPlan(m, out);
+        FAIL() << "drawn";
+    } catch (const acadcmd::NumberRefused& e) {
+        EXPECT_EQ(e.where(), "公共桝 2（桝グリッドの 2 行目）");
+    }
+}
 
 TEST(DrawInletsInPlan, WithoutInletsNothingIsSent) { EXPECT_TRUE(inPlan(InletMainPipe()).empty()); }
 

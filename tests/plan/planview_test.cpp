@@ -172,6 +172,42 @@ TEST(DrawPlanView, SizesOfNothingLeaveOutWhatAutoCadWouldRefuse)
     EXPECT_FALSE(nothing.of(Kind::Polyline).empty());
 }
 
+// A text size of 0 leaves out the texts only: the section circles keep their
+// own size (6 mm on paper), and the user is told what was left out. A
+// negative circle size leaves out the circles and the donuts, and draws the
+// route as a size of 0 does.
+TEST(DrawPlanView, WhatIsLeftOutForNoSizeIsToldAndTheSectionCirclesStay)
+{
+    route::Model m = Planned(plantest::TwoIpRoute(), twoIpManholes());
+    m.SectionPointCount = 2;
+    m.RefStation[2] = 100;
+    m.PlanTextSizeText = "0";
+    acadcmd::PieceList out;
+    const std::string told = plan::DrawPlanView(m, {"1", true, true}, out);
+    const acadcheck::Checker noTexts = acadcheck::Check(out.pieces());
+    EXPECT_TRUE(noTexts.faults().empty()) << noTexts.report();
+    EXPECT_TRUE(noTexts.atCommandPrompt());
+    EXPECT_TRUE(noTexts.entities(Kind::Text).empty());
+    const std::vector<Entity> circles = noTexts.entities(Kind::Circle);
+    ASSERT_EQ(std::count_if(circles.begin(), circles.end(), [](const Entity& e) { return e.radius == 3000; }), 1)
+        << "the section circle";
+    EXPECT_EQ(told, "平面図で、次のものを省いて作図しました。\n\n・文字（縮尺「500」×文字サイズ「0」が 0 以下のため）");
+
+    m.PlanTextSizeText = "2";
+    acadcmd::PieceList negative;
+    const std::string toldNegative = plan::DrawPlanView(m, {"-1", true, false}, negative);
+    const acadcheck::Checker c = acadcheck::Check(negative.pieces());
+    EXPECT_TRUE(c.faults().empty()) << c.report();
+    EXPECT_TRUE(c.atCommandPrompt());
+    EXPECT_TRUE(c.entities(Kind::Circle).empty());
+    EXPECT_TRUE(c.entities(Kind::Donut).empty());
+    EXPECT_FALSE(c.entities(Kind::Polyline).empty());
+    EXPECT_NE(toldNegative.find("・測点の円（縮尺「500」×径「-1」が 0 以下のため）"), std::string::npos) << toldNegative;
+
+    acadcmd::PieceList whole;
+    EXPECT_EQ(plan::DrawPlanView(m, {"1", true, true}, whole), "") << "nothing left out, nothing told";
+}
+
 // The labels of a straight along +X, with the sizes of the defaults
 // (s = 500, O = 10000, H = 1000): the station label starts 5 mm on paper
 // along the route and a fifth of the text distance to its left, the

@@ -564,17 +564,14 @@ TEST(BandTable, ANameCp932CannotHoldIsLeftOutWholeAndReported)
     EXPECT_NO_THROW(acadcmd::EncodePieces(b.pieces));
 }
 
-TEST(BandTable, AStationOutOfRangeLeavesOutItsRowsTextsOnly)
+// A number AutoCAD would not take is never left out alone, which would
+// leave the drawing silently short: the band table refuses, and with it the
+// whole drawing.
+TEST(BandTable, AStationOutOfRangeRefusesTheBandTableWhole)
 {
     route::Model m = bandfixture::Route(3);
     fixture::SetText(m, 3, ProfileRow::Station, "1E+38");  // its drawing x overflows
-    const auto b = bandfixture::Build(m);
-    ExpectInStep(b);
-    EXPECT_FALSE(b.skipped.empty());
-    for (const auto& t : b.texts())
-        EXPECT_TRUE(std::isfinite(t.points[0].x));
-    EXPECT_EQ(b.texts(22).size(), 2u) << "the labels of rows 1 and 2 stay";
-    EXPECT_EQ(b.pieces.pieces().back(), "\r\r");
+    EXPECT_THROW(bandfixture::Build(m), acadcmd::NumberRefused);
 }
 
 TEST(BandTable, AControlCharacterInANameBecomesABlank)

@@ -42,14 +42,6 @@ public:
     std::string failure(const std::string& what) const override { return "失敗: " + what; }
 };
 
-RunInputs inputs(const std::string& dl = "10", const std::string& sv = "100", const std::string& sh = "500")
-{
-    RunInputs in;
-    in.screen = fixture::Screen(dl, sv, sh);
-    in.maxGroundHeight = 15.5f;
-    return in;
-}
-
 struct RefusalCase {
     const char* name;
     int rows;
@@ -73,7 +65,7 @@ TEST_P(DrawingRunRefuses, BeforeTheOutputAndBeforeAnythingChanges)
     m.ScaleH = 1234;
     const route::Model before = m;
     RecordingOutput out;
-    const RunResult r = RunProfileDrawing(m, inputs(c.dl, c.sv), out);
+    const RunResult r = RunProfileDrawing(m, fixture::Inputs(c.dl, c.sv), out);
     EXPECT_TRUE(r.refused);
     EXPECT_FALSE(r.done);
     EXPECT_FALSE(r.points);
@@ -100,7 +92,7 @@ TEST(DrawingRun, TheOutputsOwnRefusalIsAnErrorAndChangesNothing)
     m.ScaleH = 1234;
     RecordingOutput out;
     out.refuse = "名前がありません";
-    const RunResult r = RunProfileDrawing(m, inputs(), out);
+    const RunResult r = RunProfileDrawing(m, fixture::Inputs(), out);
     EXPECT_TRUE(r.refused);
     ASSERT_EQ(r.told.size(), 1u);
     EXPECT_EQ(r.told[0].kind, Notice::Kind::Error);
@@ -113,7 +105,7 @@ TEST(DrawingRun, TheOutputFindsTheScreensValuesAndTheBandTextsInTheModel)
 {
     route::Model m = fixture::Route(4);
     RecordingOutput out;
-    const RunResult r = RunProfileDrawing(m, inputs("5.5", "50", "250"), out);
+    const RunResult r = RunProfileDrawing(m, fixture::Inputs("5.5", "50", "250"), out);
     ASSERT_TRUE(r.done);
     EXPECT_EQ(out.produced, 1);
     EXPECT_EQ(out.seen.ScaleH, 250);
@@ -131,7 +123,7 @@ TEST(DrawingRun, AnErrorOfTheOutputIsToldInItsOwnWords)
     route::Model m = fixture::Route(4);
     RecordingOutput out;
     out.fail = true;
-    const RunResult r = RunProfileDrawing(m, inputs(), out);
+    const RunResult r = RunProfileDrawing(m, fixture::Inputs(), out);
     EXPECT_FALSE(r.done);
     ASSERT_EQ(r.told.size(), 1u);
     EXPECT_EQ(r.told[0].kind, Notice::Kind::Error);
@@ -155,8 +147,8 @@ TEST(AcadOutput, DeliversTheWholeProfileAndKeepsTheLinkStateInTheModel)
     dde::Recorder recorder("System");
     dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, recorder);
     acadcmd::AcadDdeChannel channel;
-    AcadOutput out(channel);
-    RunInputs in = inputs();
+    AcadOutput out(channel, {});
+    RunInputs in = fixture::Inputs();
     in.colours = {1, 2, 3, 4, 5, 6, 3};
     const RunResult r = RunProfileDrawing(m, in, out);
     ASSERT_TRUE(r.done);
@@ -183,8 +175,8 @@ TEST(AcadOutput, NamesWithCharactersOnlyCp932HoldsAreDrawnIntact)
     dde::Recorder recorder("System");
     dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, recorder);
     acadcmd::AcadDdeChannel channel;
-    AcadOutput out(channel);
-    const RunResult r = RunProfileDrawing(m, inputs(), out);
+    AcadOutput out(channel, {});
+    const RunResult r = RunProfileDrawing(m, fixture::Inputs(), out);
     ASSERT_TRUE(r.done);
     EXPECT_TRUE(r.told.empty());
 
@@ -222,8 +214,8 @@ TEST(AcadOutput, AServerGoneBeforeTheRunIsToldAsNoConnectionAndNothingIsSent)
         channel.OpenDdeLink();
         m.DdeLinked = 1;
     }
-    AcadOutput out(channel);
-    const RunResult r = RunProfileDrawing(m, inputs(), out);
+    AcadOutput out(channel, {});
+    const RunResult r = RunProfileDrawing(m, fixture::Inputs(), out);
     EXPECT_FALSE(r.done);
     ASSERT_EQ(r.told.size(), 1u);
     EXPECT_EQ(r.told[0].text, acadcmd::AcadDdeChannel::LinkFailedMessage);
@@ -233,7 +225,7 @@ TEST(AcadOutput, AServerGoneBeforeTheRunIsToldAsNoConnectionAndNothingIsSent)
 
     // Started again, AutoCAD LT gets the next run whole.
     dde::ScopedRegistration back(acadcmd::AcadDdeChannel::Service, recorder);
-    const RunResult again = RunProfileDrawing(m, inputs(), out);
+    const RunResult again = RunProfileDrawing(m, fixture::Inputs(), out);
     EXPECT_TRUE(again.done);
     EXPECT_EQ(m.DdeLinked, 1);
     EXPECT_TRUE(acadcheck::Check(recorder.texts()).atCommandPrompt());
@@ -257,8 +249,8 @@ TEST(AcadOutput, AServerThatEndsDuringTheRunLeavesTheLinkClosedAndIsTold)
     dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, server);
     route::Model m = fixture::Route(4);
     acadcmd::AcadDdeChannel channel;
-    AcadOutput out(channel);
-    const RunResult r = RunProfileDrawing(m, inputs(), out);
+    AcadOutput out(channel, {});
+    const RunResult r = RunProfileDrawing(m, fixture::Inputs(), out);
     EXPECT_FALSE(r.done);
     EXPECT_EQ(server.received, 5);
     ASSERT_EQ(r.told.size(), 1u);
@@ -277,47 +269,20 @@ TEST(AcadOutput, ARefusedPieceKeepsTheLinkOpenAndIsToldAsAFailedSend)
     recorder.failFrom(3);
     dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, recorder);
     acadcmd::AcadDdeChannel channel;
-    AcadOutput out(channel);
-    const RunResult r = RunProfileDrawing(m, inputs(), out);
+    AcadOutput out(channel, {});
+    const RunResult r = RunProfileDrawing(m, fixture::Inputs(), out);
     ASSERT_EQ(r.told.size(), 1u);
     EXPECT_EQ(r.told[0].text, acadcmd::AcadDdeChannel::SendFailedMessage);
     EXPECT_EQ(m.DdeLinked, 1);
     EXPECT_TRUE(channel.isOpen());
 }
 
-// A coordinate that overflows (a station of 3E+38 m is 3E+41 mm) leaves the
-// elements that need it unfinished: whole pieces only, no infinity sent, and
-// the user is told which elements are incomplete.
-TEST(AcadOutput, ElementsLeftUnfinishedByACoordinateTooLargeAreTold)
-{
-    route::Model m = fixture::Route(4);
-    m.Rows[4].ProfileText[route::ProfileRow::Station] = "3E+38";
-    dde::Recorder recorder("System");
-    dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, recorder);
-    acadcmd::AcadDdeChannel channel;
-    AcadOutput out(channel);
-    const RunResult r = RunProfileDrawing(m, inputs(), out);
-    ASSERT_TRUE(r.done);
-    const acadcheck::Checker drawn = acadcheck::Check(recorder.texts());
-    EXPECT_TRUE(drawn.faults().empty()) << drawn.report();
-    EXPECT_TRUE(drawn.atCommandPrompt());
-    for (const std::string& t : recorder.texts()) {
-        EXPECT_EQ(t.find("inf"), std::string::npos) << t;
-        EXPECT_EQ(t.find("nan"), std::string::npos) << t;
-    }
-    ASSERT_FALSE(r.told.empty());
-    EXPECT_EQ(r.told[0].kind, Notice::Kind::Warning);
-    EXPECT_NE(r.told[0].text.find("地盤線と測点線を途中までしか作図できませんでした（座標の値が大きすぎます）"),
-              std::string::npos)
-        << r.told[0].text;
-}
-
 TEST(AcadOutput, WithNoServerNothingIsSentAndTheUserIsTold)
 {
     route::Model m = fixture::Route(4);
     acadcmd::AcadDdeChannel channel;
-    AcadOutput out(channel);
-    const RunResult r = RunProfileDrawing(m, inputs(), out);
+    AcadOutput out(channel, {});
+    const RunResult r = RunProfileDrawing(m, fixture::Inputs(), out);
     EXPECT_FALSE(r.done);
     ASSERT_EQ(r.told.size(), 1u);
     EXPECT_EQ(r.told[0].text, acadcmd::AcadDdeChannel::LinkFailedMessage);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -51,6 +52,7 @@ protected:
         options.language = acad::Language::Japanese;
         installed = acad::Installation::Install(acad::Release::LT98, options);
         installed->drawingsFolder = drawings;
+        program().setDrawingsFolder(drawings);
     }
 
     // Launched as the AutoCAD control launches it; then the drawing screen
@@ -183,6 +185,71 @@ TEST_F(IntoTheStandIn, AutoCadLtEndingPartWayLeavesTheEarlierDrawingAsItWas)
     EXPECT_EQ(Slurp(dxf), savedDxf);
     EXPECT_EQ(Slurp(script), savedScript);
     EXPECT_EQ(FileNames(dxf.parent_path()), (std::vector<std::string>{"Drawing1.dxf", "Drawing1.scr"}));
+}
+
+// AutoCAD LT ends right after the last piece, before it is asked where the
+// drawing is: the drawing is gone with it, and the user is told so.
+TEST_F(IntoTheStandIn, AutoCadLtEndingRightAfterTheLastPieceIsTold)
+{
+    auto first = launch();
+    draw();
+    const int pieces = first->ddeTransactions();
+    first->exit();
+    ui.messages.clear();
+    installed->switches.exitAfterCommands = pieces;
+    auto autocad = launch();
+    draw();
+    EXPECT_FALSE(autocad->running());
+    EXPECT_EQ(autocad->ddeTransactions(), pieces) << "every piece reached it";
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{profiledraw::LostMessage});
+    EXPECT_EQ(ui.messages[0].icon, forms::Icon::Exclamation);
+    EXPECT_EQ(status(), profiledraw::LostStatus);
+    EXPECT_EQ(model().DdeLinked, 0);
+    EXPECT_TRUE(autocad->savedFolder().empty()) << "nothing of it was saved";
+}
+
+namespace {
+
+// An AutoCAD LT whose answer on where the drawing is, is whatever the test says.
+struct Answering : dde::Server {
+    std::string answer;
+    bool servesTopic(std::string_view) const override { return true; }
+    void execute(std::string_view, std::string_view) override {}
+    std::string request(std::string_view, std::string_view) override { return answer; }
+};
+
+}  // namespace
+
+// An answer that names files outside the drawings folder, or that is longer
+// than any path, is not shown: the user is told, at once.
+TEST_F(IntoTheStandIn, AnAnswerOutsideTheDrawingsFolderOrTooLongIsToldAndNotShown)
+{
+    Answering autocad;
+    serve(acadcmd::AcadDdeChannel::Service, autocad);
+    autocad.answer = acadcmd::DrawingFilesAnswer("/tmp/x/Drawing1.dxf", "/tmp/x/Drawing1.scr");
+    draw();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text.rfind("AutoCAD LT が答えた図面の保存先は表示できません。", 0), 0u) << ui.texts()[0];
+    EXPECT_NE(ui.messages[0].text.find(drawings.string()), std::string::npos) << ui.texts()[0];
+    EXPECT_EQ(status(), "");
+
+    ui.messages.clear();
+    const fs::path own = drawings / "2024-05-01_12-30-05";
+    autocad.answer = acadcmd::DrawingFilesAnswer((own / std::string(16 << 20, 'a')).string() + ".dxf",
+                                                 (own / "Drawing1.scr").string());
+    const auto start = std::chrono::steady_clock::now();
+    draw();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("答えが長すぎます"), std::string::npos) << ui.texts()[0].substr(0, 300);
+    EXPECT_EQ(status(), "");
+
+    ui.messages.clear();
+    autocad.answer = acadcmd::DrawingFilesAnswer((own / "Drawing1.dxf").string(), (own / "Drawing1.scr").string());
+    draw();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(status(),
+              profiledraw::SavedDrawingStatus((own / "Drawing1.dxf").string(), (own / "Drawing1.scr").string()));
 }
 
 TEST_F(IntoTheStandIn, AFolderThatCannotBeMadeIsToldAndNothingIsWritten)

@@ -38,6 +38,14 @@ profiledraw::ScreenValues Screen(const std::string& dl, const std::string& sv, c
     return {dl, sv, sh};
 }
 
+profiledraw::RunInputs Inputs(const std::string& dl, const std::string& sv, const std::string& sh)
+{
+    profiledraw::RunInputs in;
+    in.screen = Screen(dl, sv, sh);
+    in.maxGroundHeight = 15.5f;
+    return in;
+}
+
 profiledraw::DrawContext Context(const route::Model& m, const profiledraw::ScreenValues& screen)
 {
     // Red, Yellow, Green, Cyan, Blue, White and the layer's colour (Bylayer).

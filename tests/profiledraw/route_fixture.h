@@ -4,6 +4,7 @@
 #include <string>
 
 #include "profiledraw/context.h"
+#include "profiledraw/drawing_run.h"
 #include "route/model.h"
 #include "support/acad_checker.h"
 
@@ -22,6 +23,11 @@ void SetText(route::Model& m, int row, int field, const std::string& text);
 // The screen values DL 10, SV 100, SH 500 unless given.
 profiledraw::ScreenValues Screen(const std::string& dl = "10", const std::string& sv = "100",
                                  const std::string& sh = "500");
+
+// What a drawing run takes from the screen: the screen values as Screen()
+// gives them, and a highest ground of 15.5 m.
+profiledraw::RunInputs Inputs(const std::string& dl = "10", const std::string& sv = "100",
+                              const std::string& sh = "500");
 
 // The context of a run over the model, with distinct colours per element
 // (0 Red, 1 Yellow, 2 Green, 3 Cyan, 4 Blue, 5 White, 6 Bylayer).

@@ -12,6 +12,7 @@
 
 #include "acad/answer.h"
 #include "acad/commands.h"
+#include "acadcmd/commands.h"
 #include "acad/commandline.h"
 
 using acad::CommandLine;
@@ -377,6 +378,18 @@ TEST(ReadNumber, ReadsEveryNumberAsFromCharsDoes)
         ASSERT_TRUE(read) << text;
         EXPECT_EQ(std::bit_cast<std::uint64_t>(*read), std::bit_cast<std::uint64_t>(expected)) << text;
     }
+}
+
+// The program writes a number only when AutoCAD takes it (acadcmd::Num), and
+// the stand-in, reading by AutoCAD's rule, takes every one of them and
+// refuses what lies beyond: the two agree at the edge of the range.
+TEST(ReadNumber, TakesEveryNumberTheProgramWritesAndRefusesWhatLiesBeyond)
+{
+    for (double v : {9.99999999999999e98, -9.99999999999999e98, 1e98, 5e-324, 1.5e-300})
+        EXPECT_TRUE(acad::ReadNumber(acadcmd::Num(v))) << v;
+    for (const char* refused : {"1E+99", "-1E+99", "5E+103", "1E+400"})
+        EXPECT_FALSE(acad::ReadNumber(refused)) << refused;
+    EXPECT_THROW(acadcmd::Num(9.999999999999999e98), acadcmd::NumberRefused) << "written, it reads 1E+99";
 }
 
 TEST(ReadPoint, TakesTwoOrThreeNumbersAndNothingElse)

@@ -66,7 +66,7 @@ protected:
     }
     acadcmd::DrawingFiles askFiles(dde::ClientLink& l)
     {
-        return *acadcmd::ReadDrawingFilesAnswer(l.request(acadcmd::DrawingFilesItem));
+        return acadcmd::ReadDrawingFilesAnswer(l.request(acadcmd::DrawingFilesItem), drawings);
     }
     void TearDown() override
     {

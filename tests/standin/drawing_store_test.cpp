@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdio.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -238,4 +241,119 @@ TEST(DrawingStore, ASaveThatFailsPartWayKeepsTheEarlierFiles)
     // Once the disk has room, the next save writes what is new.
     store.save(line);
     EXPECT_EQ(Slurp(saved.dxf), DxfOf(line));
+}
+
+// ---------------------------------------------------------------------------
+// Links in the way
+
+namespace {
+
+enum class Replaced { OwnFolder, BaseFolder };
+
+struct LinkCase {
+    const char* name;
+    Replaced replaced;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkedAway : public ::testing::TestWithParam<LinkCase> {};
+
+}  // namespace
+
+// A folder the stand-in made (its own, or the base it made or found as a
+// folder) replaced by a link before the next save: nothing is written through
+// it, the user is told, and the place it leads to stays as it was.
+TEST_P(LinkedAway, AFolderOfItsOwnThatBecameALinkIsNotWrittenThrough)
+{
+    TempDir dir;
+    const fs::path base = dir.path() / "KVT図面", outside = dir.path() / "outside";
+    fs::create_directory(outside);
+    acad::DrawingStore store(base, [] { return Noon; });
+    acad::CommandLine line = Drawn(AGroundLine);
+    const fs::path own = store.save(line).dxf.parent_path();
+
+    const fs::path replaced = GetParam().replaced == Replaced::OwnFolder ? own : base;
+    fs::rename(replaced, dir.path() / "moved");
+    fs::create_directory_symlink(outside, replaced);
+    line.receive("CIRCLE 500,500 100\r");
+    try {
+        store.save(line);
+        FAIL() << "saved through the link";
+    } catch (const acad::SaveError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("リンク（別の場所への参照）に置き換えられている"), std::string::npos) << message;
+        EXPECT_NE(message.find(replaced.string()), std::string::npos) << message;
+    }
+    EXPECT_TRUE(FileNames(outside).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, LinkedAway,
+                         ::testing::Values(LinkCase{"ItsOwnFolder", Replaced::OwnFolder},
+                                           LinkCase{"TheBaseFolder", Replaced::BaseFolder}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The user's documents folder may be a link, and a base folder that was one
+// before the first save is the user's choice: both are followed.
+TEST(DrawingStore, LinksTheUserMadeAreFollowed)
+{
+    TempDir dir;
+    fs::create_directories(dir.path() / "real");
+    fs::create_directory_symlink(dir.path() / "real", dir.path() / "documents");
+    acad::DrawingStore inDocuments(dir.path() / "documents" / "KVT図面", [] { return Noon; });
+    const acad::CommandLine line = Drawn(AGroundLine);
+    inDocuments.save(line);
+    EXPECT_EQ(Slurp(dir.path() / "real" / "KVT図面" / "2024-05-01_12-30-05" / "Drawing1.dxf"), DxfOf(line));
+
+    fs::create_directories(dir.path() / "other disk");
+    fs::create_directory_symlink(dir.path() / "other disk", dir.path() / "KVT図面");
+    acad::DrawingStore linkedBase(dir.path() / "KVT図面", [] { return Noon; });
+    linkedBase.save(line);
+    acad::CommandLine more = Drawn(AGroundLine);
+    more.receive("CIRCLE 500,500 100\r");
+    linkedBase.save(more);
+    EXPECT_EQ(Slurp(dir.path() / "other disk" / "2024-05-01_12-30-05" / "Drawing1.dxf"), DxfOf(more));
+}
+
+// ---------------------------------------------------------------------------
+// A folder that goes while the script is written
+
+namespace {
+
+// While set, the folder is removed right after the drawing has been renamed
+// into it: as a user removing it between the two files of a save would.
+fs::path removeAfterDrawing;
+
+}  // namespace
+
+// Every rename of this test program comes here (it is the one the file
+// replace calls); it renames, then acts as that user.
+extern "C" int rename(const char* from, const char* to)
+{
+    const int result = ::renameat(AT_FDCWD, from, AT_FDCWD, to);
+    if (result == 0 && !removeAfterDrawing.empty() && fs::path(to).filename() == "Drawing1.dxf") {
+        fs::remove_all(removeAfterDrawing);
+        removeAfterDrawing.clear();
+    }
+    return result;
+}
+
+// The drawing was written, then its folder went, so that the script could
+// not be: the user reads that neither is saved, not that the drawing is.
+TEST(DrawingStore, AFolderGoneWhileTheScriptIsWrittenLeavesNeitherFileAndSaysSo)
+{
+    TempDir dir;
+    acad::DrawingStore store(dir.path(), [] { return Noon; });
+    const acad::CommandLine line = Drawn(AGroundLine);
+    removeAfterDrawing = dir.path() / "2024-05-01_12-30-05";
+    std::string message;
+    try {
+        store.save(line);
+    } catch (const acad::SaveError& e) {
+        message = e.what();
+    }
+    removeAfterDrawing.clear();
+    EXPECT_EQ(message.rfind("図面もスクリプトも保存されていません。", 0), 0u) << message;
+    EXPECT_EQ(message.find("図面は書き出しましたが"), std::string::npos) << message;
+    EXPECT_FALSE(fs::exists(dir.path() / "2024-05-01_12-30-05"));
 }
