@@ -49,8 +49,9 @@ inline constexpr win::DWORD kUnansweredLimit = 60000;
 // How long a wait for AutoCAD to come back to its command prompt after an
 // export lasts.
 inline constexpr win::DWORD kPromptLimit = 30000;
-// The pause between two rounds of a wait that has nothing else to wait for.
-inline constexpr win::DWORD kRoundPause = 10;
+// The pause between two rounds of a wait that has nothing else to wait for
+// (short for a user, long enough that a wait keeps no processor busy).
+inline constexpr win::DWORD kRoundPause = 25;
 
 // The time of one wait of the library (or of a command sequence with its
 // waits). While one lives the abort and quit flags stay as they are set; the

@@ -75,11 +75,11 @@ bool deliver(Hwnd mainFrame, std::string_view text, const Rect& clientRect, Text
 
     bool accepted = false;
     for (int attempt = 0; attempt < kCopyDataAttempts; ++attempt) {
-        SendMessage(mainFrame, WM_NCACTIVATE, 0, 0);
-        SendMessage(mainFrame, WM_EXITMENULOOP, 0, 0);
-        accepted = SendMessage(mainFrame, WM_COPYDATA, mainFrame, reinterpret_cast<LParam>(&record)) != 0;
+        SendToWindow(mainFrame, WM_NCACTIVATE, 0, 0);
+        SendToWindow(mainFrame, WM_EXITMENULOOP, 0, 0);
+        accepted = SendToWindow(mainFrame, WM_COPYDATA, mainFrame, reinterpret_cast<LParam>(&record)) != 0;
         PostMessage(mainFrame, WM_NULL, 0, 0);
-        SendMessage(mainFrame, EM_GETSEL, 0, 0);
+        SendToWindow(mainFrame, EM_GETSEL, 0, 0);
         waitIdleTimes(mainFrame, kWaitsPerAttempt);
         if (accepted || !IsWindow(mainFrame))
             break;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "control/cp932_scan.h"
+#include "control/window_utils.h"
 #include "win/window.h"
 
 namespace control {
@@ -134,15 +135,15 @@ bool ClickMenuItem(const MenuItemLocation& location)
         if (id < 0)
             return false;  // the item opens a submenu
         const auto command = static_cast<unsigned>(id) & 0xFFFFu;
-        SendMessage(w, WM_ENTERMENULOOP, 0, 0);
-        SendMessage(w, WM_INITMENU, location.menuBar, 0);
+        SendToWindow(w, WM_ENTERMENULOOP, 0, 0);
+        SendToWindow(w, WM_INITMENU, location.menuBar, 0);
         for (int i = 0; i < 3; ++i)
-            SendMessage(w, WM_ENTERIDLE, MSGF_MENU, static_cast<LParam>(location.menuBar));
-        SendMessage(w, WM_CAPTURECHANGED, 0, 0);
-        SendMessage(w, WM_MENUSELECT, MakeWParam(command, 0xFFFFu), 0);
-        SendMessage(w, WM_EXITMENULOOP, 0, 0);
+            SendToWindow(w, WM_ENTERIDLE, MSGF_MENU, static_cast<LParam>(location.menuBar));
+        SendToWindow(w, WM_CAPTURECHANGED, 0, 0);
+        SendToWindow(w, WM_MENUSELECT, MakeWParam(command, 0xFFFFu), 0);
+        SendToWindow(w, WM_EXITMENULOOP, 0, 0);
         PostMessage(w, WM_COMMAND, command, 0);
-        SendMessage(w, WM_NCACTIVATE, 0, 0);
+        SendToWindow(w, WM_NCACTIVATE, 0, 0);
         Rect client;
         if (!GetClientRect(w, &client))
             return false;

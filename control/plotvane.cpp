@@ -536,11 +536,16 @@ void TPlotvane::TimerTick()
         return;
 
     const Hwnd main = mainFrame();
-    if (main != 0 && !IsWindow(main) && main != closedReported_) {
-        closedReported_ = main;
-        OnAcadClose(*this);
-        if (destroying_)
-            return;
+    if (main != 0 && !IsWindow(main)) {
+        if (main != closedReported_) {
+            closedReported_ = main;
+            OnAcadClose(*this);
+            if (destroying_)
+                return;
+        }
+        // The driver refuses to forget the instance while a sequence still
+        // runs on it (AutoCAD ended during a pick): the next cycle tries
+        // again, without a second report.
         if (!IsWindow(mainFrame()))
             acad_->Clear();
     }

@@ -476,6 +476,10 @@ private:
     // is being destroyed.
     template <typename Run>
     bool endsWhenDestroyed(Run run);
+    // Waits until AutoCAD answers and its command line shows the idle
+    // prompt; false when it has not answered for kUnansweredLimit, after
+    // `limit` milliseconds (0: none), or when it goes, the host aborts or
+    // quits, or the control is destroyed.
     bool waitIdlePrompt(win::DWORD limit);
 
     std::unique_ptr<TAcadObject> acad_;

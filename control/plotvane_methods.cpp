@@ -312,6 +312,11 @@ bool TPlotvane::AcadLoad(Hwnd AcadhWnd)
     // A window that is gone has no thread; it is no instance attached.
     if (main != 0 && thread != 0 && GetWindowThreadProcessId(main, nullptr) == thread)
         return true;
+    // While a sequence runs on the attached instance the driver stays with
+    // it: nothing is attached and nothing reset. The polling asks again on
+    // its next cycle, so the control goes over once the sequence has ended.
+    if (acad_->Busy())
+        return false;
     ResetPollState();
     const bool attached = acad_->AttachWindow(AcadhWnd);
     const TxAcadType type = Version();
@@ -404,15 +409,17 @@ bool TPlotvane::waitIdlePrompt(DWORD limit)
         if (!IsWindow(main) || destroying_ || AcadAbortFlag() || AcadQuitFlag())
             return false;
         AcadPumpMessages();
-        if (IsIdlePrompt(acad_->ReadCmdLine()))
-            return true;
-        AcadPumpMessages();
-        const DWORD now = GetTickCount();
-        if (acad_->WaitIdle())
-            lastAnswer = now;
-        else if (now - lastAnswer > kUnansweredLimit)
+        // Only an AutoCAD that answers is at its prompt: what one that has
+        // stopped answering showed last says nothing.
+        if (acad_->WaitIdle()) {
+            lastAnswer = GetTickCount();
+            if (IsIdlePrompt(acad_->ReadCmdLine()))
+                return true;
+        } else if (GetTickCount() - lastAnswer > kUnansweredLimit) {
             return false;
-        if (limit != 0 && now - start > limit)
+        }
+        AcadPumpMessages();
+        if (limit != 0 && GetTickCount() - start > limit)
             return false;
         Sleep(kRoundPause);
     }
@@ -794,7 +801,6 @@ bool TPlotvane::WaitCommand()
     Call call(*this);
     if (destroying_)
         return false;
-    acad_->WaitIdle();
     return waitIdlePrompt(0);
 }
 

@@ -79,6 +79,14 @@ void bringToFront(Hwnd window)
 
 }  // namespace
 
+LResult SendToWindow(Hwnd window, UINT message, WParam wParam, LParam lParam)
+{
+    LResult answer = 0;
+    if (!SendMessageTimeout(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kWindowIdleLimit, &answer))
+        return 0;
+    return answer;
+}
+
 std::string ReadWindowClass(Hwnd window) { return readClass(window, 100); }
 
 std::string ReadWindowCaption(Hwnd window) { return readCaption(window, 100); }
@@ -87,7 +95,7 @@ std::string ReadWindowText(Hwnd window, TextBuffer& buffer)
 {
     if (!IsWindow(window))
         return {};
-    LResult length = SendMessage(window, WM_GETTEXTLENGTH, 0, 0);
+    LResult length = SendToWindow(window, WM_GETTEXTLENGTH, 0, 0);
     // The length comes from the other program: a length near the top of the
     // 32-bit range would overflow the headroom added to it.
     if (length <= 0 || length > kMaxWindowText)
@@ -97,8 +105,8 @@ std::string ReadWindowText(Hwnd window, TextBuffer& buffer)
         if (!AllocateTextBuffer(buffer, needed))
             return {};
     buffer.data[0] = '\0';
-    LResult copied = SendMessage(window, WM_GETTEXT, static_cast<WParam>(length + 255),
-                                 reinterpret_cast<LParam>(buffer.data.get()));
+    LResult copied = SendToWindow(window, WM_GETTEXT, static_cast<WParam>(length + 255),
+                                  reinterpret_cast<LParam>(buffer.data.get()));
     if (copied <= 0)
         return {};
     // The text ends at its zero byte, and never past the buffer.

@@ -25,6 +25,12 @@ inline constexpr win::DWORD kWindowIdleLimit = 5000;
 // a longer one gives the empty text.
 inline constexpr std::int32_t kMaxWindowText = 16 * 1024 * 1024;
 
+// Sends a message to another program's window and waits for its answer
+// (the program handles it once it is free), at most kWindowIdleLimit, and not
+// at all once the program counts as hung: a program that has stopped
+// answering cannot hold the host. The answer; 0 when none came.
+win::LResult SendToWindow(win::Hwnd window, win::UINT message, win::WParam wParam, win::LParam lParam);
+
 // The class name, at most 99 bytes; empty when the read fails.
 std::string ReadWindowClass(win::Hwnd window);
 // The window text read the same way, at most 99 bytes.

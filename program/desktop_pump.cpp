@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
+#include <climits>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "forms/form.h"
@@ -18,25 +20,28 @@ namespace kvt {
 
 namespace {
 
-constexpr int kPeriodMs = 10;
-// At most this much virtual time at once: a program that was busy for long
-// does not make the desktop jump ahead.
+// A look at the desktop that comes later than planned by more than this (the
+// program was busy and its event loop did not run) moves the desktop's clock
+// on by this much only, so the desktop does not jump ahead.
 constexpr qint64 kMostAtOnceMs = 200;
-// A wait of the desktop (a control's rounds) moves its clock on by itself.
-// Where it has run ahead of real time, the program sleeps the difference in
-// steps this long, with its events run between them, and for at most this
-// long in one look at the queue, so that a wait sees its stop request soon.
-constexpr qint64 kPaceStepMs = 4;
-constexpr qint64 kMostPacedAtOnceMs = 100;
+// The pump's looks at the desktop inside a wait run the program's events,
+// unless they ran this recently (the wait's sleep runs them too).
+constexpr qint64 kEventsAgainMs = 2;
 
 struct Pump {
+    // Fires (once) when something on the desktop falls due.
     QTimer* timer = nullptr;
+    // Ends the pacer's sleep when real time has come where the desktop's
+    // clock is to go.
+    QTimer* wake = nullptr;
     // Real time since the pump started.
     QElapsedTimer clock;
     // The desktop's clock at the start of `clock`: base + clock.elapsed() is
     // where the desktop's clock should be now. Moved on when the program was
     // busy for longer than kMostAtOnceMs, so the desktop does not catch up.
     qint64 base = 0;
+    // When (on `clock`) the timer is to fire; -1 when nothing is due.
+    qint64 plannedAt = -1;
     bool inTick = false;
     // The pump's own look at the queue, which the event loop runs already:
     // the host hook it calls first lets no events run. Every later call of
@@ -44,6 +49,8 @@ struct Pump {
     // point being picked, runs for as long as the user takes), and the
     // program's events run there.
     bool ownPeek = false;
+    // Since the program's events last ran inside a wait.
+    QElapsedTimer eventsRun;
 };
 
 Pump& pump()
@@ -51,6 +58,9 @@ Pump& pump()
     static Pump p;
     return p;
 }
+
+// Where the desktop's clock should be now.
+qint64 realNow(const Pump& p) { return p.base + p.clock.elapsed(); }
 
 bool nextMessage(Pump& p, win::Msg& m)
 {
@@ -66,20 +76,21 @@ bool nextMessage(Pump& p, win::Msg& m)
     return got;
 }
 
-// How far the desktop's clock is ahead of real time (negative: behind).
-qint64 ahead(const Pump& p) { return static_cast<qint64>(win::sim::Now()) - (p.base + p.clock.elapsed()); }
-
-// Inside a wait: sleeps while the desktop's clock is ahead of real time, so
-// that a wait of a minute takes a minute and leaves the processor free; not
-// once the program's events have stopped the pump.
-void keepPace(const Pump& p)
+// Sets the timer for the next moment something on the desktop falls due;
+// with nothing due the pump sleeps until something new is queued.
+void arm(Pump& p)
 {
-    QElapsedTimer slept;
-    slept.start();
-    for (qint64 a = ahead(p); p.timer && a > 0 && slept.elapsed() < kMostPacedAtOnceMs; a = ahead(p)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(a, kPaceStepMs)));
-        forms::DoEvents();
+    if (!p.timer)
+        return;
+    const std::optional<std::uint64_t> due = win::sim::NextDueTime();
+    if (!due) {
+        p.timer->stop();
+        p.plannedAt = -1;
+        return;
     }
+    const qint64 delay = std::clamp<qint64>(static_cast<qint64>(*due) - realNow(p), 0, INT_MAX);
+    p.plannedAt = p.clock.elapsed() + delay;
+    p.timer->start(static_cast<int>(delay));
 }
 
 void tick()
@@ -88,10 +99,11 @@ void tick()
     if (p.inTick)
         return;
     p.inTick = true;
-    // The desktop's clock moves up to real time, never past it; after a long
-    // busy spell, by kMostAtOnceMs only.
-    qint64 behind = -ahead(p);
-    if (behind > kMostAtOnceMs) {
+    // The desktop's clock moves up to real time, never past it; after a
+    // long busy spell of the program, by kMostAtOnceMs only.
+    const qint64 late = p.plannedAt < 0 ? 0 : p.clock.elapsed() - p.plannedAt;
+    qint64 behind = realNow(p) - static_cast<qint64>(win::sim::Now());
+    if (late > kMostAtOnceMs && behind > kMostAtOnceMs) {
         p.base -= behind - kMostAtOnceMs;
         behind = kMostAtOnceMs;
     }
@@ -107,6 +119,33 @@ void tick()
         // A message's handler tells its own failures; the pump goes on.
     }
     p.inTick = false;
+    arm(p);
+}
+
+// Something new on the desktop: look at once, unless a look is due already
+// or running (it sets the timer again when it ends).
+void wakeUp()
+{
+    Pump& p = pump();
+    if (!p.timer || p.inTick || (p.plannedAt >= 0 && p.plannedAt <= p.clock.elapsed()))
+        return;
+    p.plannedAt = p.clock.elapsed();
+    p.timer->start(0);
+}
+
+// A wait of the desktop moves its clock on to `until`: the program sleeps
+// until real time has come that far, its events running meanwhile, so that
+// a wait lasts as long in real time as on the desktop's clock and leaves the
+// processor free.
+void pace(std::uint64_t until)
+{
+    Pump& p = pump();
+    for (qint64 ahead = static_cast<qint64>(until) - realNow(p); p.wake && ahead > 0;
+         ahead = static_cast<qint64>(until) - realNow(p)) {
+        p.wake->start(static_cast<int>(std::min<qint64>(ahead, INT_MAX)));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        p.eventsRun.start();
+    }
 }
 
 }  // namespace
@@ -117,22 +156,32 @@ void StartDesktopPump()
     if (p.timer || !QCoreApplication::instance())
         return;
     p.timer = new QTimer(QCoreApplication::instance());
-    p.timer->setInterval(kPeriodMs);
+    p.timer->setObjectName("kvtDesktopPump");
+    p.timer->setSingleShot(true);
+    p.timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(p.timer, &QTimer::timeout, p.timer, [] { tick(); });
+    p.wake = new QTimer(QCoreApplication::instance());
+    p.wake->setSingleShot(true);
+    p.wake->setTimerType(Qt::PreciseTimer);
     p.clock.start();
     p.base = static_cast<qint64>(win::sim::Now());
-    p.timer->start();
+    p.plannedAt = -1;
     // Inside a control's wait the program's events run, also when the wait
-    // runs inside a message the pump handles, and the wait keeps pace with
-    // real time; not in the pump's own look at the queue, which the event
-    // loop runs already.
+    // runs inside a message the pump handles; not in the pump's own look at
+    // the queue, which the event loop runs already, nor right after the
+    // wait's sleep has run them.
     win::sim::SetHostEventHook([] {
         Pump& hooked = pump();
         if (std::exchange(hooked.ownPeek, false))
             return;
+        if (hooked.eventsRun.isValid() && hooked.eventsRun.elapsed() < kEventsAgainMs)
+            return;
         forms::DoEvents();
-        keepPace(hooked);
+        hooked.eventsRun.start();
     });
+    win::sim::SetClockPacer(pace);
+    win::sim::SetWakeHook(wakeUp);
+    arm(p);
 }
 
 void StopDesktopPump()
@@ -141,9 +190,15 @@ void StopDesktopPump()
     if (!p.timer)
         return;
     win::sim::SetHostEventHook(nullptr);
+    win::sim::SetClockPacer(nullptr);
+    win::sim::SetWakeHook(nullptr);
     p.timer->stop();
     p.timer->deleteLater();
     p.timer = nullptr;
+    p.wake->stop();
+    p.wake->deleteLater();
+    p.wake = nullptr;
+    p.plannedAt = -1;
 }
 
 bool DesktopPumpRunning() { return pump().timer != nullptr; }

@@ -1,16 +1,17 @@
 #pragma once
 // Runs the simulated desktop (platform/win) from the program's event loop, so
 // that the AutoCAD controls the forms embed poll AutoCAD and raise their
-// events while the program waits for its user: every few milliseconds the
-// desktop's clock catches up with the time that really passed and the
-// messages queued for the program's own thread there (the controls' timers
-// and reports) are handled. While a control waits inside one of its calls
-// (a point being picked, AutoCAD starting), the program's own events run
-// between its rounds, as the control expects of its host, and the wait keeps
-// pace with real time: its rounds move the desktop's clock on, and where that
-// runs ahead of real time the program sleeps the difference, so the control's
-// time limits last as long as they say and a wait does not keep a processor
-// busy.
+// events while the program waits for its user: whenever something there
+// falls due (a control's timer, a message queued for the program's own
+// thread), the desktop's clock catches up with the time that really passed
+// and those messages are handled; with nothing due the pump sleeps. The
+// desktop's clock follows real time: a wait there (a control's rounds, a
+// wait for AutoCAD to be idle, a sleep) lasts as long in real time as on the
+// desktop's clock, the program sleeping meanwhile, so the control's time
+// limits last as long as they say and a wait keeps no processor busy. While
+// a control waits inside one of its calls (a point being picked, AutoCAD
+// starting), the program's own events run, as the control expects of its
+// host.
 
 namespace kvt {
 

@@ -7,4 +7,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/build-bench/bench/kvt_bench" "$@"
 "$root/build-bench/bench/kvt_mainwindow_bench" "$@"
 "$root/build-bench/bench/kvt_win_bench" "$@"
+"$root/build-bench/bench/kvt_control_bench" "$@"
 "$root/build-bench/bench/kvt_acad_window_bench" "$@"

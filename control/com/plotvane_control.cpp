@@ -13,18 +13,6 @@ namespace control {
 
 namespace {
 
-// Runs a step of the control; a timer that cannot be made reaches the host
-// as the out-of-resources error with the control's message.
-template <class F>
-decltype(auto) timerError(F&& step)
-{
-    try {
-        return step();
-    } catch (const EOutOfResources& e) {
-        throw com::Error(com::E_OUTOFMEMORY, e.what());
-    }
-}
-
 // Window handles cross the interface as 32-bit signed values.
 std::int32_t ToCom(win::Hwnd window) { return static_cast<std::int32_t>(window); }
 win::Hwnd ToWindow(std::int32_t value) { return static_cast<win::Hwnd>(value); }
@@ -88,7 +76,7 @@ private:
     MemberHandler wrap(Step step)
     {
         return [control = control_, step = std::move(step)](MemberCall& call) {
-            timerError([&] { step(*control, call); });
+            step(*control, call);
         };
     }
 
@@ -238,82 +226,80 @@ public:
             if (!taken)
                 throw std::invalid_argument(std::to_string(number()) + " is not a value of " + std::string(name));
         };
-        timerError([&] {
-            switch (property) {
-            case P::Name:
-                return c_.SetName(text());
-            case P::Tag:
-                return c_.SetTag(number());
-            case P::Left:
-                return c_.SetLeft(number());
-            case P::Top:
-                return c_.SetTop(number());
-            case P::Width:
-                return c_.SetWidth(number());
-            case P::Height:
-                return c_.SetHeight(number());
-            case P::Cursor:
-                // The framework's cursor is a 16-bit value, as the
-                // interface carries it.
-                if (number() < std::numeric_limits<std::int16_t>::min() ||
-                    number() > std::numeric_limits<std::int16_t>::max())
-                    throw std::out_of_range("Cursor " + std::to_string(number()) + " is not a 16-bit value");
-                return c_.SetCursor(number());
-            case P::Hint:
-                return c_.SetHint(text());
-            case P::HelpContext:
-                return c_.SetHelpContext(number());
-            case P::AttOutType:
-                return member(c_.SetAttOutType(number()), "AttOutType");
-            case P::AttTempFile:
-                return c_.SetAttTempFile(text());
-            case P::AttOutFile:
-                return c_.SetAttOutFile(text());
-            case P::DxfBinary:
-                return c_.SetDxfBinary(flag());
-            case P::DxfVersion:
-                return member(c_.SetDxfVersion(number()), "DxfVersion");
-            case P::DxfFile:
-                return c_.SetDxfFile(text());
-            case P::Enabled:
-                return c_.SetEnabled(flag());
-            case P::Interval:
-                return c_.SetInterval(number());
-            case P::InterMode:
-                return c_.SetInterMode(flag());
-            case P::AcadLocked:
-                return c_.SetAcadLocked(flag());
-            case P::AcadType:
-                return member(c_.SetAcadType(number()), "AcadType");
-            case P::LoadAcadType:
-                return c_.SetLoadAcadType(flag());
-            case P::CmdSearch:
-                return member(c_.SetCmdSearch(number()), "CmdSearch");
-            case P::CmdIdle:
-                return c_.SetCmdIdle(flag());
-            case P::ShellState:
-                return member(c_.SetShellState(number()), "ShellState");
-            case P::ShellCmdLine:
-                return c_.SetShellCmdLine(text());
-            case P::ScriptFile:
-                return c_.SetScriptFile(text());
-            case P::WaitMessage:
-                return c_.SetWaitMessage(text());
-            case P::SelAddCmd:
-                return c_.SetSelAddCmd(text());
-            case P::MDILock:
-                return c_.SetMDILock(flag());
-            case P::ProIndex:
-                return c_.SetProIndex(number());
-            case P::Visible:
-                return c_.SetVisible(flag());
-            }
-        });
+        switch (property) {
+        case P::Name:
+            return c_.SetName(text());
+        case P::Tag:
+            return c_.SetTag(number());
+        case P::Left:
+            return c_.SetLeft(number());
+        case P::Top:
+            return c_.SetTop(number());
+        case P::Width:
+            return c_.SetWidth(number());
+        case P::Height:
+            return c_.SetHeight(number());
+        case P::Cursor:
+            // The framework's cursor is a 16-bit value, as the
+            // interface carries it.
+            if (number() < std::numeric_limits<std::int16_t>::min() ||
+                number() > std::numeric_limits<std::int16_t>::max())
+                throw std::out_of_range("Cursor " + std::to_string(number()) + " is not a 16-bit value");
+            return c_.SetCursor(number());
+        case P::Hint:
+            return c_.SetHint(text());
+        case P::HelpContext:
+            return c_.SetHelpContext(number());
+        case P::AttOutType:
+            return member(c_.SetAttOutType(number()), "AttOutType");
+        case P::AttTempFile:
+            return c_.SetAttTempFile(text());
+        case P::AttOutFile:
+            return c_.SetAttOutFile(text());
+        case P::DxfBinary:
+            return c_.SetDxfBinary(flag());
+        case P::DxfVersion:
+            return member(c_.SetDxfVersion(number()), "DxfVersion");
+        case P::DxfFile:
+            return c_.SetDxfFile(text());
+        case P::Enabled:
+            return c_.SetEnabled(flag());
+        case P::Interval:
+            return c_.SetInterval(number());
+        case P::InterMode:
+            return c_.SetInterMode(flag());
+        case P::AcadLocked:
+            return c_.SetAcadLocked(flag());
+        case P::AcadType:
+            return member(c_.SetAcadType(number()), "AcadType");
+        case P::LoadAcadType:
+            return c_.SetLoadAcadType(flag());
+        case P::CmdSearch:
+            return member(c_.SetCmdSearch(number()), "CmdSearch");
+        case P::CmdIdle:
+            return c_.SetCmdIdle(flag());
+        case P::ShellState:
+            return member(c_.SetShellState(number()), "ShellState");
+        case P::ShellCmdLine:
+            return c_.SetShellCmdLine(text());
+        case P::ScriptFile:
+            return c_.SetScriptFile(text());
+        case P::WaitMessage:
+            return c_.SetWaitMessage(text());
+        case P::SelAddCmd:
+            return c_.SetSelAddCmd(text());
+        case P::MDILock:
+            return c_.SetMDILock(flag());
+        case P::ProIndex:
+            return c_.SetProIndex(number());
+        case P::Visible:
+            return c_.SetVisible(flag());
+        }
     }
 
     void loaded() override
     {
-        timerError([&] { c_.Loaded(); });
+        c_.Loaded();
     }
 
 private:
@@ -343,7 +329,7 @@ void PlotvaneControl::initialize(TPlotvaneX& object, PlotvaneXEvents& events)
     link_->object = &object;
     link_->events = &events;
     bindMembers(object);
-    timerError([&] { bindEvents(); });
+    bindEvents();
 }
 
 void PlotvaneControl::bindMembers(TPlotvaneX& object)

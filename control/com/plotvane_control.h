@@ -7,10 +7,11 @@
 // events whether or not a host has connected a sink. Its published
 // properties go to and from the saved state through their setters.
 //
-// The control's one error, a timer that cannot be made, reaches the host
-// as E_OUTOFMEMORY with the message "Do not Create Timer.": when a member
-// sets Enabled or Interval, when the object is created (wiring the events
-// starts the timer) and when a saved state is loaded.
+// The control's one error, a timer that cannot be made, carries no COM code
+// of its own: it reaches the host as E_UNEXPECTED with the message "Do not
+// Create Timer.", when a member sets Enabled or Interval, when the object is
+// created (wiring the events starts the timer) and when a saved state is
+// loaded.
 //
 // An event that fires after the object has begun to go away reaches no
 // sink; while an event runs, the object stays alive even when the host

@@ -7,12 +7,22 @@ namespace rt {
 
 namespace {
 
+std::size_t utf8SequenceLength(unsigned char c)
+{
+    if (c < 0x80) return 1;
+    if ((c >> 5) == 0x6) return 2;
+    if ((c >> 4) == 0xE) return 3;
+    if ((c >> 3) == 0x1E) return 4;
+    return 1;
+}
+
 // A conversion descriptor. Opening one costs more than converting a short
 // text, so each thread keeps one per direction (`toCp932`, `fromCp932`), reset to its
 // initial shift state for every text.
 class Converter {
 public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from))
+    // `growth`: the most bytes one input byte can become.
+    Converter(const char* to, const char* from, std::size_t growth) : cd_(iconv_open(to, from)), growth_(growth)
     {
         if (cd_ == reinterpret_cast<iconv_t>(-1))
             throw EncodingError(std::string("文字コード変換を準備できません: ") + from + " -> " + to);
@@ -28,48 +38,65 @@ public:
         return *this;
     }
 
-    // Converts as much of `in` as possible into `out`; returns false at an
-    // unconvertible or invalid sequence, leaving `in` pointing at it.
-    bool convert(std::string_view& in, std::string& out)
+    // Converts `in` into `out` in one pass, into a buffer that holds all it
+    // can become (iconv converts in steps of its own, and handing it a small
+    // buffer makes it convert much of the text again for every fill). At an
+    // unconvertible or invalid sequence it stops with `in` pointing at it,
+    // and returns false, unless `replaced` is given: the character then
+    // becomes "?" and is counted there.
+    bool convert(std::string_view& in, std::string& out, int* replaced = nullptr)
     {
-        char buffer[256];
+        out.assign(in.size() * growth_, '\0');
+        char* outPtr = out.data();
+        std::size_t outLeft = out.size();
+        bool whole = true;
         while (!in.empty()) {
             char* inPtr = const_cast<char*>(in.data());
             std::size_t inLeft = in.size();
-            char* outPtr = buffer;
-            std::size_t outLeft = sizeof buffer;
-            std::size_t rc = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
-            out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+            const std::size_t rc = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
             in.remove_prefix(in.size() - inLeft);
-            if (rc == static_cast<std::size_t>(-1) && errno != E2BIG)
-                return false;
+            if (rc != static_cast<std::size_t>(-1))
+                break;
+            if (errno == E2BIG) {
+                // Never with the room above; grown all the same, to be safe.
+                const std::size_t used = static_cast<std::size_t>(outPtr - out.data());
+                out.resize(out.size() + in.size() * growth_ + 16);
+                outPtr = out.data() + used;
+                outLeft = out.size() - used;
+                continue;
+            }
+            if (!replaced) {
+                whole = false;
+                break;
+            }
+            // The character's own bytes had room for at least one byte.
+            *outPtr++ = '?';
+            --outLeft;
+            ++*replaced;
+            const std::size_t n = utf8SequenceLength(static_cast<unsigned char>(in[0]));
+            in.remove_prefix(n < in.size() ? n : in.size());
         }
-        return true;
+        out.resize(static_cast<std::size_t>(outPtr - out.data()));
+        return whole;
     }
 
 private:
     iconv_t cd_;
+    std::size_t growth_;
 };
 
 Converter& toCp932()
 {
-    thread_local Converter converter("CP932", "UTF-8");
+    // A UTF-8 character of n bytes becomes at most n bytes of CP932.
+    thread_local Converter converter("CP932", "UTF-8", 1);
     return converter.fresh();
 }
 
 Converter& fromCp932()
 {
-    thread_local Converter converter("UTF-8", "CP932");
+    // One CP932 byte becomes at most three of UTF-8 (a half-width katakana).
+    thread_local Converter converter("UTF-8", "CP932", 3);
     return converter.fresh();
-}
-
-std::size_t utf8SequenceLength(unsigned char c)
-{
-    if (c < 0x80) return 1;
-    if ((c >> 5) == 0x6) return 2;
-    if ((c >> 4) == 0xE) return 3;
-    if ((c >> 3) == 0x1E) return 4;
-    return 1;
 }
 
 std::string describeCharacter(std::string_view rest)
@@ -103,20 +130,12 @@ std::string ToCp932(std::string_view utf8)
 
 std::string ToCp932Lossy(std::string_view utf8, int* replaced)
 {
-    if (IsAscii(utf8)) {
-        if (replaced)
-            *replaced = 0;
-        return std::string(utf8);
-    }
-    Converter& converter = toCp932();
-    std::string out;
     int count = 0;
-    while (!converter.convert(utf8, out)) {
-        out += '?';
-        ++count;
-        std::size_t n = utf8SequenceLength(static_cast<unsigned char>(utf8[0]));
-        utf8.remove_prefix(n < utf8.size() ? n : utf8.size());
-    }
+    std::string out;
+    if (IsAscii(utf8))
+        out = std::string(utf8);
+    else
+        toCp932().convert(utf8, out, &count);
     if (replaced)
         *replaced = count;
     return out;

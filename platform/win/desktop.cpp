@@ -73,6 +73,8 @@ void Desktop::reset()
     stack.clear();
     hostHook = nullptr;
     inHostHook = false;
+    pacer = nullptr;
+    wakeHook = nullptr;
     foreground = 0;
     cursor = {};
     leftDown = rightDown = false;
@@ -178,6 +180,13 @@ void Desktop::runAs(ThreadId id, const std::function<void()>& work)
 void Desktop::schedule(std::uint64_t due, ThreadId thread, std::function<void()> work)
 {
     scheduled.emplace(std::make_pair(due, scheduleSeq++), Scheduled{thread, std::move(work)});
+    woke();
+}
+
+void Desktop::woke()
+{
+    if (wakeHook)
+        wakeHook();
 }
 
 std::optional<Msg> Desktop::takeTimerMessage(Thread& t, Hwnd filter, bool remove)
@@ -332,21 +341,29 @@ std::optional<std::uint64_t> Desktop::nextEventTime()
     return best;
 }
 
+void Desktop::clockTo(std::uint64_t t)
+{
+    if (t <= now)
+        return;
+    const bool hostOnly = std::all_of(stack.begin(), stack.end(), [this](ThreadId id) { return id == hostThread; });
+    if (pacer && hostOnly) {
+        t = std::min(t, now + kPacedStep);
+        // A copy: the pacer runs the program's events, which may remove it,
+        // or run a wait of their own that moves the clock on (paced too).
+        std::function<void(std::uint64_t)> pace = pacer;
+        pace(t);
+    }
+    // The program's events run by the pacer may have moved it on already.
+    now = std::max(now, t);
+}
+
 void Desktop::advanceTo(std::uint64_t target)
 {
     runPrograms();
-    while (true) {
+    while (now < target) {
         std::optional<std::uint64_t> t = nextEventTime();
-        if (!t)
-            break;
-        std::uint64_t next = *t > now ? *t : now + 1;
-        if (next > target)
-            break;
-        now = next;
-        runPrograms();
-    }
-    if (target > now) {
-        now = target;
+        std::uint64_t next = t ? (*t > now ? *t : now + 1) : target;
+        clockTo(std::min(next, target));
         runPrograms();
     }
 }
@@ -362,25 +379,16 @@ DWORD Desktop::waitFor(const std::function<bool()>& done, const std::function<bo
             return WAIT_FAILED;
         if (done())
             return WAIT_OBJECT_0;
+        if (now >= deadline)
+            break;
         std::optional<std::uint64_t> t = nextEventTime();
         if (extraEvent)
             if (std::optional<std::uint64_t> e = extraEvent(); e && *e > now && (!t || *e < *t))
                 t = e;
-        std::uint64_t next = t ? (*t > now ? *t : now + 1) : deadline + 1;
-        if (next > deadline) {
-            if (deadline > now) {
-                now = deadline;
-                runPrograms();
-            }
-            break;
-        }
-        now = next;
+        std::uint64_t next = t ? (*t > now ? *t : now + 1) : deadline;
+        clockTo(std::min(next, deadline));
         runPrograms();
     }
-    if (failed())
-        return WAIT_FAILED;
-    if (done())
-        return WAIT_OBJECT_0;
     if (infinite)
         ++abandoned;
     return WAIT_TIMEOUT;
@@ -410,6 +418,10 @@ bool Desktop::isInputIdle(Process& p)
     }
     return true;
 }
+
+bool Desktop::isBusy(const Process& p) const { return p.pid != hostProcess && !p.ended && now < p.busyUntil; }
+
+bool Desktop::isHung(const Process& p) const { return isBusy(p) && now - p.busySince >= kHungAfter; }
 
 void Desktop::endProcess(Process& p, DWORD exitCode)
 {
@@ -459,6 +471,8 @@ std::string Process::arguments() const
 
 void Process::busyFor(DWORD milliseconds)
 {
+    if (!desktop->isBusy(*this))
+        busySince = desktop->now;
     busyUntil = milliseconds == INFINITE ? UINT64_MAX : desktop->now + milliseconds;
 }
 

@@ -18,6 +18,13 @@
 
 namespace win::detail {
 
+// A program busy for this long no longer answers as a live one: a send with
+// SMTO_ABORTIFHUNG gives up on it at once (Windows' hung-application time).
+inline constexpr std::uint64_t kHungAfter = 5000;
+// How far the clock moves at most in one step when it follows real time, so
+// that work the program's events queue meanwhile is seen soon.
+inline constexpr std::uint64_t kPacedStep = 50;
+
 struct Timer {
     Hwnd hwnd = 0;
     std::uintptr_t id = 0;
@@ -93,6 +100,7 @@ struct Process final : ProcessContext {
     bool ended = false;
     DWORD exitCodeValue = STILL_ACTIVE;
     std::uint64_t busyUntil = 0;
+    std::uint64_t busySince = 0;  // when the present busy spell began
     bool mayTakeForeground = false;
 
     ProcessId id() const override { return pid; }
@@ -152,9 +160,19 @@ public:
     bool runThreadSlice(ThreadId id);
     std::optional<std::uint64_t> nextEventTime();
     void advanceTo(std::uint64_t target);
+    // Moves the clock on towards `t` (never back). With a pacer, from the
+    // host's own code, by at most kPacedStep at once, once the pacer says
+    // real time has come that far.
+    void clockTo(std::uint64_t t);
+    // Something was queued, scheduled or timed: the wake hook is told.
+    void woke();
     DWORD waitFor(const std::function<bool()>& done, const std::function<bool()>& failed, DWORD milliseconds,
                   const std::function<std::optional<std::uint64_t>()>& extraEvent);
     bool isInputIdle(Process& p);
+    // Whether the process's threads are busy (they handle no message now),
+    // and whether they have been so for long enough to count as hung.
+    bool isBusy(const Process& p) const;
+    bool isHung(const Process& p) const;
     void schedule(std::uint64_t due, ThreadId thread, std::function<void()> work);
     void endProcess(Process& p, DWORD exitCode);
     ThreadId newThread(ProcessId process);
@@ -174,6 +192,8 @@ public:
     std::vector<ThreadId> stack;
     std::function<void()> hostHook;
     bool inHostHook = false;
+    std::function<void(std::uint64_t)> pacer;
+    std::function<void()> wakeHook;
 
     Hwnd foreground = 0;
     Point cursor;

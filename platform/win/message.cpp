@@ -41,17 +41,16 @@ bool inFilter(const Msg& m, Hwnd hwnd, UINT low, UINT high)
 
 }  // namespace
 
-LResult SendMessage(Hwnd hwnd, UINT message, WParam wParam, LParam lParam)
+namespace {
+
+// Runs the window procedure for a sent message; a WM_COPYDATA block crosses
+// into the other process as a copy, valid while the receiver handles it.
+LResult deliverSent(Desktop& d, Hwnd hwnd, UINT message, WParam wParam, LParam lParam)
 {
-    Desktop& d = D();
     Window* w = d.window(hwnd);
-    if (!w) {
-        d.setLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (!w)
         return 0;
-    }
     if (message == WM_COPYDATA && lParam && w->process != d.currentProcess()) {
-        // The data block crosses into the other process as a copy, valid
-        // while the receiver handles the message.
         const auto* source = reinterpret_cast<const CopyDataStruct*>(lParam);
         std::vector<unsigned char> data(source->cbData);
         if (source->cbData && source->lpData)
@@ -60,6 +59,74 @@ LResult SendMessage(Hwnd hwnd, UINT message, WParam wParam, LParam lParam)
         return d.call(hwnd, message, wParam, reinterpret_cast<LParam>(&copy));
     }
     return d.call(hwnd, message, wParam, lParam);
+}
+
+// A message sent to a window of another thread is handled once that thread
+// answers: the sender waits while the window's process is busy, at most
+// `milliseconds` (INFINITE: the hang limit), and with `abortIfHung` not at
+// all once the process counts as hung. ERROR_SUCCESS when the message can
+// go now, else the error of the send.
+DWORD waitUntilAnswering(Desktop& d, Hwnd hwnd, DWORD milliseconds, bool abortIfHung)
+{
+    Window* w = d.window(hwnd);
+    if (!w)
+        return ERROR_INVALID_WINDOW_HANDLE;
+    if (w->thread == d.currentId())
+        return ERROR_SUCCESS;
+    const ProcessId pid = w->process;
+    auto busy = [&d, pid] {
+        detail::Process* p = d.process(pid);
+        return p && d.isBusy(*p);
+    };
+    if (!busy())
+        return ERROR_SUCCESS;
+    if (abortIfHung && d.isHung(*d.process(pid)))
+        return ERROR_TIMEOUT;
+    const DWORD waited = d.waitFor(
+        [&] { return !busy() || (abortIfHung && d.isHung(*d.process(pid))); },
+        [&d, hwnd] { return d.window(hwnd) == nullptr; }, milliseconds,
+        [&d, pid]() -> std::optional<std::uint64_t> {
+            detail::Process* p = d.process(pid);
+            if (!p || !d.isBusy(*p))
+                return std::nullopt;
+            std::uint64_t next = p->busyUntil;
+            if (p->busySince + detail::kHungAfter > d.now)
+                next = std::min(next, p->busySince + detail::kHungAfter);
+            return next;
+        });
+    if (waited == WAIT_FAILED)
+        return ERROR_INVALID_WINDOW_HANDLE;
+    return busy() ? ERROR_TIMEOUT : ERROR_SUCCESS;
+}
+
+}  // namespace
+
+LResult SendMessage(Hwnd hwnd, UINT message, WParam wParam, LParam lParam)
+{
+    Desktop& d = D();
+    if (const DWORD error = waitUntilAnswering(d, hwnd, INFINITE, false); error != ERROR_SUCCESS) {
+        d.setLastError(error);
+        return 0;
+    }
+    return deliverSent(d, hwnd, message, wParam, lParam);
+}
+
+bool SendMessageTimeout(Hwnd hwnd, UINT message, WParam wParam, LParam lParam, UINT flags, UINT timeout,
+                        LResult* result)
+{
+    Desktop& d = D();
+    if (result)
+        *result = 0;
+    const DWORD limit = timeout == INFINITE ? INFINITE - 1 : timeout;
+    if (const DWORD error = waitUntilAnswering(d, hwnd, limit, (flags & SMTO_ABORTIFHUNG) != 0);
+        error != ERROR_SUCCESS) {
+        d.setLastError(error);
+        return false;
+    }
+    const LResult answer = deliverSent(d, hwnd, message, wParam, lParam);
+    if (result)
+        *result = answer;
+    return true;
 }
 
 bool SendNotifyMessage(Hwnd hwnd, UINT message, WParam wParam, LParam lParam)
@@ -78,6 +145,7 @@ bool SendNotifyMessage(Hwnd hwnd, UINT message, WParam wParam, LParam lParam)
     if (!t)
         return false;
     t->notifies.push_back(makeMsg(d, hwnd, message, wParam, lParam));
+    d.woke();
     return true;
 }
 
@@ -95,6 +163,7 @@ bool PostMessage(Hwnd hwnd, UINT message, WParam wParam, LParam lParam)
     if (!t)
         return false;
     t->posted.push_back(makeMsg(d, hwnd, message, wParam, lParam));
+    d.woke();
     return true;
 }
 
@@ -107,6 +176,7 @@ bool PostThreadMessage(ThreadId thread, UINT message, WParam wParam, LParam lPar
         return false;
     }
     t->posted.push_back(makeMsg(d, 0, message, wParam, lParam));
+    d.woke();
     return true;
 }
 
@@ -116,6 +186,7 @@ void PostQuitMessage(int exitCode)
     detail::Thread& t = d.current();
     t.quit = true;
     t.quitCode = exitCode;
+    d.woke();
 }
 
 bool PeekMessage(Msg* msg, Hwnd hwnd, UINT filterMin, UINT filterMax, UINT removeFlags)
@@ -227,6 +298,7 @@ std::uintptr_t SetTimer(Hwnd hwnd, std::uintptr_t id, UINT elapse)
         if (hwnd && timer.hwnd == hwnd && timer.id == id) {
             timer.period = period;
             timer.due = d.now + period;
+            d.woke();
             return id;
         }
     }
@@ -247,6 +319,7 @@ std::uintptr_t SetTimer(Hwnd hwnd, std::uintptr_t id, UINT elapse)
         id = next;
     }
     t->timers.push_back({hwnd, id, period, d.now + period});
+    d.woke();
     return id;
 }
 

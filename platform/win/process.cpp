@@ -358,6 +358,23 @@ Rect Screen() { return D().screen; }
 void SetTimerQuota(int timers) { D().timerQuota = std::max(timers, 0); }
 int BeepCount() { return D().beeps; }
 void SetHostEventHook(std::function<void()> hook) { D().hostHook = std::move(hook); }
+void SetClockPacer(std::function<void(std::uint64_t until)> pace) { D().pacer = std::move(pace); }
+void SetWakeHook(std::function<void()> hook) { D().wakeHook = std::move(hook); }
+
+std::optional<std::uint64_t> NextDueTime()
+{
+    Desktop& d = D();
+    std::optional<std::uint64_t> due = d.nextEventTime();
+    // The host's own thread, which nextEventTime leaves to the host's pump.
+    if (detail::Thread* host = d.thread(d.hostThread)) {
+        if (!host->posted.empty() || !host->notifies.empty() || host->quit)
+            due = d.now;
+        for (const detail::Timer& timer : host->timers)
+            if (!due || timer.due < *due)
+                due = timer.due;
+    }
+    return due;
+}
 ProcessId HostProcess() { return D().hostProcess; }
 ThreadId HostThread() { return D().hostThread; }
 

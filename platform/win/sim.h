@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "win/types.h"
@@ -30,9 +31,10 @@ void Advance(std::uint32_t milliseconds);
 // clock (what a pump of the host does before looking at its own queue).
 void RunPrograms();
 
-// How long an INFINITE wait on a program that never gets idle or never ends
-// waits before it gives up (virtual time, default 60 s); and how often that
-// happened since the reset.
+// How long an INFINITE wait on a program that never gets idle or never ends,
+// and a message sent to a program that never answers, wait before they give
+// up (virtual time, default 60 s); and how often that happened since the
+// reset.
 void SetHangLimit(std::uint32_t milliseconds);
 int AbandonedWaits();
 
@@ -48,6 +50,22 @@ int BeepCount();
 // A function the host's pump calls whenever it finds its own queue empty,
 // for example to let a real event loop run; empty to remove it.
 void SetHostEventHook(std::function<void()> hook);
+
+// A clock that follows real time, for the running program (tests keep the
+// clock that moves at once). Before the clock moves on from the host's own
+// code (a sleep, a wait, an advance), `pace` is called with the time it moves
+// to, at most 50 ms on, and returns once real time has come that far; it may
+// run the program's own events meanwhile. Empty to remove it.
+void SetClockPacer(std::function<void(std::uint64_t until)> pace);
+// A function called whenever something is queued, scheduled or timed on the
+// desktop (a message posted or notify-sent, a timer set, a program's work
+// scheduled or a program started), so that whoever runs the desktop looks
+// again sooner than it planned; empty to remove it.
+void SetWakeHook(std::function<void()> hook);
+// The earliest moment at which something on the desktop falls due: a timer
+// of any thread, a program's scheduled work, a message waiting (now); none
+// when nothing is pending.
+std::optional<std::uint64_t> NextDueTime();
 
 // The host program's process and main thread.
 ProcessId HostProcess();

@@ -110,8 +110,20 @@ Hwnd SetActiveWindow(Hwnd hwnd);  // the previous active window; 0 when refused
 Hwnd GetFocus();
 Hwnd SetFocus(Hwnd hwnd);         // the previous focus (0 for none); 0 and an error when refused
 
-// Messages.
+// Messages. A message sent to a window of another thread is handled once
+// that thread answers: while the window's process is busy (not idle for
+// input, process.h) the sender waits; a plain send gives up after the hang
+// limit (sim.h), answering 0 with ERROR_TIMEOUT.
 LResult SendMessage(Hwnd hwnd, UINT message, WParam wParam, LParam lParam);
+// The same with a limit of its own: false (ERROR_TIMEOUT) when the thread
+// has not answered within `timeout` milliseconds, or, with SMTO_ABORTIFHUNG,
+// at once when its process counts as hung (busy for 5 s or longer). The
+// window procedure's answer goes to `result`.
+inline constexpr UINT SMTO_NORMAL = 0x0000;
+inline constexpr UINT SMTO_BLOCK = 0x0001;
+inline constexpr UINT SMTO_ABORTIFHUNG = 0x0002;
+bool SendMessageTimeout(Hwnd hwnd, UINT message, WParam wParam, LParam lParam, UINT flags, UINT timeout,
+                        LResult* result);
 // Same thread: as SendMessage. Another thread: queued for it, returns at once.
 bool SendNotifyMessage(Hwnd hwnd, UINT message, WParam wParam, LParam lParam);
 // hwnd 0 posts to the calling thread.

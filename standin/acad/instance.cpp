@@ -87,7 +87,7 @@ LResult copyText(const std::string& text, WParam max, LParam buffer)
 
 // A window answering WM_GETTEXT with a text of the instance rather than its
 // caption.
-WndProc textWindow(std::shared_ptr<Instance> instance, std::string (Instance::*text)() const)
+WndProc textWindow(std::shared_ptr<Instance> instance, const std::string& (Instance::*text)() const)
 {
     return [instance, text](Hwnd h, UINT m, WParam w, LParam l) -> LResult {
         if (m == WM_GETTEXTLENGTH)
@@ -308,22 +308,41 @@ bool Instance::running() const
     return alive;
 }
 
-std::string Instance::commandLineBytes() const { return rt::ToCp932Lossy(commandLine_.commandLineText()); }
-
-std::string Instance::historyBytes() const
+const std::string& Instance::commandLineBytes() const
 {
-    // AutoCAD's history window reads as its lines one after the other.
-    std::string joined;
+    commandLineBytes_ = rt::ToCp932Lossy(commandLine_.commandLineText());
+    return commandLineBytes_;
+}
+
+const std::string& Instance::historyBytes() const
+{
+    // AutoCAD's history window reads as its last lines one after the other.
+    // The history only grows, by whole lines ending in CR LF: of the lines
+    // added since the last reading, those that stay in the window are
+    // converted onto what was made then, and the oldest lines give way.
     const std::string& text = commandLine_.historyText();
-    joined.reserve(text.size());
-    for (std::size_t start = 0; start < text.size();) {
+    if (historyRead_ == text.size())
+        return historyBytes_;
+    std::vector<std::string_view> added;
+    for (std::size_t start = historyRead_; start < text.size();) {
         std::size_t end = text.find("\r\n", start);
         if (end == std::string::npos)
             end = text.size();
-        joined.append(text, start, end - start);
+        added.emplace_back(text.data() + start, end - start);
         start = end + 2;
     }
-    return rt::ToCp932Lossy(joined);
+    historyRead_ = text.size();
+    const std::size_t kept = std::min(added.size(), kHistoryWindowLines);
+    for (auto line = added.end() - static_cast<std::ptrdiff_t>(kept); line != added.end(); ++line) {
+        const std::string bytes = rt::ToCp932Lossy(*line);
+        historyBytes_ += bytes;
+        historyLineSizes_.push_back(bytes.size());
+    }
+    std::size_t dropped = 0;
+    for (; historyLineSizes_.size() > kHistoryWindowLines; historyLineSizes_.pop_front())
+        dropped += historyLineSizes_.front();
+    historyBytes_.erase(0, dropped);
+    return historyBytes_;
 }
 
 void Instance::countCommandText(bool deferred)

@@ -64,6 +64,10 @@
 
 namespace acad {
 
+// How many lines of its history AutoCAD keeps in its history windows (its
+// HistoryLines preference, 400 unless the user changed it).
+inline constexpr std::size_t kHistoryWindowLines = 400;
+
 // What a screen showing the instance is told, on the instance's thread.
 class InstanceObserver {
 public:
@@ -167,10 +171,13 @@ public:
     // The menu items chosen (WM_COMMAND), by their text as shown.
     const std::vector<std::string>& menuChoices() const { return menuChoices_; }
 
-    // The command line and what its windows show (code page 932).
+    // The command line and what its windows show (code page 932). The
+    // history windows hold the history's last kHistoryWindowLines lines, one
+    // after the other, kept ready as the history grows: a reading converts
+    // only the lines added since the last one that stay in the window.
     const CommandLine& commandLine() const { return commandLine_; }
-    std::string commandLineBytes() const;
-    std::string historyBytes() const;
+    const std::string& commandLineBytes() const;
+    const std::string& historyBytes() const;
 
     // Can be changed while the instance runs; hanging takes effect at once.
     Switches switches;
@@ -221,6 +228,12 @@ private:
     int launchShow_ = 0;
     Windows windows_;
     CommandLine commandLine_;
+    // What the command-line and history windows last answered, and how much
+    // of the history's text is in the latter.
+    mutable std::string commandLineBytes_;
+    mutable std::string historyBytes_;
+    mutable std::deque<std::size_t> historyLineSizes_;  // of the lines in historyBytes_
+    mutable std::size_t historyRead_ = 0;
     std::vector<CopyData> received_;
     std::vector<FrameMessage> frameMessages_;
     std::vector<std::string> menuChoices_;

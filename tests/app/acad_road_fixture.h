@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QEventLoop>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <filesystem>
 #include <functional>
@@ -134,6 +136,17 @@ protected:
 
 class AcadRoadPick : public AcadRoad {
 protected:
+    // Runs the program's event loop, as kvt107 runs it, with the user's
+    // timer going, until the loop is left (0) or 30 s of real time have
+    // passed (1), in case nothing else ends it.
+    static int runWithTheUser(QEventLoop& loop, QTimer& user)
+    {
+        user.start();
+        QTimer::singleShot(30000, &loop, [&] { loop.exit(1); });
+        const int how = loop.exec();
+        user.stop();
+        return how;
+    }
     IP入力画面& ipForm() { return *static_cast<IP入力画面*>(forms::showNamed(QStringLiteral("IP入力画面"))); }
     std::string cell(int r, int c) { return ipForm().グリッド->TextMatrix(r, c); }
     // AutoCAD as the end of a pick leaves it: the last text it took, after

@@ -10,12 +10,13 @@
 // real control, the stand-in's user playing the one at AutoCAD's screen,
 // and however a pick ends its two Ctrl+C leave AutoCAD at its idle prompt;
 // a pick nobody answers neither traps the user nor keeps the program from
-// ending.
+// ending, nor keeps a processor busy.
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QListWidget>
@@ -54,6 +55,7 @@
 #include "profiledraw/ui/作図画面.h"
 #include "program/acad_control.h"
 #include "program/desktop_pump.h"
+#include "support/processor_time.h"
 #include "sample_route.h"
 #include "standin/dxf_reader.h"
 #include "support/desktop_wait.h"
@@ -461,10 +463,7 @@ TEST_P(AcadRoadNobodyPicks, ThePickWaitsWithoutTrappingTheUserAndEndsWithTheProg
             return;
         }
     });
-    user.start();
-    QTimer::singleShot(30000, &loop, [&] { loop.exit(1); });  // real time, in case nothing else ends it
-    const int how = loop.exec();
-    user.stop();
+    const int how = runWithTheUser(loop, user);
 
     EXPECT_EQ(how, 0) << "the loop ended by the way out, not by the time limit";
     EXPECT_TRUE(waited) << "the pick waited for a point";
@@ -491,5 +490,65 @@ TEST_P(AcadRoadNobodyPicks, ThePickWaitsWithoutTrappingTheUserAndEndsWithTheProg
         for (int r = 1; r <= 50; ++r)
             EXPECT_EQ(row(r), rowsBefore[static_cast<std::size_t>(r - 1)]) << "row " << r;
     }
+    control.reset();
+}
+
+// ------------------------------------------------ the processor, waiting
+
+// After drawings into AutoCAD LT (its history far longer than its history
+// window holds), a pick nobody answers keeps no processor busy: the program
+// sleeps between the control's looks at AutoCAD. (The share allowed here
+// leaves room for the sanitizers; the benchmark kvt_control_bench measures
+// it in an optimised build.)
+TEST_F(AcadRoadPick, APickNobodyAnswersAfterDrawingsLeavesTheProcessorFree)
+{
+    attach();
+    auto autocad = launchThroughTheForms();
+    ASSERT_TRUE(autocad);
+    作図画面& screen = forms::get<作図画面>();
+    for (int drawing = 0; drawing < 3; ++drawing)
+        screen.作図開始ボタン->click();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    ASSERT_GT(autocad->commandLine().history().size(), 2 * acad::kHistoryWindowLines);
+
+    IP入力画面& form = ipForm();
+    std::shared_ptr<acadhost::Control> control = form.PlotvaneX1;
+    ASSERT_TRUE(control) << kvt::AcadUnavailableMessage();
+    form.自動入力->click();
+    ASSERT_TRUE(form.PickActive);
+
+    constexpr qint64 kMeasureMs = 3000;
+    QEventLoop loop;
+    QElapsedTimer real;
+    double cpuStart = 0, pickShare = -1;
+    int step = 0;
+    QTimer user;
+    user.setInterval(50);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        switch (step) {
+        case 0:  // the pick waits for a point
+            if (!form.PickActive || !acad::WaitsForUser(autocad->commandLine().promptName()))
+                return;
+            real.start();
+            cpuStart = processortime::ProcessorMs();
+            step = 1;
+            return;
+        case 1:
+            if (real.elapsed() < kMeasureMs)
+                return;
+            pickShare = (processortime::ProcessorMs() - cpuStart) / static_cast<double>(real.elapsed());
+            step = 2;
+            form.button(QStringLiteral("完了"))->trigger();
+            return;
+        default:
+            if (!control->Enabled())
+                loop.exit(0);
+            return;
+        }
+    });
+    const int how = runWithTheUser(loop, user);
+    ASSERT_EQ(how, 0) << "the pick ended by 完了";
+    EXPECT_GE(pickShare, 0.0);
+    EXPECT_LT(pickShare, 0.2) << "a share of " << pickShare << " of a core";
     control.reset();
 }

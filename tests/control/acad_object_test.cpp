@@ -378,8 +378,7 @@ TEST_F(Driver, AHungInstanceEndsAWaitWithinTheUnansweredLimit)
     const std::uint64_t start = sim::Now();
     EXPECT_FALSE(acad.GetPoint("", false, &x, &y, &z));
     EXPECT_FALSE(stoppedBySafety);
-    EXPECT_GE(sim::Now() - start, kUnansweredLimit);
-    EXPECT_LE(sim::Now() - start, kUnansweredLimit + 2 * kWindowIdleLimit);
+    EXPECT_LE(sim::Now() - start, kUnansweredLimit) << "its echo cannot be read once it has hung";
 }
 
 }  // namespace

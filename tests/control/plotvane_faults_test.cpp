@@ -12,6 +12,7 @@
 
 #include "control/acad_idle.h"
 #include "control/acad_object.h"
+#include "control/delivery.h"
 #include "control/file_utils.h"
 #include "plotvane_fixture.h"
 #include "support/case_names.h"
@@ -204,17 +205,32 @@ TEST_F(PlotvaneFixture, AHandlerMayReplaceItselfWhileItRuns)
 
 // ---- bounded waits ----
 
-TEST_F(PlotvaneFixture, WaitCommandGivesUpOnAnAutoCadThatNeverAnswers)
+struct HungCase {
+    const char* name;
+    std::string command;  // typed before AutoCAD hangs
+};
+
+class WaitCommandOnAHungAutoCad : public PlotvaneFixture, public ::testing::WithParamInterface<HungCase> {};
+
+// Whatever its command line last showed, an AutoCAD that has stopped
+// answering is not idle: WaitCommand gives up once it has not answered for
+// kUnansweredLimit.
+TEST_P(WaitCommandOnAHungAutoCad, AnswersFalseOnceItHasNotAnsweredForTheLimit)
 {
     auto c = attached(acad::Release::LT98);
-    ASSERT_TRUE(c->Command("_ID\r"));
+    if (!GetParam().command.empty())
+        ASSERT_TRUE(c->Command(GetParam().command));
     instance->hang();
     const auto start = sim::Now();
     EXPECT_FALSE(c->WaitCommand());
     const auto waited = sim::Now() - start;
     EXPECT_GE(waited, kUnansweredLimit);
-    EXPECT_LT(waited, 3 * kUnansweredLimit);
+    EXPECT_LE(waited, kUnansweredLimit + 2 * kWindowIdleLimit);
 }
+
+INSTANTIATE_TEST_SUITE_P(Control, WaitCommandOnAHungAutoCad,
+                         ::testing::Values(HungCase{"AtItsIdlePrompt", ""}, HungCase{"AskingForAPoint", "_ID\r"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlotvaneFixture, WaitCommandEndsWhenTheHostAborts)
 {
@@ -257,13 +273,22 @@ TEST_F(PlotvaneFixture, CloseGivesUpOnADialogThatWillNotCloseAndSendsNothing)
     EXPECT_TRUE(instance->running());
 }
 
-TEST_F(PlotvaneFixture, CloseOfAHungAutoCadEnds)
+// Close of a hung AutoCAD ends within its own waits: the query of FILEDIA
+// and the cancel after it are not typed into an AutoCAD that has not
+// answered for kUnansweredLimit, and the delivery of the save gives up after
+// its rounds of idle waits, each at most kWindowIdleLimit, its messages not
+// waited for once AutoCAD counts as hung. Nothing reaches it.
+TEST_F(PlotvaneFixture, CloseOfAHungAutoCadEndsWithinItsOwnWaits)
 {
     auto c = attached(acad::Release::LT98);
+    const std::size_t before = received().size();
     instance->hang();
     const auto start = sim::Now();
     EXPECT_FALSE(c->Close(""));
-    EXPECT_LT(sim::Now() - start, 60 * kUnansweredLimit);
+    constexpr int kIdleWaits = kCommandLineRounds + 1 + kCopyDataAttempts * kWaitsPerAttempt + kWaitsAfterDelivery + 1;
+    EXPECT_LE(sim::Now() - start, 2 * kUnansweredLimit + (kIdleWaits + 1) * kWindowIdleLimit);
+    EXPECT_EQ(received().size(), before);
+    EXPECT_TRUE(instance->running());
 }
 
 // ---- Close keeps the user's drawing and file ----

@@ -219,21 +219,42 @@ private:
     Hwnd* window_;
 };
 
-TEST_F(WindowUtils, IdleWaitsAreBounded)
-{
-    sim::SetHangLimit(10 * 60 * 1000);
-    Hwnd w = 0;
-    sim::SpawnProgram(std::make_unique<HungProgram>(&w));
-    sim::RunPrograms();
-    ASSERT_TRUE(IsWindow(w));
+// A hung program's window, `hung`, under a platform hang limit of ten minutes.
+class WindowOfAHungProgram : public WindowUtils {
+protected:
+    void SetUp() override
+    {
+        sim::SetHangLimit(10 * 60 * 1000);
+        sim::SpawnProgram(std::make_unique<HungProgram>(&hung));
+        sim::RunPrograms();
+        ASSERT_TRUE(IsWindow(hung));
+    }
+    Hwnd hung = 0;
+};
 
+TEST_F(WindowOfAHungProgram, IdleWaitsAreBounded)
+{
     std::uint64_t before = sim::Now();
-    EXPECT_FALSE(WaitWindowIdle(w));
+    EXPECT_FALSE(WaitWindowIdle(hung));
     EXPECT_EQ(sim::Now() - before, kWindowIdleLimit);
 
     before = sim::Now();
-    PumpWaitWindowIdle(w);
+    PumpWaitWindowIdle(hung);
     EXPECT_EQ(sim::Now() - before, kWindowIdleLimit);
+}
+
+// Nor does it when its windows are read: the read waits for the program to
+// answer until it counts as hung, and no longer waits once it does.
+TEST_F(WindowOfAHungProgram, ReadsAreBounded)
+{
+    TextBuffer buffer;
+    std::uint64_t before = sim::Now();
+    EXPECT_EQ(ReadWindowText(hung, buffer), "");
+    EXPECT_EQ(sim::Now() - before, kWindowIdleLimit);
+    before = sim::Now();
+    EXPECT_EQ(ReadWindowText(hung, buffer), "");
+    EXPECT_EQ(sim::Now() - before, 0u);
+    EXPECT_EQ(sim::AbandonedWaits(), 0);
 }
 
 TEST_F(WindowUtils, IdleWaitOnNoWindowReturnsAtOnce)

@@ -5,7 +5,9 @@
 
 #include <string>
 #include <vector>
+#include <memory>
 
+#include "support/case_names.h"
 #include "win/process.h"
 #include "win/sim.h"
 #include "win/window.h"
@@ -261,6 +263,117 @@ TEST_F(Messages, CopyDataArrivesAsACopyOfTheSendersBlock)
     EXPECT_EQ(dwData, 1u);
     EXPECT_EQ(received, std::string("\x03\x03_iD\r", 6) + '\0');
     EXPECT_NE(seenPointer, static_cast<const void*>(text.c_str()));
+}
+
+// A message sent to a busy program: the sender waits until it answers.
+
+namespace {
+
+// A program with one window answering 42 to WM_USER, busy for `busy`
+// milliseconds (INFINITE: hung) from the moment its window is there.
+class BusyProgram : public Program {
+public:
+    BusyProgram(DWORD busy, std::vector<std::uint64_t>* handledAt) : busy_(busy), handledAt_(handledAt) {}
+    void start(ProcessContext& self) override
+    {
+        WindowParams p;
+        p.className = "BusyFrame";
+        p.proc = [this](Hwnd h, UINT m, WParam w, LParam l) -> LResult {
+            if (m != WM_USER)
+                return DefWindowProc(h, m, w, l);
+            handledAt_->push_back(sim::Now());
+            return 42;
+        };
+        CreateWindow(p);
+        self.busyFor(busy_);
+    }
+
+private:
+    DWORD busy_;
+    std::vector<std::uint64_t>* handledAt_;
+};
+
+struct BusySend {
+    const char* name;
+    DWORD busy;           // how long the program is busy (INFINITE: hung)
+    bool plain;           // SendMessage, else SendMessageTimeout
+    UINT flags;           // of SendMessageTimeout
+    UINT timeout;         // of SendMessageTimeout
+    bool answered;        // the program handled it (and answered 42)
+    std::uint64_t waited; // how long the sender waited
+    std::uint64_t again;  // how long a second send waits right after
+};
+using testcases::PrintTo;
+
+const BusySend kBusySends[] = {
+    {"PlainToABusyProgramWaitsForItsAnswer", 2000, true, 0, 0, true, 2000, 0},
+    {"PlainToAHungProgramGivesUpAfterTheHangLimit", INFINITE, true, 0, 0, false, 10000, 10000},
+    {"WithALimitShorterThanTheBusySpellGivesUp", 2000, false, SMTO_NORMAL, 1500, false, 1500, 500},
+    {"WithALimitWaitsForABusyProgram", 2000, false, SMTO_ABORTIFHUNG, 5000, true, 2000, 0},
+    {"WithALimitGivesUpOnAHungProgramAtItsLimit", INFINITE, false, SMTO_NORMAL, 8000, false, 8000, 8000},
+    {"AbortIfHungGivesUpOnceTheProgramCountsAsHung", INFINITE, false, SMTO_ABORTIFHUNG, 8000, false, 5000, 0},
+};
+
+class SendToABusyProgram : public Messages, public ::testing::WithParamInterface<BusySend> {};
+
+}  // namespace
+
+TEST_P(SendToABusyProgram, WaitsUntilItAnswersOrTheLimit)
+{
+    const BusySend& c = GetParam();
+    std::vector<std::uint64_t> handledAt;
+    sim::SetHangLimit(10000);
+    sim::SpawnProgram(std::make_unique<BusyProgram>(c.busy, &handledAt));
+    sim::RunPrograms();
+    const Hwnd frame = FindWindow("BusyFrame", "");
+    ASSERT_NE(frame, 0u);
+    auto send = [&](LResult* answer) {
+        if (c.plain) {
+            *answer = SendMessage(frame, WM_USER, 0, 0);
+            return *answer != 0;
+        }
+        return SendMessageTimeout(frame, WM_USER, 0, 0, c.flags, c.timeout, answer);
+    };
+    const std::uint64_t start = sim::Now();
+    LResult answer = -1;
+    SetLastError(0);
+    EXPECT_EQ(send(&answer), c.answered);
+    EXPECT_EQ(sim::Now() - start, c.waited);
+    if (c.answered) {
+        EXPECT_EQ(answer, 42);
+        EXPECT_EQ(handledAt, std::vector<std::uint64_t>{start + c.busy}) << "handled once the program answers";
+    } else {
+        EXPECT_EQ(answer, 0);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
+        EXPECT_TRUE(handledAt.empty());
+    }
+    EXPECT_EQ(sim::AbandonedWaits(), c.plain && !c.answered ? 1 : 0);
+    const std::uint64_t second = sim::Now();
+    send(&answer);
+    EXPECT_EQ(sim::Now() - second, c.again);
+    EXPECT_TRUE(IsWindow(frame));
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, SendToABusyProgram, ::testing::ValuesIn(kBusySends),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Messages, AProgramsOwnSendsAndSendsToAGoneWindowDoNotWait)
+{
+    std::vector<std::uint64_t> handledAt;
+    ProcessInformation pi = sim::SpawnProgram(std::make_unique<BusyProgram>(INFINITE, &handledAt));
+    sim::RunPrograms();
+    const Hwnd frame = FindWindow("BusyFrame", "");
+    ASSERT_NE(frame, 0u);
+    const std::uint64_t start = sim::Now();
+    {
+        sim::ThreadScope as(pi.threadId);
+        EXPECT_EQ(SendMessage(frame, WM_USER, 0, 0), 42) << "its own thread answers itself";
+    }
+    TerminateProcess(pi.process, 0);
+    SetLastError(0);
+    EXPECT_EQ(SendMessage(frame, WM_USER, 0, 0), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+    EXPECT_EQ(sim::Now(), start);
 }
 
 // Timers.

@@ -3,12 +3,13 @@
 // with the pump; inside a wait of the desktop (as a control's) the program's
 // own events run, also when the wait runs inside a message the pump itself
 // handles (a control's timer raising an event whose handler picks a point).
-// Such a wait keeps pace with real time and leaves the processor free, and
-// the pump never moves the desktop's clock ahead of real time.
+// The desktop's clock follows real time: a wait lasts as long in real time
+// as on the desktop's clock and leaves the processor free, whether it pumps
+// or not, and the pump never moves the clock ahead of real time. With
+// nothing due the pump sleeps.
 #include "program/desktop_pump.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,9 +19,11 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "support/case_names.h"
+#include "support/processor_time.h"
 
 #include "win/process.h"
 #include "win/sim.h"
@@ -123,14 +126,6 @@ TEST_F(DesktopPump, TheProgramsEventsRunInsideAWaitInsideAMessageThePumpHandles)
     EXPECT_LT(roundsWaited, 1000) << "the wait ended by the program's event, not by its round limit";
 }
 
-// The processor time the whole process has used, in milliseconds.
-double processorMs()
-{
-    rusage use {};
-    getrusage(RUSAGE_SELF, &use);
-    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + t.tv_usec / 1000.0; };
-    return ms(use.ru_utime) + ms(use.ru_stime);
-}
 
 std::uint64_t desktopMs() { return win::sim::Now(); }
 
@@ -205,9 +200,9 @@ TEST_P(DesktopPumpPacing, AWaitTakesAsLongInRealTimeAsOnTheDesktopsClockAndLeave
     qint64 longestGapMs = 0;
     auto wait = [&] {
         ProgramTimer program;
-        const double cpuBefore = processorMs();
+        const double cpuBefore = processortime::ProcessorMs();
         waitOnTheDesktop(kWaitMs);
-        cpuMs = processorMs() - cpuBefore;
+        cpuMs = processortime::ProcessorMs() - cpuBefore;
         realMs = program.real.elapsed();
         programTicks = program.ticks;
         longestGapMs = program.longestGapMs;
@@ -241,28 +236,36 @@ TEST_P(DesktopPumpPacing, AWaitTakesAsLongInRealTimeAsOnTheDesktopsClockAndLeave
     EXPECT_LT(longestGapMs, 80) << "the program's events run between short sleeps";
 }
 
-// A wait whose rounds move the desktop's clock on by seconds at once: the
-// program's events still run every few milliseconds, and the wait sees the
-// program's stop request soon, not once real time has caught up.
-TEST_F(DesktopPump, AWaitFarAheadOfRealTimeStaysResponsive)
+// A wait whose rounds sleep for seconds at once: each sleep lasts its time in
+// real time, the program's events run every few milliseconds meanwhile, and
+// the wait sees the program's stop request at its next round.
+TEST_F(DesktopPump, ALongSleepOfAWaitLastsItsTimeWithTheProgramsEventsRunning)
 {
     bool stop = false, waited = false;
-    qint64 realMs = 0, longestGapMs = 0;
+    qint64 realMs = 0, longestGapMs = 0, sincePumpStartMs = 0;
+    std::uint64_t desktopMoved = 0;
     QObject scope;  // no event of this test outlives it
+    QElapsedTimer sincePumpStart;
+    const std::uint64_t started = desktopMs();
     QTimer::singleShot(10, &scope, [&] {
         QTimer::singleShot(300, &scope, [&] { stop = true; });
         ProgramTimer program;
         waitOnTheDesktop(60000, &stop, 3000);
         realMs = program.real.elapsed();
+        desktopMoved = desktopMs() - started;
+        sincePumpStartMs = sincePumpStart.elapsed();
         longestGapMs = program.longestGapMs;
         waited = true;
     });
+    sincePumpStart.start();
     kvt::StartDesktopPump();
     runEventLoopUntil([&] { return waited; }, 10000);
     ASSERT_TRUE(waited);
     EXPECT_TRUE(stop);
-    EXPECT_LT(realMs, 1500) << "the stop request ends the wait soon";
-    EXPECT_LT(longestGapMs, 70) << "the program's events run between short sleeps";
+    EXPECT_GE(realMs, 2900) << "the round's sleep of three seconds lasts three seconds";
+    EXPECT_LT(realMs, 4500) << "the stop request ends the wait at its next round";
+    EXPECT_LE(desktopMoved, static_cast<std::uint64_t>(sincePumpStartMs)) << "the desktop's clock never runs ahead";
+    EXPECT_LT(longestGapMs, 70) << "the program's events run while it sleeps";
 }
 
 TEST_F(DesktopPump, ItsTickNeverMovesTheDesktopsClockAheadOfRealTime)
@@ -279,16 +282,138 @@ TEST_F(DesktopPump, ItsTickNeverMovesTheDesktopsClockAheadOfRealTime)
         ASSERT_LE(moved, static_cast<std::uint64_t>(real.elapsed()));
     }
     EXPECT_GT(desktopMs() - started, 150u) << "it follows real time";
+}
 
-    // A wait outside the pump left the desktop's clock ahead of real time:
-    // the pump moves it no further until real time has caught up.
-    win::Sleep(600);
-    const std::uint64_t ahead = desktopMs();
+// A wait started by an event of the program while another wait sleeps (a
+// button pressed during a control's wait): it too lasts its time in real
+// time, and the outer wait goes on after it.
+TEST_F(DesktopPump, AWaitInsideAnotherWaitsSleepLastsItsTimeToo)
+{
+    qint64 innerMs = -1, outerMs = -1, sincePumpStartMs = 0;
+    std::uint64_t desktopMoved = 0;
+    QObject scope;  // no event of this test outlives it
+    QElapsedTimer sincePumpStart;
+    const std::uint64_t started = desktopMs();
+    QTimer::singleShot(10, &scope, [&] {
+        QTimer::singleShot(100, &scope, [&] {
+            QElapsedTimer inner;
+            inner.start();
+            waitOnTheDesktop(400);
+            innerMs = inner.elapsed();
+        });
+        QElapsedTimer outer;
+        outer.start();
+        waitOnTheDesktop(300);
+        outerMs = outer.elapsed();
+        desktopMoved = desktopMs() - started;
+        sincePumpStartMs = sincePumpStart.elapsed();
+    });
+    sincePumpStart.start();
+    kvt::StartDesktopPump();
+    runEventLoopUntil([&] { return outerMs >= 0; }, 5000);
+    EXPECT_GE(innerMs, 370) << "the inner wait lasts its time";
+    EXPECT_GE(outerMs, innerMs) << "the outer wait ends after the inner one";
+    EXPECT_LE(desktopMoved, static_cast<std::uint64_t>(sincePumpStartMs)) << "the desktop's clock never runs ahead";
+}
+
+// A wait that does not pump (a sleep of the program's thread, a wait for
+// another program to be idle, as a delivery to AutoCAD makes): it lasts its
+// time in real time, the desktop's clock does not run ahead of real time,
+// and the timers of the program's thread fire right after it.
+struct NonPumpingWait {
+    const char* name;
+    std::function<void(win::Handle hung)> wait;
+};
+
+const NonPumpingWait kNonPumpingWaits[] = {
+    {"SleepOfTheProgram", [](win::Handle) { win::Sleep(600); }},
+    {"WaitForAnotherProgramToBeIdle", [](win::Handle hung) { win::WaitForInputIdle(hung, 600); }},
+};
+
+class DesktopPumpNonPumpingWait : public DesktopPump, public ::testing::WithParamInterface<NonPumpingWait> {};
+
+INSTANTIATE_TEST_SUITE_P(Waits, DesktopPumpNonPumpingWait, ::testing::ValuesIn(kNonPumpingWaits),
+    [](const ::testing::TestParamInfo<NonPumpingWait>& info) { return info.param.name; });
+
+TEST_P(DesktopPumpNonPumpingWait, LastsItsTimeInRealTimeAndTheTimersFireRightAfter)
+{
+    struct Hung : win::Program {
+        void start(win::ProcessContext& self) override { self.busyFor(win::INFINITE); }
+    };
+    const win::ProcessInformation hung = win::sim::SpawnProgram(std::make_unique<Hung>());
+    const std::uint64_t started = desktopMs();
+    QElapsedTimer sincePumpStart;
+    sincePumpStart.start();
+    kvt::StartDesktopPump();
+    runEventLoopFor(100);
+    qint64 realMs = 0, sincePumpStartMs = 0;
+    std::uint64_t desktopMoved = 0;
+    bool waited = false;
+    QObject scope;  // no event of this test outlives it
+    QTimer::singleShot(0, &scope, [&] {
+        QElapsedTimer real;
+        real.start();
+        GetParam().wait(hung.process);
+        realMs = real.elapsed();
+        desktopMoved = desktopMs() - started;
+        sincePumpStartMs = sincePumpStart.elapsed();
+        waited = true;
+    });
+    runEventLoopUntil([&] { return waited; }, 5000);
+    ASSERT_TRUE(waited);
+    EXPECT_GE(realMs, 570);
+    EXPECT_LE(desktopMoved, static_cast<std::uint64_t>(sincePumpStartMs)) << "the desktop's clock never runs ahead";
+    const int before = ticks;
+    runEventLoopFor(150);
+    EXPECT_GE(ticks - before, 4) << "the timer of 20 ms goes on at once";
+}
+
+// With nothing due on the desktop the pump sleeps; it looks when a timer of
+// the program's thread falls due, and at once when something is queued.
+TEST_F(DesktopPump, ItWakesOnlyWhenSomethingFallsDue)
+{
+    win::KillTimer(window, 1);
+    kvt::StartDesktopPump();
+    auto* timer = QCoreApplication::instance()->findChild<QTimer*>("kvtDesktopPump");
+    ASSERT_NE(timer, nullptr);
+    int wakes = 0;
+    QObject::connect(timer, &QTimer::timeout, [&] { ++wakes; });
+    runEventLoopFor(500);
+    EXPECT_LE(wakes, 1) << "nothing is due";
+
+    wakes = 0;
+    ASSERT_NE(win::SetTimer(window, 1, 100), 0u);
+    runEventLoopFor(520);
+    EXPECT_GE(ticks, 4);
+    EXPECT_LE(ticks, 6);
+    EXPECT_LE(wakes, ticks + 2) << "once for each tick of the timer, not every few milliseconds";
+
+    // A message posted from an event of the program is handled at once, not
+    // at the timer's next tick.
+    win::KillTimer(window, 1);
+    int posted = 0;
+    qint64 handledAfterMs = -1;
+    QElapsedTimer sent;
+    win::WindowParams params;
+    params.className = "PumpPostTest";
+    params.visible = false;
+    params.proc = [&](win::Hwnd h, win::UINT m, win::WParam w, win::LParam l) -> win::LResult {
+        if (m == win::WM_USER) {
+            ++posted;
+            handledAfterMs = sent.elapsed();
+        }
+        return win::DefWindowProc(h, m, w, l);
+    };
+    const win::Hwnd receiver = win::CreateWindow(params);
+    QObject scope;
+    QTimer::singleShot(50, &scope, [&] {
+        sent.start();
+        win::PostMessage(receiver, win::WM_USER, 0, 0);
+    });
     runEventLoopFor(300);
-    EXPECT_EQ(desktopMs(), ahead);
-    runEventLoopFor(600);
-    EXPECT_GT(desktopMs(), ahead) << "it moves on once real time has caught up";
-    EXPECT_LE(desktopMs() - started, static_cast<std::uint64_t>(real.elapsed()));
+    EXPECT_EQ(posted, 1);
+    EXPECT_GE(handledAfterMs, 0);
+    EXPECT_LT(handledAfterMs, 30);
 }
 
 // A program busy for longer than the pump's most at once: the desktop's

@@ -257,6 +257,41 @@ TEST_F(Instance, TypesCommandTextIntoItsCommandLine)
     EXPECT_NE(text(instance->windows().history).find("*Cancel*"), std::string::npos);
 }
 
+// As AutoCAD keeps 400 lines of text in its text window, the history windows
+// hold the history's last 400 lines, whenever they are read.
+TEST_F(Instance, ItsHistoryWindowsHoldTheLastLinesOfTheHistoryAsAutoCadKeepsThem)
+{
+    ASSERT_TRUE(start(acad::Language::Japanese));
+    Hwnd textWindowEdit = 0;
+    EnumChildWindows(instance->windows().textWindow, [&](Hwnd child) {
+        char name[32] = {};
+        GetClassName(child, name, sizeof name);
+        if (std::string(name) == "Edit")
+            textWindowEdit = child;
+        return textWindowEdit == 0;
+    });
+    ASSERT_NE(textWindowEdit, 0u);
+    auto lastLines = [&](std::size_t count) {
+        const std::vector<std::string> lines = instance->commandLine().history();
+        std::string joined;
+        for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i)
+            joined += lines[i];
+        return rt::ToCp932Lossy(joined);
+    };
+    for (int drawn = 0; drawn < 60; ++drawn) {
+        ASSERT_TRUE(copyData(frame, rt::ToCp932("LINE\r0,0\r" + std::to_string(drawn) + ",5\r\r_COLOR\r1\r")));
+        if (drawn % 7 == 3)
+            continue;  // not read after every command: the window catches up at the next reading
+        const std::string history = text(instance->windows().history);
+        ASSERT_EQ(history, lastLines(acad::kHistoryWindowLines)) << "after " << drawn + 1 << " commands";
+    }
+    ASSERT_GT(instance->commandLine().history().size(), acad::kHistoryWindowLines);
+    EXPECT_NE(text(instance->windows().history).find(rt::ToCp932("1 点目を指定: 0,0")), std::string::npos);
+    EXPECT_EQ(text(textWindowEdit), lastLines(acad::kHistoryWindowLines));
+    EXPECT_TRUE(copyData(frame, "\003\003"));
+    EXPECT_TRUE(text(instance->windows().history).ends_with(rt::ToCp932("ｺﾏﾝﾄﾞ: *ｷｬﾝｾﾙ*")));
+}
+
 TEST_F(Instance, JapaneseInstanceShowsItsPromptsInCodePage932)
 {
     ASSERT_TRUE(start(acad::Language::Japanese));

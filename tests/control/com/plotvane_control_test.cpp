@@ -314,14 +314,14 @@ TEST_F(BoundPlotvane, PropertiesGoThroughTheControlsSetters)
     EXPECT_EQ(b, crHourGlass);
 }
 
-TEST_F(BoundPlotvane, ATimerThatCannotBeMadeIsOutOfResourcesWithTheControlsMessage)
+TEST_F(BoundPlotvane, ATimerThatCannotBeMadeIsAnUnexpectedErrorWithTheControlsMessage)
 {
     startAll();
     // Wiring the events starts the timer, so the object cannot be made.
     win::sim::SetTimerQuota(0);
     com::ClearErrorInfo();
     com::Ptr<com::IUnknown> failed;
-    EXPECT_EQ(create(failed), com::E_OUTOFMEMORY);
+    EXPECT_EQ(create(failed), com::E_UNEXPECTED) << "the error carries no COM code";
     EXPECT_FALSE(failed);
     EXPECT_EQ(errorText(), "Do not Create Timer.");
     EXPECT_TRUE(module.canUnload()) << "an object that was never made holds the library";
@@ -337,14 +337,14 @@ TEST_F(BoundPlotvane, ATimerThatCannotBeMadeIsOutOfResourcesWithTheControlsMessa
         com::ExcepInfo excep;
         EXPECT_EQ(invoke(c.name, com::DISPATCH_PROPERTYPUT, {c.value}, nullptr, &excep), com::DISP_E_EXCEPTION)
             << com::ToUtf8(c.name);
-        EXPECT_EQ(excep.scode, com::E_OUTOFMEMORY);
+        EXPECT_EQ(excep.scode, com::E_UNEXPECTED);
         EXPECT_EQ(excep.description, u"Do not Create Timer.");
     }
     // A saved state that sets Interval stops there, with the same error.
     ComponentStreamWriter state("TPlotvane", "");
     state.integer("Interval", 400);
     com::ClearErrorInfo();
-    EXPECT_EQ(load(state.finish()), com::E_OUTOFMEMORY);
+    EXPECT_EQ(load(state.finish()), com::E_UNEXPECTED);
     EXPECT_EQ(errorText(), "Do not Create Timer.");
 }
 

@@ -131,7 +131,7 @@ public:
         object.bindPut("Enabled", [this](MemberCall& c) { enabled_ = c.boolean(0); });
         object.bindPut("Interval", [](MemberCall& c) {
             if (c.int32(0) == 99999)
-                throw com::Error(com::E_OUTOFMEMORY, "Do not Create Timer.");
+                throw com::Error(com::E_OUTOFMEMORY, "Not enough memory.");
         });
         // The control carries on after its event, as a real one does.
         object.bindMethod("Clear", [this, &events](MemberCall&) {
@@ -422,7 +422,7 @@ TEST_F(PlotvaneXObject, AnErrorBecomesAFailureWithItsMessageAndWritesNoOutValues
     com::ExcepInfo excep;
     EXPECT_EQ(call(u"Interval", {std::int32_t{99999}}, nullptr, com::DISPATCH_PROPERTYPUT, &excep), com::DISP_E_EXCEPTION);
     EXPECT_EQ(excep.scode, com::E_OUTOFMEMORY);
-    EXPECT_EQ(excep.description, u"Do not Create Timer.");
+    EXPECT_EQ(excep.description, u"Not enough memory.") << "an error with a COM code of its own keeps it";
 
     com::ClearErrorInfo();
     std::u16string old = u"unchanged";
