@@ -113,6 +113,7 @@ void PieceList::colour(std::string_view name)
 {
     send("_cecolor\r" + std::string(name));
     lastColour_ = std::string(name);
+    ++colourPieces_;
 }
 
 void PieceList::circle(const std::string& centre, const std::string& radius)

@@ -126,10 +126,13 @@ public:
     std::size_t size() const { return pieces_.size(); }
     // The colour name of the last colour command, or empty.
     const std::string& lastColour() const { return lastColour_; }
+    // Nothing would appear in the drawing: no piece, or colour commands only.
+    bool drawsNothing() const { return pieces_.size() == colourPieces_; }
 
 private:
     std::vector<std::string> pieces_;
     std::string lastColour_;
+    std::size_t colourPieces_ = 0;
 };
 
 }  // namespace acadcmd

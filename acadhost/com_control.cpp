@@ -235,6 +235,8 @@ public:
         return boolean(call("Command", {com::Variant(com::FromUtf8(text))}), "Command");
     }
     void InterCancel() override { call("InterCancel", {}); }
+    std::string GetCmdLine() override { return text(call("GetCmdLine", {}), "GetCmdLine"); }
+    bool IsCmdWait() override { return boolean(call("IsCmdWait", {}), "IsCmdWait"); }
 
 private:
     com::DispId idOf(const char* member)

@@ -125,6 +125,11 @@ public:
     // Stops the wait of a GetPoint that runs (it returns false, as on a
     // cancel) at its next round; nothing when none runs.
     virtual void InterCancel() = 0;
+    // AutoCAD's command line as the control reads it from the attached
+    // AutoCAD: its text (empty when no AutoCAD is attached), and whether it
+    // shows the idle prompt with nothing typed after it.
+    virtual std::string GetCmdLine() = 0;
+    virtual bool IsCmdWait() = 0;
 
     // --- Raising the events (the implementations and test doubles) ----------
     // Each calls the form's handler when one is set; a handler replaced or

@@ -11,6 +11,13 @@
 
 namespace profiledraw {
 
+namespace {
+
+// The drawing's name as each status line begins.
+std::string DrawingLabel(std::string_view what) { return "【" + std::string(what) + "】"; }
+
+}  // namespace
+
 void AcadOutput::produce(route::Model& m, const RunInputs& in, RunResult& r)
 {
     // The drawing is built from the screen's values and the band texts, which
@@ -42,7 +49,7 @@ void AcadOutput::produce(route::Model& m, const RunInputs& in, RunResult& r)
         r.told.push_back(*problem);
         return;
     }
-    SavedDrawing saved = AskSavedDrawing(channel_, drawingsFolder_);
+    SavedDrawing saved = AskSavedDrawing(channel_, drawingsFolder_, drawn::Profile);
     m.DdeLinked = channel_.isOpen() ? 1 : 0;
     // AutoCAD LT has the whole drawing, unless it ended before it could keep it.
     r.done = !saved.lost;
@@ -84,24 +91,26 @@ std::optional<Notice> DeliverPieces(acadcmd::AcadDdeChannel& channel, const acad
     return std::nullopt;
 }
 
-SavedDrawing AskSavedDrawing(acadcmd::AcadDdeChannel& channel, const std::filesystem::path& drawingsFolder)
+SavedDrawing AskSavedDrawing(acadcmd::AcadDdeChannel& channel, const std::filesystem::path& drawingsFolder,
+                             std::string_view what)
 {
     using State = acadcmd::DrawingFiles::State;
     const acadcmd::DrawingFiles files = channel.askDrawingFiles(drawingsFolder);
     switch (files.state) {
-    case State::Saved: return {SavedDrawingStatus(files.dxf, files.script), std::nullopt};
+    case State::Saved: return {SavedDrawingStatus(what, files.dxf, files.script), std::nullopt};
     case State::NotSaved:
-        return {NotSavedStatus, Notice{Notice::Kind::Warning,
-                                       "AutoCAD LT に送った図面をファイルに保存できませんでした。\n" + files.error}};
-    case State::Lost: return {LostStatus, Notice{Notice::Kind::Warning, LostMessage}, true};
+        return {NotSavedStatus(what),
+                Notice{Notice::Kind::Warning, "AutoCAD LT に送った図面をファイルに保存できませんでした。\n" + files.error}};
+    case State::Lost: return {LostStatus(what), Notice{Notice::Kind::Warning, LostMessage}, true};
     case State::Refused:
-        return {{}, Notice{Notice::Kind::Warning, "AutoCAD LT が答えた図面の保存先は表示できません。\n" + files.error}};
+        return {DrawnStatus(what),
+                Notice{Notice::Kind::Warning, "AutoCAD LT が答えた図面の保存先は表示できません。\n" + files.error}};
     case State::NotTold: break;
     }
-    return {};
+    return {DrawnStatus(what), std::nullopt};
 }
 
-std::string SavedDrawingStatus(const std::string& dxf, const std::string& script)
+std::string SavedDrawingStatus(std::string_view what, const std::string& dxf, const std::string& script)
 {
     // The script lies beside the drawing: its name is enough then. The
     // drawing's path stands on a line of its own, to be read and copied.
@@ -112,7 +121,25 @@ std::string SavedDrawingStatus(const std::string& dxf, const std::string& script
     const std::string commands = beside ? "同じフォルダに受け取ったコマンドのスクリプト " + script.substr(slash + 1) +
                                               " もあります"
                                         : "受け取ったコマンドのスクリプトは " + script;
-    return "作図が完了しました。図面の保存先（" + commands + "）：\n" + dxf;
+    return DrawnStatus(what) + "図面の保存先（" + commands + "）：\n" + dxf;
+}
+
+std::string DrawnStatus(std::string_view what) { return DrawingLabel(what) + "作図が完了しました。"; }
+
+std::string NotSavedStatus(std::string_view what)
+{
+    return DrawingLabel(what) +
+           "作図しましたが、図面をファイルに保存できませんでした。保存先を確かめてから、もう一度作図してください。";
+}
+
+std::string LostStatus(std::string_view what)
+{
+    return DrawingLabel(what) + "AutoCAD LT が終了したため、図面は保存されていません。";
+}
+
+std::string NothingToDrawMessage(std::string_view what)
+{
+    return std::string(what) + "には作図するものがありません。AutoCAD LT へは何も送っていません。";
 }
 
 }  // namespace profiledraw

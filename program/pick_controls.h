@@ -14,6 +14,19 @@
 
 namespace kvt {
 
+// A form that picks points in AutoCAD. The drawings ask every loaded one
+// whether its pick waits (program/drawing_gate.h), and name it to the user.
+class PickForm {
+public:
+    // True while the form's pick is armed or waits for a point (PickActive).
+    virtual bool pickWaits() const = 0;
+    // The form as the user knows it: its caption.
+    virtual std::string pickFormName() const = 0;
+
+protected:
+    ~PickForm() = default;
+};
+
 // A pick form's control `name` of the form `form`, with its designed
 // state; it waits disabled (not polling AutoCAD) until a pick arms it.
 // nullptr when the program has no control to give.

@@ -28,9 +28,11 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 
 #include "acadhost/pick.h"
 #include "forms/form.h"
+#include "program/pick_controls.h"
 #include "plan/ip_input.h"
 #include "route/types.h"
 
@@ -44,7 +46,7 @@ namespace mainwindow {
 class CellEditor;
 }
 
-class IP入力画面 : public forms::Form {
+class IP入力画面 : public forms::Form, public kvt::PickForm {
 public:
     IP入力画面();
 
@@ -93,6 +95,10 @@ public:
     void PlotvaneX1_OnAcadCmdWait();
     void PlotvaneX2_OnAcadCmdWait();
     void PlotvaneX1_OnActiveChange();
+
+    // --- kvt::PickForm ------------------------------------------------------
+    bool pickWaits() const override { return pick_->active; }
+    std::string pickFormName() const override { return windowTitle().toStdString(); }
 
     // --- Form-level values ------------------------------------------------
 private:

@@ -19,6 +19,7 @@
 #include "plan/alignment.h"
 #include "plan/planview.h"
 #include "plan/station_table.h"
+#include "profiledraw/acad_output.h"
 #include "profiledraw/ui/作図画面.h"
 #include "program/program.h"
 #include "route/model.h"
@@ -128,6 +129,9 @@ void 作図選択画面::fillGrid()
 void 作図選択画面::作図_Click()
 {
     try {
+        作図画面& screen = forms::get<作図画面>();
+        if (!screen.beginDrawing(profiledraw::drawn::Plan))
+            return;
         route::Model& m = M();
         // The grid's own rows, however many the plan table has now.
         std::vector<plan::PlanStationRow> rows;
@@ -136,12 +140,11 @@ void 作図選択画面::作図_Click()
         plan::WritePlanStations(m, rows);
         if (!computeAlignment())
             return;
-        作図画面& screen = forms::get<作図画面>();
         const plan::PlanViewChoice choice{screen.径->text().toStdString(), 作図ボタン[0]->isChecked(),
                                           作図ボタン[2]->isChecked()};
         acadcmd::PieceList pieces;
         const std::string leftOut = plan::DrawPlanView(m, choice, pieces);
-        if (screen.deliver(pieces) && !leftOut.empty())
+        if (screen.deliver(pieces, profiledraw::drawn::Plan) && !leftOut.empty())
             forms::MsgBox(leftOut, forms::Buttons::Ok, forms::Icon::Exclamation);
     } catch (const std::exception& e) {
         作図画面::drawingFailed(e);

@@ -18,9 +18,11 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 
 #include "acadhost/pick.h"
 #include "forms/form.h"
+#include "program/pick_controls.h"
 #include "plan/inlet_input.h"
 #include "route/types.h"
 
@@ -32,7 +34,7 @@ namespace forms {
 class FlexGrid;
 }
 
-class 公共桝条件設定画面 : public forms::Form {
+class 公共桝条件設定画面 : public forms::Form, public kvt::PickForm {
 public:
     公共桝条件設定画面();
 
@@ -82,6 +84,10 @@ public:
     // The controls' events.
     void PlotvaneX1_OnAcadCmdWait();
     void PlotvaneX2_OnAcadCmdWait();
+
+    // --- kvt::PickForm ------------------------------------------------------
+    bool pickWaits() const override { return pick_->active; }
+    std::string pickFormName() const override { return windowTitle().toStdString(); }
 
     // --- Form-level values ------------------------------------------------
 private:

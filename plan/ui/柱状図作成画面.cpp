@@ -20,6 +20,7 @@
 #include "mainwindow/twips.h"
 #include "plan/borehole.h"
 #include "plan/picked_point.h"
+#include "profiledraw/acad_output.h"
 #include "profiledraw/rules.h"
 #include "profiledraw/ui/作図画面.h"
 #include "program/acad_control.h"
@@ -301,6 +302,8 @@ void 柱状図作成画面::PlotvaneX2_OnAcadCmdWait()
 
 void 柱状図作成画面::InsertionPointPicked(double x)
 {
+    QPointer<柱状図作成画面> self(this);
+    pointCame_ = true;
     try {
         const route::Model& m = kvt::program().model();
         BoreholeInsertX = plan::PickedCoordinate(x);
@@ -311,6 +314,8 @@ void 柱状図作成画面::InsertionPointPicked(double x)
     } catch (...) {
         forms::MsgBox("作図できませんでした。", forms::Buttons::Ok, forms::Icon::Critical);
     }
+    if (柱状図作成画面* form = kvt::StillLoaded(self))
+        form->pointCame_ = false;
 }
 
 void 柱状図作成画面::EndPick()
@@ -348,7 +353,8 @@ bool 柱状図作成画面::SaveBoreholeInputs()
 
 bool 柱状図作成画面::DrawBoreholeColumn()
 {
-    if (!SaveBoreholeInputs())
+    作図画面& screen = forms::get<作図画面>();
+    if (!screen.beginDrawing(profiledraw::drawn::Borehole) || !SaveBoreholeInputs())
         return false;
     const route::Model& m = kvt::program().model();
     // The scales were checked before the pick; the drawing screen may have
@@ -361,5 +367,5 @@ bool 柱状図作成画面::DrawBoreholeColumn()
                                         m.Borehole};
     acadcmd::PieceList out;
     plan::DrawBoreholeColumn(in, out);
-    return forms::get<作図画面>().deliver(out);
+    return screen.deliver(out, profiledraw::drawn::Borehole);
 }

@@ -14,9 +14,11 @@
 // goes when the form unloads.
 
 #include <memory>
+#include <string>
 
 #include "acadhost/pick.h"
 #include "forms/form.h"
+#include "program/pick_controls.h"
 #include "route/records.h"
 #include "route/types.h"
 
@@ -27,7 +29,7 @@ namespace forms {
 class FlexGrid;
 }
 
-class 柱状図作成画面 : public forms::Form {
+class 柱状図作成画面 : public forms::Form, public kvt::PickForm {
 public:
     柱状図作成画面();
 
@@ -79,12 +81,20 @@ public:
     // model and the workbook then as they were.
     bool SaveBoreholeInputs();
     // Saves the inputs, then draws the column at the insertion point over
-    // the drawing screen's channel to AutoCAD LT. False when nothing was
-    // drawn (the user has been told why).
+    // the drawing screen's channel to AutoCAD LT; refused, with nothing
+    // saved, while AutoCAD LT waits for something else (another form's pick,
+    // a command on its command line). False when nothing was drawn (the user
+    // has been told why).
     bool DrawBoreholeColumn();
 
     // The inputs as the controls show them now.
     route::BoreholeInputs inputs() const;
+
+    // --- kvt::PickForm ------------------------------------------------------
+    // While the column is drawn the pick has its point and waits for
+    // nothing more, though it is still to be ended.
+    bool pickWaits() const override { return pick_->active && !pointCame_; }
+    std::string pickFormName() const override { return windowTitle().toStdString(); }
 
     // --- Form-level values ------------------------------------------------
 private:
@@ -95,6 +105,9 @@ public:
     int& pickCount = pick_->count;
     route::Single BoreholeInsertX = 0;
     route::Single BoreholeInsertY = 0;
+
+private:
+    bool pointCame_ = false;  // InsertionPointPicked runs
 
 protected:
     // The frame's close does what 戻るボタン does: the form is hidden and

@@ -285,6 +285,14 @@ void unloadNamed(const QString& objectName)
         }
 }
 
+std::vector<Form*> loadedForms()
+{
+    std::vector<Form*> forms;
+    for (const Entry& entry : registry())
+        forms.push_back(entry.form);
+    return forms;
+}
+
 void unloadAll()
 {
     while (!registry().empty())

@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <typeindex>
+#include <vector>
 
 namespace forms {
 
@@ -103,6 +104,11 @@ void unload() { detail::unload(typeid(T)); }
 // Unloads the loaded form with this objectName, if there is one; for code
 // that must not depend on the form's class.
 void unloadNamed(const QString& objectName);
+
+// The loaded forms, in the order they were loaded; never loads one. For
+// code that asks every loaded form of a kind (dynamic_cast) without
+// depending on their classes.
+std::vector<Form*> loadedForms();
 
 // Forms by name, for code that must not depend on a form's class: the library
 // of a form registers it under its name, and any screen touches or shows it

@@ -29,6 +29,7 @@
 #include "profiledraw/drawing_run.h"
 #include "route/model.h"
 #include "runtime/numtext.h"
+#include "program/drawing_gate.h"
 #include "program/program.h"
 
 namespace {
@@ -335,16 +336,35 @@ void 作図画面::タブ図面_Click()
     }
 }
 
-bool 作図画面::deliver(const acadcmd::PieceList& pieces)
+bool 作図画面::beginDrawing(std::string_view what)
 {
     setStatus({});
+    const std::string refusal = kvt::DrawingRefusal(what);
+    if (refusal.empty())
+        return true;
+    forms::MsgBox(refusal, forms::Buttons::Ok, forms::Icon::Exclamation);
+    return false;
+}
+
+bool 作図画面::deliver(const acadcmd::PieceList& pieces, std::string_view what)
+{
+    setStatus({});
+    if (pieces.drawsNothing()) {
+        forms::MsgBox(profiledraw::NothingToDrawMessage(what), forms::Buttons::Ok, forms::Icon::Exclamation);
+        return false;
+    }
+    if (const std::string refusal = kvt::DrawingRefusal(what); !refusal.empty()) {
+        forms::MsgBox(refusal, forms::Buttons::Ok, forms::Icon::Exclamation);
+        return false;
+    }
     const std::optional<profiledraw::Notice> problem =
         profiledraw::DeliverPieces(channel_, pieces, kvt::program().model());
     if (problem) {
         tell({*problem});
         return false;
     }
-    const profiledraw::SavedDrawing saved = profiledraw::AskSavedDrawing(channel_, kvt::program().drawingsFolder());
+    const profiledraw::SavedDrawing saved =
+        profiledraw::AskSavedDrawing(channel_, kvt::program().drawingsFolder(), what);
     kvt::program().model().DdeLinked = channel_.isOpen() ? 1 : 0;
     setStatus(saved.status);
     if (saved.problem)
@@ -356,8 +376,10 @@ void 作図画面::作図開始ボタン_Click()
 {
     try {
         route::Model& m = kvt::program().model();
-        const profiledraw::RunInputs in{screenValues(), MaxGroundHeight, TitleText, profileColours()};
         setStatus({});
+        if (m.OutputTarget != 1 && !beginDrawing(profiledraw::drawn::Profile))
+            return;
+        const profiledraw::RunInputs in{screenValues(), MaxGroundHeight, TitleText, profileColours()};
         profiledraw::RunResult run;
         if (m.OutputTarget == 1) {
             // The JWW file instead of AutoCAD LT; nothing is sent over the link.
@@ -458,13 +480,15 @@ void 作図画面::キャンセル_Click() { 窓->setVisible(false); }
 void 作図画面::測点プロット_Click()
 {
     try {
+        if (!beginDrawing(profiledraw::drawn::StationPlot))
+            return;
         acadcmd::PieceList pieces;
         const std::string refused = plan::DrawStationPlot(kvt::program().model(), s(測点->text()), pieces);
         if (!refused.empty()) {
             forms::MsgBox(refused, forms::Buttons::Ok, forms::Icon::Exclamation);
             return;
         }
-        deliver(pieces);
+        deliver(pieces, profiledraw::drawn::StationPlot);
     } catch (const std::exception& e) {
         drawingFailed(e);
     }

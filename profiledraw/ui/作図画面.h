@@ -9,6 +9,7 @@
 #include <array>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "acadcmd/channel.h"
 #include "forms/form.h"
@@ -67,7 +68,8 @@ public:
     QPushButton* 桝作図ボタン = nullptr;
     QPushButton* 桝3D作図ボタン = nullptr;
     QPushButton* 取り消し = nullptr;
-    // The status line: where AutoCAD LT keeps the last drawing sent to it.
+    // The status line: what the last drawing into AutoCAD LT drew and where
+    // AutoCAD LT keeps it; empty once a drawing is refused or fails.
     QLabel* msgbar = nullptr;
     QLineEdit* acadtext = nullptr;  // never visible: the client end of the channel
     QAction* 路線名 = nullptr;
@@ -105,11 +107,20 @@ public:
     void DefaultDatumLevel();
     // The screen's datum level and scales as typed.
     profiledraw::ScreenValues screenValues() const;
-    // Delivers built pieces to AutoCAD LT: opens the link when it is closed,
-    // tells the user when it cannot, or when a transaction fails. True when
-    // every piece was sent; the status line then says where AutoCAD LT keeps
-    // the drawing, when it tells.
-    bool deliver(const acadcmd::PieceList& pieces);
+    // Starts the drawing `what` (a name of profiledraw::drawn) into AutoCAD
+    // LT: the status line is emptied, and the drawing is refused, the user
+    // told why, while AutoCAD LT waits for something else
+    // (program/drawing_gate.h). True when it may be built and sent. Every
+    // drawing into AutoCAD LT starts here, before it changes anything.
+    bool beginDrawing(std::string_view what);
+    // Delivers the built pieces of the drawing `what` to AutoCAD LT, asking
+    // once more whether AutoCAD LT waits for something else (building may
+    // have let events run): opens the link when it is closed, tells the user
+    // when it cannot, when a transaction fails, and when the pieces draw
+    // nothing (nothing is sent then). True when every piece was sent; the
+    // status line then names the drawing, and where AutoCAD LT keeps it when
+    // it tells.
+    bool deliver(const acadcmd::PieceList& pieces, std::string_view what);
     // Tells the user that a drawing failed, and why; a drawing refused for a
     // number AutoCAD would not take (acadcmd::NumberRefused) is told as the
     // refusal it is: nothing was sent.

@@ -15,6 +15,7 @@
 #include "mainwindow/色設定画面.h"
 #include "plan/inlet_drawing.h"
 #include "plan/view3d.h"
+#include "profiledraw/acad_output.h"
 #include "profiledraw/ui/作図画面.h"
 #include "program/program.h"
 #include "route/inlets.h"
@@ -50,6 +51,8 @@ std::string CurveRowsAddedText(int rows)
 void 作図画面::D3ボタン_Click()
 {
     try {
+        if (!beginDrawing(profiledraw::drawn::View3D))
+            return;
         route::Model& m = kvt::program().model();
         const int rowsBefore = m.ProfileRowCount;
         acadcmd::PieceList out;
@@ -62,7 +65,7 @@ void 作図画面::D3ボタン_Click()
         // shows the table as it stands, and the status line says so.
         mainwindow::RefreshInputGrid();
         keepLastColour(m, out);
-        deliver(out);
+        deliver(out, profiledraw::drawn::View3D);
         if (const int added = m.ProfileRowCount - rowsBefore; added > 0) {
             const std::string told = msgbar->text().toStdString();
             setStatus(CurveRowsAddedText(added) + (told.empty() ? "" : "\n" + told));
@@ -82,11 +85,13 @@ void 作図画面::桝IP入力ボタン_Click()
 void 作図画面::桝作図ボタン_Click()
 {
     try {
+        if (!beginDrawing(profiledraw::drawn::InletsInPlan))
+            return;
         route::Model& m = kvt::program().model();
         m.InletCircleText = s(桝径);
         acadcmd::PieceList out;
         const std::string leftOut = plan::DrawInletsInPlan(m, out);
-        if (deliver(out) && !leftOut.empty())
+        if (deliver(out, profiledraw::drawn::InletsInPlan) && !leftOut.empty())
             forms::MsgBox(leftOut, forms::Buttons::Ok, forms::Icon::Exclamation);
     } catch (const std::exception& e) {
         drawingFailed(e);
@@ -96,13 +101,15 @@ void 作図画面::桝作図ボタン_Click()
 void 作図画面::桝3D作図ボタン_Click()
 {
     try {
+        if (!beginDrawing(profiledraw::drawn::InletsIn3D))
+            return;
         route::Model& m = kvt::program().model();
         for (const std::string& message : route::ComputeInletGeometry(m).messages)
             forms::MsgBox(message, forms::Buttons::Ok, forms::Icon::Exclamation);
         acadcmd::PieceList out;
         const std::string leftOut = plan::DrawInletsIn3D(m, s(DL), planColours(), out);
         keepLastColour(m, out);
-        if (deliver(out) && !leftOut.empty())
+        if (deliver(out, profiledraw::drawn::InletsIn3D) && !leftOut.empty())
             forms::MsgBox(leftOut, forms::Buttons::Ok, forms::Icon::Exclamation);
     } catch (const std::exception& e) {
         drawingFailed(e);

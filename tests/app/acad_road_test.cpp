@@ -51,10 +51,13 @@
 #include "mainwindow/親画面.h"
 #include "plan/ui/AutoCad設定画面.h"
 #include "plan/ui/IP入力画面.h"
+#include "plan/ui/柱状図作成画面.h"
+#include "profiledraw/acad_output.h"
 #include "profiledraw/band_layout.h"
 #include "profiledraw/ui/作図画面.h"
 #include "program/acad_control.h"
 #include "program/desktop_pump.h"
+#include "program/drawing_gate.h"
 #include "support/processor_time.h"
 #include "sample_route.h"
 #include "standin/dxf_reader.h"
@@ -269,6 +272,125 @@ TEST_F(AcadRoad, ADamagedRegistryIsToldAndSetUpAgainWhileTheProgramRuns)
     EXPECT_EQ(onDisk.OpenKey(win::HKEY_LOCAL_MACHINE, "SOFTWARE\\Autodesk\\AutoCAD LT\\R5.0", win::KEY_READ, &h),
               win::ERROR_SUCCESS);
     EXPECT_EQ(onDisk.OpenKey(win::HKEY_CLASSES_ROOT, "Drafli16.PlotvaneX", win::KEY_READ, &h), win::ERROR_SUCCESS);
+}
+
+// ----------------------------------------------- drawing into a waiting prompt
+
+// The reproduction of the report: the sample open, AutoCAD LT launched, ﾒﾆｭｰ
+// → 柱状図, 作図置指定後に作図 (AutoCAD LT asks for the insertion point), 戻る,
+// then the profile's 　作 図　. The program runs from its own event loop, as
+// kvt107 does, and the user's steps come from a timer of that loop while the
+// pick waits for its point. The drawing is refused before anything is sent,
+// naming the form that waits, and the status line names no earlier drawing;
+// once the user has ended the pick with Esc, the profile arrives whole.
+TEST_F(AcadRoadPick, ADrawingWhileTheBoreholeFormWaitsForItsPointIsRefusedAndSendsNothing)
+{
+    attach();
+    auto autocad = launchThroughTheForms();
+    ASSERT_TRUE(autocad);
+    作図画面& screen = forms::get<作図画面>();
+    screen.作図開始ボタン->click();  // an earlier drawing, with its status
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    ASSERT_NE(screen.msgbar->text().toStdString(), "");
+    screen.柱状図->trigger();
+    柱状図作成画面* form = forms::ifLoaded<柱状図作成画面>();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->PlotvaneX2) << kvt::AcadUnavailableMessage();
+    const std::size_t drawnBefore = autocad->commandLine().drawing().entities().size();
+
+    // What the user sees when pressing 　作 図　 while AutoCAD LT asks for
+    // the point.
+    struct {
+        bool asked = false, hidden = false;
+        int sentBefore = 0, sentAfter = 0;
+        std::size_t drawn = 0;
+        std::string promptBefore, promptAfter, status;
+        decltype(ui.messages) told;
+    } seen;
+    QEventLoop loop;
+    int step = 0;
+    QTimer user;
+    user.setInterval(20);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (step == 0) {
+            if (!form->PickActive || !acad::TakesPoint(autocad->commandLine().promptName()))
+                return;
+            seen.asked = true;
+            form->戻るボタン->click();
+            seen.hidden = !form->isVisible();
+            seen.sentBefore = autocad->ddeTransactions();
+            seen.promptBefore = autocad->commandLine().promptName();
+            screen.作図開始ボタン->click();
+            seen.sentAfter = autocad->ddeTransactions();
+            seen.promptAfter = autocad->commandLine().promptName();
+            seen.drawn = autocad->commandLine().drawing().entities().size();
+            seen.status = screen.msgbar->text().toStdString();
+            seen.told = ui.messages;
+            ui.messages.clear();
+            autocad->type("\x1b");  // Esc in AutoCAD LT's window ends the pick
+            step = 1;
+        } else if (!form->PickActive) {
+            loop.exit(0);
+        }
+    });
+    form->Command1->click();  // 作図置指定後に作図
+    ASSERT_TRUE(form->PickActive);
+    ASSERT_EQ(runWithTheUser(loop, user), 0) << "the pick ended";
+
+    EXPECT_TRUE(seen.asked) << "AutoCAD LT asked for the insertion point";
+    EXPECT_TRUE(seen.hidden) << "戻る hid the form";
+    EXPECT_EQ(seen.sentAfter, seen.sentBefore) << "nothing reached AutoCAD LT";
+    EXPECT_EQ(seen.drawn, drawnBefore);
+    EXPECT_EQ(seen.promptAfter, seen.promptBefore) << "AutoCAD LT still asked for the point";
+    EXPECT_EQ(seen.status, "") << "no earlier drawing is named as this one";
+    ASSERT_EQ(seen.told.size(), 1u);
+    EXPECT_EQ(seen.told[0].text,
+              "「柱状図作成」が AutoCAD LT で点の指定を待っているため、縦断図は作図しませんでした。"
+              "AutoCAD LT へは何も送っていません。\n"
+              "AutoCAD LT のウィンドウで Esc を押して点の指定を終えてから、もう一度作図してください。");
+    EXPECT_EQ(seen.told[0].icon, forms::Icon::Exclamation);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    EXPECT_EQ(autocad->commandLine().drawing().entities().size(), drawnBefore) << "Esc drew nothing";
+
+    // With the pick ended, the profile arrives whole.
+    screen.作図開始ボタン->click();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    EXPECT_TRUE(autocad->commandLine().faults().empty());
+    EXPECT_TRUE(autocad->commandLine().idle());
+    EXPECT_EQ(autocad->commandLine().drawing().entities().size(), 2 * drawnBefore) << "the profile once more, whole";
+    const fs::path dxf = autocad->savedFolder() / "Drawing1.dxf";
+    std::string error;
+    const auto file = dxfread::Read(dxf.string(), &error);
+    ASSERT_TRUE(file) << error;
+    profiledxf::ExpectGroundLineAndTitles(*file, screen.ProfilePoints, model().ProfileRowCount);
+    const std::string status = screen.msgbar->text().toStdString();
+    EXPECT_TRUE(status.starts_with("【縦断図】作図が完了しました。")) << status;
+    EXPECT_TRUE(status.ends_with("\n" + dxf.string())) << status;
+}
+
+// The user has begun typing a command in AutoCAD LT's window: the shared
+// control reads the command line, and the drawing is refused, nothing sent,
+// until Esc has cleared it.
+TEST_F(AcadRoad, ADrawingWhileACommandIsBeingTypedInAutoCadIsRefusedAndSendsNothing)
+{
+    attach();
+    auto autocad = launchThroughTheForms();
+    ASSERT_TRUE(autocad);
+    作図画面& screen = forms::get<作図画面>();
+    autocad->type("LI");
+    ASSERT_EQ(autocad->commandLine().commandLineText(), "ｺﾏﾝﾄﾞ: LI");
+    const int sent = autocad->ddeTransactions();
+    screen.作図開始ボタン->click();
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{kvt::CommandLineBusyMessage("ｺﾏﾝﾄﾞ: LI", profiledraw::drawn::Profile)});
+    EXPECT_EQ(autocad->ddeTransactions(), sent);
+    EXPECT_EQ(autocad->commandLine().commandLineText(), "ｺﾏﾝﾄﾞ: LI");
+
+    autocad->type("\x1b");
+    ui.messages.clear();
+    screen.作図開始ボタン->click();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    EXPECT_TRUE(autocad->commandLine().faults().empty());
+    EXPECT_GT(autocad->ddeTransactions(), sent + 100);
 }
 
 // ------------------------------------------------------------ picking

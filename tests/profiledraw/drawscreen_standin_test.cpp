@@ -98,7 +98,7 @@ TEST_F(IntoTheStandIn, AWholeRunEndsInADrawingOnDiskThatEzdxfReadsBack)
     // one it was given.
     const fs::path dxf = dxfOf(*autocad), script = scriptOf(*autocad);
     EXPECT_EQ(dxf.parent_path().parent_path(), drawings);
-    EXPECT_EQ(status(), profiledraw::SavedDrawingStatus(dxf.string(), script.string()));
+    EXPECT_EQ(status(), profiledraw::SavedDrawingStatus(profiledraw::drawn::Profile, dxf.string(), script.string()));
     EXPECT_NE(status().find(dxf.string()), std::string::npos);
     EXPECT_NE(status().find("Drawing1.scr"), std::string::npos);
 
@@ -149,8 +149,9 @@ TEST_F(IntoTheStandIn, TheScreensOtherDrawingsSayWhereTheDrawingIsToo)
     auto autocad = launch();
     acadcmd::PieceList pieces;
     pieces.line({"0,0", "5000,2500"});
-    EXPECT_TRUE(screen().deliver(pieces));
-    EXPECT_EQ(status(), profiledraw::SavedDrawingStatus(dxfOf(*autocad).string(), scriptOf(*autocad).string()));
+    EXPECT_TRUE(screen().deliver(pieces, profiledraw::drawn::Plan));
+    EXPECT_EQ(status(), profiledraw::SavedDrawingStatus(profiledraw::drawn::Plan, dxfOf(*autocad).string(),
+                                                        scriptOf(*autocad).string()));
     std::ostringstream drawn;
     acad::DxfWriter(drawn).write(autocad->commandLine().drawing());
     EXPECT_EQ(Slurp(dxfOf(*autocad)), drawn.str());
@@ -203,7 +204,7 @@ TEST_F(IntoTheStandIn, AutoCadLtEndingRightAfterTheLastPieceIsTold)
     EXPECT_EQ(autocad->ddeTransactions(), pieces) << "every piece reached it";
     EXPECT_EQ(ui.texts(), std::vector<std::string>{profiledraw::LostMessage});
     EXPECT_EQ(ui.messages[0].icon, forms::Icon::Exclamation);
-    EXPECT_EQ(status(), profiledraw::LostStatus);
+    EXPECT_EQ(status(), profiledraw::LostStatus(profiledraw::drawn::Profile));
     EXPECT_EQ(model().DdeLinked, 0);
     EXPECT_TRUE(autocad->savedFolder().empty()) << "nothing of it was saved";
 }
@@ -221,7 +222,8 @@ struct Answering : dde::Server {
 }  // namespace
 
 // An answer that names files outside the drawings folder, or that is longer
-// than any path, is not shown: the user is told, at once.
+// than any path, is not shown: the user is told, at once, and the status
+// line says only what was drawn.
 TEST_F(IntoTheStandIn, AnAnswerOutsideTheDrawingsFolderOrTooLongIsToldAndNotShown)
 {
     Answering autocad;
@@ -231,7 +233,7 @@ TEST_F(IntoTheStandIn, AnAnswerOutsideTheDrawingsFolderOrTooLongIsToldAndNotShow
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text.rfind("AutoCAD LT が答えた図面の保存先は表示できません。", 0), 0u) << ui.texts()[0];
     EXPECT_NE(ui.messages[0].text.find(drawings.string()), std::string::npos) << ui.texts()[0];
-    EXPECT_EQ(status(), "");
+    EXPECT_EQ(status(), profiledraw::DrawnStatus(profiledraw::drawn::Profile));
 
     ui.messages.clear();
     const fs::path own = drawings / "2024-05-01_12-30-05";
@@ -242,14 +244,15 @@ TEST_F(IntoTheStandIn, AnAnswerOutsideTheDrawingsFolderOrTooLongIsToldAndNotShow
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("答えが長すぎます"), std::string::npos) << ui.texts()[0].substr(0, 300);
-    EXPECT_EQ(status(), "");
+    EXPECT_EQ(status(), profiledraw::DrawnStatus(profiledraw::drawn::Profile));
 
     ui.messages.clear();
     autocad.answer = acadcmd::DrawingFilesAnswer((own / "Drawing1.dxf").string(), (own / "Drawing1.scr").string());
     draw();
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(status(),
-              profiledraw::SavedDrawingStatus((own / "Drawing1.dxf").string(), (own / "Drawing1.scr").string()));
+              profiledraw::SavedDrawingStatus(profiledraw::drawn::Profile, (own / "Drawing1.dxf").string(),
+                                              (own / "Drawing1.scr").string()));
 }
 
 TEST_F(IntoTheStandIn, AFolderThatCannotBeMadeIsToldAndNothingIsWritten)
@@ -264,7 +267,7 @@ TEST_F(IntoTheStandIn, AFolderThatCannotBeMadeIsToldAndNothingIsWritten)
     EXPECT_NE(told.find("図面を保存するフォルダを作れませんでした。"), std::string::npos) << told;
     EXPECT_NE(told.find(drawings.string()), std::string::npos) << told;
     EXPECT_EQ(ui.messages[0].icon, forms::Icon::Exclamation);
-    EXPECT_EQ(status(), profiledraw::NotSavedStatus);
+    EXPECT_EQ(status(), profiledraw::NotSavedStatus(profiledraw::drawn::Profile));
     EXPECT_FALSE(autocad->commandLine().drawing().empty()) << "AutoCAD LT has the drawing all the same";
     EXPECT_EQ(Slurp(drawings), "a file of the user's where the folder goes");
     EXPECT_EQ(FileNames(drawings.parent_path()), std::vector<std::string>{"KVT図面"});
@@ -283,15 +286,15 @@ TEST_F(IntoTheStandIn, ADrawingTheDiskCannotHoldKeepsTheEarlierFilesWhole)
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("図面を書き出せませんでした。"), std::string::npos) << ui.messages[0].text;
     EXPECT_NE(ui.messages[0].text.find(dxf.string()), std::string::npos) << ui.messages[0].text;
-    EXPECT_EQ(status(), profiledraw::NotSavedStatus);
+    EXPECT_EQ(status(), profiledraw::NotSavedStatus(profiledraw::drawn::Profile));
     EXPECT_EQ(Slurp(dxf), savedDxf);
     EXPECT_EQ(Slurp(script), savedScript);
     EXPECT_EQ(FileNames(dxf.parent_path()), (std::vector<std::string>{"Drawing1.dxf", "Drawing1.scr"}));
 }
 
 // AutoCAD LT itself shows the drawing on its screen and says nothing of
-// files: the status line names no file of the stand-in.
-TEST_F(IntoTheStandIn, AnAutoCadThatSaysNothingOfFilesLeavesTheStatusLineEmpty)
+// files: the status line names what was drawn and no file of the stand-in.
+TEST_F(IntoTheStandIn, AnAutoCadThatSaysNothingOfFilesGetsNoFileNamed)
 {
     auto autocad = launch();
     draw();
@@ -302,7 +305,7 @@ TEST_F(IntoTheStandIn, AnAutoCadThatSaysNothingOfFilesLeavesTheStatusLineEmpty)
     draw();
     EXPECT_FALSE(recorder.transactions().empty());
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(status(), "");
+    EXPECT_EQ(status(), profiledraw::DrawnStatus(profiledraw::drawn::Profile));
 }
 
 TEST_F(IntoTheStandIn, AJwwRunEmptiesTheStatusLine)

@@ -22,6 +22,7 @@
 #include "mainwindow/親画面.h"
 #include "mainwindow/設定画面.h"
 #include "acadcmd/commands.h"
+#include "profiledraw/acad_output.h"
 #include "profiledraw/rules.h"
 #include "profiledraw/ui/作図画面.h"
 #include "route_fixture.h"
@@ -217,7 +218,7 @@ TEST_F(WithAutoCad, ATextCp932CannotHoldStopsDeliveryBeforeAnythingIsSent)
     acadcmd::PieceList pieces;
     pieces.line({"0,0", "1,1"});
     pieces.text("0,0", "1500", "0", "😀");
-    EXPECT_FALSE(screen().deliver(pieces));
+    EXPECT_FALSE(screen().deliver(pieces, profiledraw::drawn::Plan));
     EXPECT_TRUE(recorder.transactions().empty());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("😀"), std::string::npos);

@@ -190,6 +190,18 @@ void FakeAcadControl::InterCancel()
     interrupted = true;
 }
 
+std::string FakeAcadControl::GetCmdLine()
+{
+    record("GetCmdLine", "GetCmdLine");
+    return cmdLine;
+}
+
+bool FakeAcadControl::IsCmdWait()
+{
+    record("IsCmdWait", "IsCmdWait");
+    return cmdLine == "ｺﾏﾝﾄﾞ: " || cmdLine == "Command: ";
+}
+
 std::function<std::shared_ptr<acadhost::Control>(const acadhost::ControlDesign&)> FakeAcadControls::factory()
 {
     return [this](const acadhost::ControlDesign& design) -> std::shared_ptr<acadhost::Control> {

@@ -62,6 +62,10 @@ public:
     // with the number of the call (1, 2, ...).
     std::function<void(int)> duringGetPoint;
     int getPointCalls = 0;
+    // AutoCAD's command line as the control reads it: empty, as with no
+    // AutoCAD attached, until the test sets it; IsCmdWait answers whether it
+    // is the idle prompt alone.
+    std::string cmdLine;
     // Members that fail with E_FAIL and this message, by member name
     // ("Command", "Enabled", ...).
     std::map<std::string, std::string> failing;
@@ -99,6 +103,8 @@ public:
     bool Command(const std::string& text) override;
     // Recorded; a GetPoint that runs answers a cancel.
     void InterCancel() override;
+    std::string GetCmdLine() override;
+    bool IsCmdWait() override;
     bool interrupted = false;
 
 private:
