@@ -18,7 +18,7 @@
 
 namespace win::detail {
 
-// A program busy for this long no longer answers as a live one: a send with
+// A program busy for this long counts as hung: a send with
 // SMTO_ABORTIFHUNG gives up on it at once (Windows' hung-application time).
 inline constexpr std::uint64_t kHungAfter = 5000;
 // How far the clock moves at most in one step when it follows real time, so

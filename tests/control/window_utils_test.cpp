@@ -244,7 +244,7 @@ TEST_F(WindowOfAHungProgram, IdleWaitsAreBounded)
 }
 
 // Nor does it when its windows are read: the read waits for the program to
-// answer until it counts as hung, and no longer waits once it does.
+// answer until it counts as hung, and from then on returns at once.
 TEST_F(WindowOfAHungProgram, ReadsAreBounded)
 {
     TextBuffer buffer;
