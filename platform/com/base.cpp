@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "runtime/cp932.h"
+#include "runtime/numtext.h"
 
 namespace com {
 
@@ -34,17 +35,8 @@ std::optional<GUID> ParseGuid(std::string_view text)
             ++i;
             continue;
         }
-        auto hex = [](char c) {
-            if (c >= '0' && c <= '9')
-                return c - '0';
-            if (c >= 'a' && c <= 'f')
-                return c - 'a' + 10;
-            if (c >= 'A' && c <= 'F')
-                return c - 'A' + 10;
-            return -1;
-        };
-        int hi = hex(body[i]);
-        int lo = i + 1 < body.size() ? hex(body[i + 1]) : -1;
+        int hi = rt::HexDigit(body[i]);
+        int lo = i + 1 < body.size() ? rt::HexDigit(body[i + 1]) : -1;
         if (hi < 0 || lo < 0 || n >= 16)
             return std::nullopt;
         bytes[n++] = static_cast<std::uint8_t>(hi * 16 + lo);

@@ -32,6 +32,19 @@ double Val(std::string_view text);
 // optional exponent. nullopt for an empty text or one with anything else.
 std::optional<double> StrictVal(std::string_view text);
 
+// The value of one hexadecimal digit (0-9, a-f, A-F), or -1 for any other
+// character.
+constexpr int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 // Int: the greatest whole number not above x (Int(-1.5) = -2).
 double Int(double x);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "runtime/numtext.h"
 #include "win/text_bytes.h"
 
 namespace win::detail {
@@ -35,17 +36,6 @@ void appendEscaped(std::string& out, std::string_view bytes, bool valueName)
     }
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool unescape(std::string_view token, std::string* out)
 {
     out->clear();
@@ -56,8 +46,8 @@ bool unescape(std::string_view token, std::string* out)
         }
         if (i + 2 >= token.size())
             return false;
-        int hi = hexDigit(token[i + 1]);
-        int lo = hexDigit(token[i + 2]);
+        int hi = rt::HexDigit(token[i + 1]);
+        int lo = rt::HexDigit(token[i + 2]);
         if (hi < 0 || lo < 0)
             return false;
         out->push_back(static_cast<char>(hi * 16 + lo));
@@ -274,8 +264,8 @@ bool ParseRegTree(std::string_view text, RegTree* tree, std::string* error)
                     return fail(lineNo, "bad value data");
                 data.resize(hexText.size() / 2);
                 for (std::size_t i = 0; i < data.size(); ++i) {
-                    int hi = hexDigit(hexText[2 * i]);
-                    int lo = hexDigit(hexText[2 * i + 1]);
+                    int hi = rt::HexDigit(hexText[2 * i]);
+                    int lo = rt::HexDigit(hexText[2 * i + 1]);
                     if (hi < 0 || lo < 0)
                         return fail(lineNo, "bad value data");
                     data[i] = static_cast<char>(hi * 16 + lo);

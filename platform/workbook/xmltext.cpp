@@ -3,22 +3,12 @@
 
 #include <cstdio>
 
+#include "runtime/numtext.h"
 #include "workbook/package.h"
 
 namespace wb::detail {
 
 namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 // The code unit of an escape "_xHHHH_" at text[i], or -1.
 long escapeAt(std::string_view text, std::size_t i)
@@ -27,7 +17,7 @@ long escapeAt(std::string_view text, std::size_t i)
         return -1;
     long unit = 0;
     for (std::size_t k = i + 2; k < i + 6; ++k) {
-        int digit = hexValue(text[k]);
+        int digit = rt::HexDigit(text[k]);
         if (digit < 0)
             return -1;
         unit = unit * 16 + digit;
