@@ -43,7 +43,7 @@ std::vector<std::string> WaitingPickForms()
     std::vector<std::string> names;
     for (forms::Form* form : forms::loadedForms())
         if (const auto* pick = dynamic_cast<const PickForm*>(form); pick && pick->pickWaits())
-            names.push_back(pick->pickFormName());
+            names.push_back(form->windowTitle().toStdString());
     return names;
 }
 

@@ -15,13 +15,12 @@
 namespace kvt {
 
 // A form that picks points in AutoCAD. The drawings ask every loaded one
-// whether its pick waits (program/drawing_gate.h), and name it to the user.
+// whether its pick waits (program/drawing_gate.h), and name it to the user
+// by its caption.
 class PickForm {
 public:
     // True while the form's pick is armed or waits for a point (PickActive).
     virtual bool pickWaits() const = 0;
-    // The form as the user knows it: its caption.
-    virtual std::string pickFormName() const = 0;
 
 protected:
     ~PickForm() = default;

@@ -28,7 +28,6 @@
 #include <QString>
 
 #include <memory>
-#include <string>
 
 #include "acadhost/pick.h"
 #include "forms/form.h"
@@ -98,7 +97,6 @@ public:
 
     // --- kvt::PickForm ------------------------------------------------------
     bool pickWaits() const override { return pick_->active; }
-    std::string pickFormName() const override { return windowTitle().toStdString(); }
 
     // --- Form-level values ------------------------------------------------
 private:

@@ -14,7 +14,6 @@
 // goes when the form unloads.
 
 #include <memory>
-#include <string>
 
 #include "acadhost/pick.h"
 #include "forms/form.h"
@@ -94,7 +93,6 @@ public:
     // While the column is drawn the pick has its point and waits for
     // nothing more, though it is still to be ended.
     bool pickWaits() const override { return pick_->active && !pointCame_; }
-    std::string pickFormName() const override { return windowTitle().toStdString(); }
 
     // --- Form-level values ------------------------------------------------
 private:

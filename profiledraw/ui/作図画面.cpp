@@ -353,10 +353,9 @@ bool 作図画面::deliver(const acadcmd::PieceList& pieces, std::string_view wh
         forms::MsgBox(profiledraw::NothingToDrawMessage(what), forms::Buttons::Ok, forms::Icon::Exclamation);
         return false;
     }
-    if (const std::string refusal = kvt::DrawingRefusal(what); !refusal.empty()) {
-        forms::MsgBox(refusal, forms::Buttons::Ok, forms::Icon::Exclamation);
+    // Building the drawing can let events run: ask again just before sending.
+    if (!beginDrawing(what))
         return false;
-    }
     const std::optional<profiledraw::Notice> problem =
         profiledraw::DeliverPieces(channel_, pieces, kvt::program().model());
     if (problem) {
