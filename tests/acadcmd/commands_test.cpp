@@ -167,6 +167,7 @@ TEST(TextPieces, ControlCharactersBecomeBlanks)
 {
     EXPECT_EQ(CleanTextPiece("No.1\rLINE 0,0 1,1 "), "No.1 LINE 0,0 1,1 ");
     EXPECT_EQ(CleanTextPiece("a\nb\tc\x1b"), "a b c ");
+    EXPECT_EQ(CleanTextPiece("a\x7f" "b"), "a b");  // DEL
     EXPECT_EQ(CleanTextPiece("管\xC2\x85路"), "管 路");
     EXPECT_EQ(CleanTextPiece("縦　断　図"), "縦　断　図");
 }

@@ -80,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"TwoFolders", answer(Own + "Drawing1.dxf", "/h/ドキュメント/KVT図面/other/Drawing1.scr"), false,
                    Outside},
         AnswerCase{"NotADrawing", answer(Own + "Drawing1.txt", Own + "Drawing1.scr"), false, Outside},
+        AnswerCase{"NotAScript", answer(Own + "Drawing1.dxf", Own + "Drawing1.dxf"), false, Outside},
         AnswerCase{"LongerThanTwoPaths", std::string(acadcmd::LongestAnswer + 1, 'a'), false, "答えが長すぎます"},
         AnswerCase{"APathLongerThanAPath",
                    answer(Own + std::string(acadcmd::LongestPath, 'a') + ".dxf", Own + "Drawing1.scr"), false,

@@ -364,6 +364,52 @@ TEST_F(IntoAutoCadLt, APickThatEndedOrWentWithItsFormKeepsNothingBack)
     EXPECT_TRUE(status().starts_with(profiledraw::DrawnStatus(drawn::Profile))) << status();
 }
 
+// The drawing's start asks the shared control for AutoCAD LT's command
+// line, and the control lets the program's events run while it reads it:
+// the user may arm a pick meanwhile. The delivery asks again just before it
+// sends, so the drawing is refused then, naming the form, and nothing is sent.
+TEST_F(IntoAutoCadLt, APickArmedAfterTheDrawingBeganRefusesItsDelivery)
+{
+    forms::get<AutoCad設定画面>();
+    FakeAcadControl* shared = acad.get("AutoCad設定画面.PlotvaneX1");
+    ASSERT_NE(shared, nullptr);
+    shared->cmdLine = "ｺﾏﾝﾄﾞ: ";
+    openInletForm();
+    bool armed = false;
+    shared->duringIsCmdWait = [&] {
+        if (!armed) {
+            armed = true;
+            armIpPick();
+        }
+    };
+    ui.messages.clear();
+    const int sent = autocad->ddeTransactions();
+    const std::size_t before = entities();
+    drawInletsInPlan();
+    ASSERT_TRUE(armed);
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{kvt::PickWaitsMessage({"ＩＰ入力画面"}, drawn::InletsInPlan)});
+    EXPECT_EQ(autocad->ddeTransactions(), sent) << "nothing reached AutoCAD LT";
+    EXPECT_EQ(entities(), before);
+    EXPECT_EQ(status(), "");
+}
+
+// The JWW file goes to no AutoCAD LT: a pick waiting there keeps it back.
+TEST_F(IntoAutoCadLt, TheJwwFileIsWrittenWhileAPickWaits)
+{
+    const fs::path jwwFile = machine.root() / "profile.txt";
+    armIpPick();
+    ASSERT_FALSE(kvt::WaitingPickForms().empty());
+    model().OutputTarget = 1;
+    model().JwwPath = jwwFile.string();
+    ui.messages.clear();
+    const int sent = autocad->ddeTransactions();
+    drawProfile();
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{"JWW座標書き出しが完了しました。"});
+    EXPECT_TRUE(fs::is_regular_file(jwwFile));
+    EXPECT_GT(fs::file_size(jwwFile), 0u);
+    EXPECT_EQ(autocad->ddeTransactions(), sent);
+}
+
 namespace {
 
 // What the shared control reads on AutoCAD LT's command line.

@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <string>
+#include <vector>
+
 #include "forms/grid.h"
 #include "plan/inlet_input.h"
 #include "plan/ui/公共桝条件設定画面.h"
@@ -18,6 +21,7 @@
 #include "route/model.h"
 #include "route/sheetio.h"
 #include "route/sheetlayout.h"
+#include "route/unheld.h"
 #include "support/fake_acad.h"
 #include "workbook/workbook.h"
 
@@ -353,6 +357,32 @@ TEST_F(InletForm, ARefusedSaveLeavesTheModelAndTheWorkbookAsTheyWere)
     forms::hide<公共桝条件設定画面>();
     screen.桝作図ボタン->click();
     EXPECT_EQ(received().entities(acadcheck::Kind::Circle).size(), 2u);
+}
+
+// Every number column is checked before anything is written: a value no
+// Single holds, in any of the six, is refused naming its cell, and the
+// sheet keeps what it held.
+TEST_F(InletForm, AValueNoSingleHoldsIsRefusedInEachNumberColumn)
+{
+    auto book = openBook();
+    for (const int c : {C::Depth, C::X, C::Y, C::JoinX, C::JoinY, C::Ground}) {
+        SCOPED_TRACE(c);
+        twoInlets();
+        form();
+        type(3, C::X, "40");
+        type(3, c, "1E+39");
+        ui.messages.clear();
+        form().Command2->click();
+        const int row = route::InletFirstRow + 2;
+        ASSERT_EQ(ui.texts(),
+                  std::vector<std::string>{route::SheetCellName(route::OuterPipeSheetName, row,
+                                                                route::InletColumn + c - 1) +
+                                           "へ書き込む値が大きすぎて書き込めません。何も書き込んでいません。"});
+        EXPECT_FALSE(form().isHidden());
+        for (int k = C::Depth; k <= C::Section; ++k)
+            EXPECT_TRUE(book->sheet(route::OuterPipeSheetName).isEmpty(row, route::InletColumn + k - 1)) << k;
+        forms::unload<公共桝条件設定画面>();
+    }
 }
 
 // The added distances of the stored inlets show as soon as the form opens.

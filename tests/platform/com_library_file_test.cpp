@@ -131,6 +131,19 @@ INSTANTIATE_TEST_SUITE_P(
                        }
                    },
                    LibraryProblem::Truncated, "途中で切れています"},
+        DamageCase{"DynamicSectionPastTheEnd",
+                   [](std::string& i) {
+                       Elf64_Ehdr h;
+                       std::memcpy(&h, i.data(), sizeof h);
+                       for (int n = 0; n < h.e_phnum; ++n) {
+                           const std::size_t at = h.e_phoff + n * sizeof(Elf64_Phdr);
+                           Elf64_Phdr p;
+                           std::memcpy(&p, i.data() + at, sizeof p);
+                           if (p.p_type == PT_DYNAMIC)
+                               poke(i, at + offsetof(Elf64_Phdr, p_offset), std::uint64_t{i.size()});
+                       }
+                   },
+                   LibraryProblem::Truncated, "途中で切れています"},
         DamageCase{"Empty", [](std::string& i) { i.clear(); }, LibraryProblem::NotElf, "ライブラリではありません"},
         DamageCase{"Text", [](std::string& i) { i = "#!/bin/sh\necho not a library\n"; }, LibraryProblem::NotElf,
                    "ライブラリではありません"},
@@ -151,6 +164,23 @@ INSTANTIATE_TEST_SUITE_P(
                    [](std::string& i) { poke(i, offsetof(Elf64_Ehdr, e_phnum), std::uint16_t{0}); },
                    LibraryProblem::Malformed, "ヘッダーが正しくありません"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What follows the last segment (section headers, symbols for a debugger)
+// is not loaded: a library that ends where its last segment ends is whole,
+// and loads.
+TEST(LibraryFile, ALibraryEndingWhereItsLastSegmentEndsIsAccepted)
+{
+    win::sim::TemporaryMachine machine;
+    std::string image = readFile(KVT_COM_PROBE);
+    image.resize(endOfSegments(image));
+    EXPECT_TRUE(CheckLibraryImage(image).ok());
+    const fs::path file = machine.root() / "lib" / "libwhole.so";
+    fs::create_directories(file.parent_path());
+    writeFile(file, image);
+    EXPECT_TRUE(CheckLibraryFile(file).ok());
+    EXPECT_EQ(RegisterServer(file), S_OK);
+    CoFreeUnusedLibraries();
+}
 
 TEST(LibraryFile, WhatIsNoFileOrNoServerLibraryIsToldInWords)
 {

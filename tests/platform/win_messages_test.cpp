@@ -270,10 +270,15 @@ TEST_F(Messages, CopyDataArrivesAsACopyOfTheSendersBlock)
 namespace {
 
 // A program with one window answering 42 to WM_USER, busy for `busy`
-// milliseconds (INFINITE: hung) from the moment its window is there.
+// milliseconds (INFINITE: hung) from the moment its window is there; with
+// `lengthenAt`, busy for `lengthenBy` more from that moment on, its spell
+// running on.
 class BusyProgram : public Program {
 public:
-    BusyProgram(DWORD busy, std::vector<std::uint64_t>* handledAt) : busy_(busy), handledAt_(handledAt) {}
+    BusyProgram(DWORD busy, std::vector<std::uint64_t>* handledAt, DWORD lengthenAt = 0, DWORD lengthenBy = 0)
+        : busy_(busy), handledAt_(handledAt), lengthenAt_(lengthenAt), lengthenBy_(lengthenBy)
+    {
+    }
     void start(ProcessContext& self) override
     {
         WindowParams p;
@@ -286,11 +291,15 @@ public:
         };
         CreateWindow(p);
         self.busyFor(busy_);
+        if (lengthenAt_ > 0)
+            self.after(lengthenAt_, [&self, by = lengthenBy_] { self.busyFor(by); });
     }
 
 private:
     DWORD busy_;
     std::vector<std::uint64_t>* handledAt_;
+    DWORD lengthenAt_;
+    DWORD lengthenBy_;
 };
 
 struct BusySend {
@@ -302,6 +311,8 @@ struct BusySend {
     bool answered;        // the program handled it (and answered 42)
     std::uint64_t waited; // how long the sender waited
     std::uint64_t again;  // how long a second send waits right after
+    DWORD lengthenAt = 0; // when the busy spell is lengthened (0: never) ...
+    DWORD lengthenBy = 0; // ... to last this long from then on
 };
 using testcases::PrintTo;
 
@@ -312,6 +323,9 @@ const BusySend kBusySends[] = {
     {"WithALimitWaitsForABusyProgram", 2000, false, SMTO_ABORTIFHUNG, 5000, true, 2000, 0},
     {"WithALimitGivesUpOnAHungProgramAtItsLimit", INFINITE, false, SMTO_NORMAL, 8000, false, 8000, 8000},
     {"AbortIfHungGivesUpOnceTheProgramCountsAsHung", INFINITE, false, SMTO_ABORTIFHUNG, 8000, false, 5000, 0},
+    // A spell lengthened on its way is one spell: hung 5 s after it began.
+    {"AbortIfHungCountsALengthenedSpellFromItsStart", 3000, false, SMTO_ABORTIFHUNG, 20000, false, 5000, 0, 2000,
+     10000},
 };
 
 class SendToABusyProgram : public Messages, public ::testing::WithParamInterface<BusySend> {};
@@ -323,7 +337,7 @@ TEST_P(SendToABusyProgram, WaitsUntilItAnswersOrTheLimit)
     const BusySend& c = GetParam();
     std::vector<std::uint64_t> handledAt;
     sim::SetHangLimit(10000);
-    sim::SpawnProgram(std::make_unique<BusyProgram>(c.busy, &handledAt));
+    sim::SpawnProgram(std::make_unique<BusyProgram>(c.busy, &handledAt, c.lengthenAt, c.lengthenBy));
     sim::RunPrograms();
     const Hwnd frame = FindWindow("BusyFrame", "");
     ASSERT_NE(frame, 0u);

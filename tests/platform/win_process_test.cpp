@@ -223,6 +223,26 @@ TEST_F(Processes, SleepRunsProgramsAtEachMomentTheirWorkFallsDue)
     EXPECT_EQ(GetTickCount(), 350u);
 }
 
+// The running program's clock follows real time: a long wait of its own
+// moves the desktop's clock on in paced steps of at most 50 ms, each given
+// to the pacer before the clock gets there.
+TEST_F(Processes, ALongSleepMovesThePacedClockOnInStepsOfFiftyMilliseconds)
+{
+    std::vector<std::uint64_t> paced;
+    sim::SetClockPacer([&paced](std::uint64_t until) {
+        EXPECT_LT(sim::Now(), until) << "asked before the clock moves";
+        paced.push_back(until);
+    });
+    const std::uint64_t start = sim::Now();
+    Sleep(1000);
+    sim::SetClockPacer(nullptr);
+    std::vector<std::uint64_t> steps;
+    for (std::uint64_t t = start + 50; t <= start + 1000; t += 50)
+        steps.push_back(t);
+    EXPECT_EQ(paced, steps);
+    EXPECT_EQ(sim::Now(), start + 1000);
+}
+
 struct LaunchCase {
     const char* name;
     const char* commandLine;

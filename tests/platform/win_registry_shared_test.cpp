@@ -5,15 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "win/registry.h"
+#include "win/registry_file.h"
 #include "win/sim.h"
 
 using namespace win;
@@ -262,4 +268,94 @@ TEST_F(SharedRegistry, EachDamagedFileIsKeptUnderANameOfItsOwn)
     EXPECT_EQ(sim::RegistryFile(), file());
     EXPECT_NE(sim::RegistryLoadError().find("damaged"), std::string::npos);
     EXPECT_EQ(readFile(sim::RegistryDamagedCopy()), "machine damage");
+}
+
+namespace {
+
+struct StampChange {
+    const char* name;
+    std::function<void(detail::FileStamp&)> change;
+};
+
+void PrintTo(const StampChange& c, std::ostream* os) { *os << c.name; }
+
+class AnotherVersion : public ::testing::TestWithParam<StampChange> {};
+
+}  // namespace
+
+// A store reads its file again when the stamp of what it read is not the
+// file's: any part of the stamp that differs makes another version. A
+// replace makes a new file, so one of the same size and times (replaced
+// within the clock's grain) is still told by its inode.
+TEST_P(AnotherVersion, IsToldByAnyPartOfTheStamp)
+{
+    detail::FileStamp read;
+    read.present = true;
+    read.device = 2049;
+    read.inode = 1234;
+    read.size = 512;
+    read.modified = {1700000000, 250};
+    read.changed = {1700000000, 250};
+    detail::FileStamp now = read;
+    ASSERT_TRUE(now == read);
+    GetParam().change(now);
+    EXPECT_FALSE(now == read);
+    EXPECT_FALSE(read == now);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stamps, AnotherVersion,
+    ::testing::Values(StampChange{"Inode", [](detail::FileStamp& s) { s.inode = 1235; }},
+                      StampChange{"Device", [](detail::FileStamp& s) { s.device = 2050; }},
+                      StampChange{"Size", [](detail::FileStamp& s) { s.size = 513; }},
+                      StampChange{"Modified", [](detail::FileStamp& s) { s.modified.tv_nsec = 251; }},
+                      StampChange{"Changed", [](detail::FileStamp& s) { s.changed.tv_sec = 1700000001; }},
+                      StampChange{"Gone", [](detail::FileStamp& s) { s.present = false; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file read as damaged is read once more under the store's lock before
+// it is moved aside: a writer holding the lock may have made it sound
+// meanwhile (it replaces the file under the lock), and a sound file is
+// never moved aside.
+TEST_F(SharedRegistry, AFileMadeSoundWhileTheReaderWaitsForTheLockIsKeptAndRead)
+{
+    const std::filesystem::path soundFile = machine.root() / "sound.kvtreg";
+    {
+        Registry sound(soundFile);
+        ASSERT_EQ(setString(sound, HKEY_CURRENT_USER, kMine, "Kept", "1"), ERROR_SUCCESS);
+    }
+    writeFile(file(), "half written");
+    // The writer holds the lock.
+    std::filesystem::path lockPath = file();
+    lockPath += ".lock";
+    const int writerLock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(writerLock, 0);
+    ASSERT_EQ(::flock(writerLock, LOCK_EX), 0);
+
+    std::optional<Registry> reader;
+    std::thread opening([&] { reader.emplace(file()); });
+    // The reader has read the damaged file once it opens the lock file to
+    // wait for it.
+    auto lockOpenedTwice = [&] {
+        int opened = 0;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code ec;
+            opened += std::filesystem::read_symlink(fd.path(), ec) == lockPath ? 1 : 0;
+        }
+        return opened >= 2;
+    };
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!lockOpenedTwice() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(lockOpenedTwice()) << "the reader waits for the lock";
+    std::filesystem::copy_file(soundFile, file(), std::filesystem::copy_options::overwrite_existing);
+    ::flock(writerLock, LOCK_UN);
+    ::close(writerLock);
+    opening.join();
+
+    EXPECT_TRUE(reader->loadError().empty()) << reader->loadError();
+    EXPECT_TRUE(reader->damagedCopy().empty()) << reader->damagedCopy();
+    EXPECT_EQ(getString(*reader, HKEY_CURRENT_USER, kMine, "Kept"), "1");
+    for (const auto& entry : std::filesystem::directory_iterator(machine.root()))
+        EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
 }

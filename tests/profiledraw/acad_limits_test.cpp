@@ -165,11 +165,12 @@ TEST(AcadOutput, ADiameterTextWithCommandsInItIsDrawnAsAText)
 
 // A rectangular utility of no width and no height (its cells emptied) has
 // corners that coincide, which AutoCAD refuses: the rectangle is left out,
-// the user is told, and the rest of the drawing stays in step.
+// the user is told, and the rest of the drawing stays in step. One of no
+// width but with a height has corners apart, and keeps its rectangle.
 TEST(AcadOutput, ABoxOfNoSizeIsLeftOutAndTold)
 {
     route::Model m = fixture::Route(4);
-    m.BuriedBoxCount = 2;
+    m.BuriedBoxCount = 3;
     m.BuriedBox[1][1] = 30;
     m.BuriedBox[1][2] = 10.5f;
     m.BuriedBoxName[1] = "空の箱";
@@ -178,19 +179,27 @@ TEST(AcadOutput, ABoxOfNoSizeIsLeftOutAndTold)
     m.BuriedBox[2][3] = 1.2f;
     m.BuriedBox[2][4] = 0.8f;
     m.BuriedBoxName[2] = "函渠";
+    m.BuriedBox[3][1] = 70;
+    m.BuriedBox[3][2] = 10.5f;
+    m.BuriedBox[3][4] = 0.8f;
+    m.BuriedBoxName[3] = "幅のない箱";
     const Sent sent = drawIntoAutoCad(m);
     ASSERT_TRUE(sent.result.done);
     const acadcheck::Checker drawn = acadcheck::Check(sent.pieces);
     EXPECT_TRUE(drawn.faults().empty()) << drawn.report();
     EXPECT_TRUE(drawn.atCommandPrompt());
     const auto boxes = drawn.entities(acadcheck::Kind::Rectangle);
-    ASSERT_EQ(boxes.size(), 1u) << "the box of size only";
+    ASSERT_EQ(boxes.size(), 2u) << "the boxes with a size only";
     EXPECT_EQ(boxes[0].points[0].x, 49400);
+    EXPECT_EQ(boxes[1].points[0].x, 70000);
+    EXPECT_EQ(boxes[1].points[1].x, 70000) << "no width";
+    EXPECT_NE(boxes[1].points[0].y, boxes[1].points[1].y) << "its height";
     ASSERT_EQ(sent.result.told.size(), 1u);
     EXPECT_NE(sent.result.told[0].text.find("埋設管（矩形）1「空の箱」は、幅と高さが 0 か空のため、外形を省きました。"),
               std::string::npos)
         << sent.result.told[0].text;
     EXPECT_EQ(sent.result.told[0].text.find("函渠"), std::string::npos);
+    EXPECT_EQ(sent.result.told[0].text.find("幅のない箱"), std::string::npos);
 }
 
 // A station of 1E+30 makes the computed inverts of its row far beyond the

@@ -260,6 +260,35 @@ TEST(AcadOutput, AServerThatEndsDuringTheRunLeavesTheLinkClosedAndIsTold)
     EXPECT_EQ(channel.link().linkMode(), 0);
 }
 
+// AutoCAD LT takes every piece and ends before it can say where it keeps
+// the drawing: the drawing is gone with it, so the run is not done, and the
+// user is told.
+TEST(AcadOutput, AServerThatEndsRightAfterTheLastPieceLeavesTheRunNotDone)
+{
+    struct EndsWhenAsked : dde::Server {
+        int received = 0;
+        bool servesTopic(std::string_view) const override { return true; }
+        void execute(std::string_view, std::string_view) override { ++received; }
+        std::string request(std::string_view, std::string_view) override
+        {
+            dde::unregisterServer(acadcmd::AcadDdeChannel::Service);
+            throw dde::Error("AutoCAD LT has ended");
+        }
+    } server;
+    dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, server);
+    route::Model m = fixture::Route(4);
+    acadcmd::AcadDdeChannel channel;
+    AcadOutput out(channel, "/h/ドキュメント/KVT図面");
+    const RunResult r = RunProfileDrawing(m, fixture::Inputs(), out);
+    EXPECT_GT(server.received, 0);
+    EXPECT_FALSE(r.refused);
+    EXPECT_FALSE(r.done);
+    ASSERT_EQ(r.told.size(), 1u);
+    EXPECT_EQ(r.told[0].text, LostMessage);
+    EXPECT_EQ(r.status, LostStatus(drawn::Profile));
+    EXPECT_EQ(m.DdeLinked, 0);
+}
+
 // AutoCAD LT refuses a piece but stays: the link stays open and the user
 // reads that sending failed part-way.
 TEST(AcadOutput, ARefusedPieceKeepsTheLinkOpenAndIsToldAsAFailedSend)

@@ -199,6 +199,8 @@ std::string FakeAcadControl::GetCmdLine()
 bool FakeAcadControl::IsCmdWait()
 {
     record("IsCmdWait", "IsCmdWait");
+    if (duringIsCmdWait)
+        duringIsCmdWait();
     return cmdLine == "ｺﾏﾝﾄﾞ: " || cmdLine == "Command: ";
 }
 

@@ -66,6 +66,9 @@ public:
     // AutoCAD attached, until the test sets it; IsCmdWait answers whether it
     // is the idle prompt alone.
     std::string cmdLine;
+    // Runs inside IsCmdWait before it answers (what the program's events,
+    // which the control lets run, do meanwhile).
+    std::function<void()> duringIsCmdWait;
     // Members that fail with E_FAIL and this message, by member name
     // ("Command", "Enabled", ...).
     std::map<std::string, std::string> failing;
