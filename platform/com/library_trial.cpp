@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <tuple>
 
 #include "com/base.h"
@@ -234,7 +235,10 @@ LibraryTrial TryLibraryNow(const fs::path& path, std::chrono::milliseconds bound
     ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
     const std::string program = LibraryTrialProgram().string();
-    const std::string library = path.string();
+    // A name without a folder would be looked for along the library path.
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    const std::string library = (ec ? path : absolute).string();
     std::vector<std::string> arguments = {program, library, kDllGetClassObject, kDllCanUnloadNow, kDllRegisterServer,
                                           kDllUnregisterServer};
     std::vector<std::string> environment;

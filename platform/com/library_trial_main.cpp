@@ -48,7 +48,7 @@ void writeAll(int fd, const std::string& text)
 
 int main(int argc, char* argv[])
 {
-    if (argc < 2) {
+    if (argc < 2 || !*argv[1]) {
         writeAll(STDERR_FILENO, "使い方: kvt-library-trial LIBRARY ENTRY...\n");
         ::_exit(kUsage);
     }
