@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "com/library_file.h"
+#include "com/library_trial.h"
 #include "com/server.h"
 #include "win/sim.h"
 
@@ -27,6 +28,11 @@ bool SetUpMachine(const std::filesystem::path& drafli16, std::vector<std::string
     if (const com::LibraryCheck check = com::CheckLibraryFile(library); ec || !check.ok()) {
         report.push_back(withReason("AutoCADの制御部品のライブラリを登録できません。",
                                     com::DescribeLibraryProblem(check, library)));
+        return false;
+    }
+    if (const com::LibraryTrial trial = com::TryLibrary(library); !trial.loaded()) {
+        report.push_back(withReason("AutoCADの制御部品のライブラリを登録できません。",
+                                    com::DescribeLibraryTrial(trial, library)));
         return false;
     }
     if (!win::sim::RegistryLoadError().empty())

@@ -21,7 +21,8 @@ namespace app {
 inline constexpr acad::Release SetUpRelease = acad::Release::LT98;
 
 // Checks the control library `drafli16` (a shared library of this machine,
-// whole) and stops before anything is installed when it is not; installs
+// whole, that loads in a process of its own) and stops before anything is
+// installed when it is not; installs
 // AutoCAD LT 98 unless it is installed (an installed one is left as it is:
 // its profiles and switches are the user's), then registers the library
 // (again, as its path may have changed). What was done goes into `report`,

@@ -9,3 +9,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/build-bench/bench/kvt_win_bench" "$@"
 "$root/build-bench/bench/kvt_control_bench" "$@"
 "$root/build-bench/bench/kvt_acad_window_bench" "$@"
+"$root/build-bench/bench/kvt_com_bench" "$@"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for a
 # while: fuzz.sh [target...] [--seconds N]   (targets: xlsx xls registry ini
-# exe_version library_file acad control_menu control_catalogue acad_copydata
+# exe_version library_file library_trial acad control_menu control_catalogue acad_copydata
 # saved_state bound_state control_texts control_windows acad_files lt_dde;
 # default all, 300 seconds each).
 # Exits non-zero when a target reports a crash, a leak, a
@@ -19,7 +19,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(xlsx xls registry ini exe_version library_file acad control_menu control_catalogue
+[ ${#targets[@]} -gt 0 ] || targets=(xlsx xls registry ini exe_version library_file library_trial acad control_menu control_catalogue
   acad_copydata saved_state bound_state control_texts control_windows acad_files lt_dde)
 
 "$root/scripts/setup.sh" fuzz
@@ -38,6 +38,7 @@ declare -A seeds=(
   [ini]="$root/fuzz/corpus/ini"
   [exe_version]="$root/fuzz/corpus/exe_version"
   [library_file]="$root/fuzz/corpus/library_file"
+  [library_trial]="$root/fuzz/corpus/library_trial"
   [acad]="$root/fuzz/corpus/acad"
   [control_menu]="$root/fuzz/corpus/control_menu"
   [control_catalogue]="$root/fuzz/corpus/control_catalogue"

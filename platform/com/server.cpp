@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "com/library_file.h"
+#include "com/library_trial.h"
 #include "runtime/cp932.h"
 #include "win/registry.h"
 
@@ -90,7 +91,15 @@ win::LONG deleteTree(win::Hkey hive, const std::string& key)
 
 void setError(const std::string& description) { SetErrorInfo({FromUtf8(description), {}, {}}); }
 
-HRESULT load(const fs::path& library, Module** out)
+// A library without the entry a call needs: no server library of ours.
+HRESULT missingEntry(const fs::path& library, const char* entry)
+{
+    setError(library.string() + " はCOMのサーバーのライブラリではありません（" + entry + " がありません）。");
+    return CO_E_ERRORINDLL;
+}
+
+// Loads the library for a call that needs its `entry`.
+HRESULT load(const fs::path& library, const char* entry, Module** out)
 {
     if (!library.is_absolute()) {
         setError("ライブラリは絶対パスで指定されたものしか読み込みません: " + library.string());
@@ -99,11 +108,20 @@ HRESULT load(const fs::path& library, Module** out)
     std::string key = library.lexically_normal().string();
     auto it = modules().find(key);
     if (it == modules().end()) {
-        // A library that would fault the loader is refused before it is loaded.
+        // A library that would fault the loader is refused before it is
+        // loaded: first by its headers, then by a load in a process of its
+        // own, which also tells whether it has the entry.
         if (const LibraryCheck check = CheckLibraryFile(key); !check.ok()) {
             setError(DescribeLibraryProblem(check, key));
             return check.problem == LibraryProblem::Missing ? CO_E_DLLNOTFOUND : CO_E_ERRORINDLL;
         }
+        const LibraryTrial trial = TryLibrary(key);
+        if (!trial.loaded()) {
+            setError(DescribeLibraryTrial(trial, key));
+            return CO_E_ERRORINDLL;
+        }
+        if (trial.lacks(entry))
+            return missingEntry(library, entry);
         void* handle = ::dlopen(key.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             const char* why = ::dlerror();
@@ -120,13 +138,6 @@ HRESULT load(const fs::path& library, Module** out)
     }
     *out = &it->second;
     return S_OK;
-}
-
-// A library without the entry a call needs: no server library of ours.
-HRESULT missingEntry(const fs::path& library, const char* entry)
-{
-    setError(library.string() + " はCOMのサーバーのライブラリではありません（" + entry + " がありません）。");
-    return CO_E_ERRORINDLL;
 }
 
 }  // namespace
@@ -174,7 +185,7 @@ HRESULT CoGetClassObject(const CLSID& clsid, const IID& iid, void** object)
         return REGDB_E_CLASSNOTREG;
     }
     Module* m = nullptr;
-    if (HRESULT hr = load(fs::path(utf8), &m); Failed(hr))
+    if (HRESULT hr = load(fs::path(utf8), kDllGetClassObject, &m); Failed(hr))
         return hr;
     if (!m->getClassObject)
         return missingEntry(utf8, kDllGetClassObject);
@@ -217,7 +228,7 @@ int LoadedServerCount() { return static_cast<int>(modules().size()); }
 HRESULT RegisterServer(const fs::path& library)
 {
     Module* m = nullptr;
-    if (HRESULT hr = load(fs::absolute(library), &m); Failed(hr))
+    if (HRESULT hr = load(fs::absolute(library), kDllRegisterServer, &m); Failed(hr))
         return hr;
     return m->registerServer ? m->registerServer() : missingEntry(fs::absolute(library), kDllRegisterServer);
 }
@@ -225,7 +236,7 @@ HRESULT RegisterServer(const fs::path& library)
 HRESULT UnregisterServer(const fs::path& library)
 {
     Module* m = nullptr;
-    if (HRESULT hr = load(fs::absolute(library), &m); Failed(hr))
+    if (HRESULT hr = load(fs::absolute(library), kDllUnregisterServer, &m); Failed(hr))
         return hr;
     return m->unregisterServer ? m->unregisterServer() : missingEntry(fs::absolute(library), kDllUnregisterServer);
 }

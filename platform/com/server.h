@@ -1,8 +1,9 @@
 #pragma once
 // In-process servers: class factories, the registration a server library
 // writes into the registry, and creation by ProgID: ProgID -> CLSID -> the
-// library named under InprocServer32 -> dlopen -> its exported class-object
-// entry -> the factory -> the object.
+// library named under InprocServer32 -> its headers checked and a trial load
+// in a process of its own (library_file.h, library_trial.h) -> dlopen -> its
+// exported class-object entry -> the factory -> the object.
 //
 // A server library exports, with C linkage, the four entries below. Their
 // registry keys live in HKEY_CLASSES_ROOT of the machine's registry (strings

@@ -25,6 +25,7 @@
 #include "acadhost/com_control.h"
 #include "com/base.h"
 #include "com/server.h"
+#include "support/damaged_library.h"
 #include "support/desktop_wait.h"
 #include "win/process.h"
 #include "win/registry.h"
@@ -121,9 +122,10 @@ TEST_F(Drafli16Control, ARegistrationNamingAGoneLibraryIsRenewed)
     EXPECT_EQ(fs::path(registeredLibrary()), fs::path(KVT_DRAFLI16).lexically_normal());
 }
 
-// A library cut short would end the program as it is loaded; one of
-// another processor, or no server library at all, cannot be created from.
-// The program never loads such a library: it registers its own again.
+// A library cut short, or one whose bytes past its headers are zeros, would
+// end the program as it is loaded; one of another processor, or no server
+// library at all, cannot be created from. The program never loads such a
+// library: it registers its own again.
 TEST_F(Drafli16Control, ARegistrationNamingALibraryThatCannotBeLoadedIsRenewed)
 {
     const std::string image = readFile(KVT_DRAFLI16);
@@ -135,6 +137,7 @@ TEST_F(Drafli16Control, ARegistrationNamingALibraryThatCannotBeLoadedIsRenewed)
         fs::path library;
     } cases[] = {
         {"cut short", writeFile(machine.root() / "old" / "cut.so", image.substr(0, image.size() / 2))},
+        {"zeros past its headers", testfiles::ZeroedPastItsHeaders(KVT_DRAFLI16, machine.root() / "old" / "zeroed.so")},
         {"of another processor", writeFile(machine.root() / "old" / "mips.so", otherProcessor)},
         {"no server library", com::ModulePathOf(reinterpret_cast<const void*>(&com::CoFreeUnusedLibraries))},
     };
@@ -154,11 +157,22 @@ TEST_F(Drafli16Control, ADamagedOwnLibraryMakesNoControlAndSaysWhy)
 {
     const std::string image = readFile(KVT_DRAFLI16);
     const fs::path cut = writeFile(machine.root() / "build" / "Drafli16.so", image.substr(0, image.size() / 3));
-    acadhost::Creation made = acadhost::CreateComControl(acadhost::AcadChoiceControl(), {cut});
-    EXPECT_FALSE(made.control);
-    EXPECT_EQ(made.code, com::CO_E_ERRORINDLL);
-    EXPECT_EQ(made.message, "AutoCADの制御部品を登録できませんでした。\nライブラリ " + cut.string() +
-                                " は壊れています（ファイルが途中で切れています）。");
+    const fs::path zeroed = testfiles::ZeroedPastItsHeaders(KVT_DRAFLI16, machine.root() / "copy" / "Drafli16.so");
+    const struct {
+        fs::path library;
+        std::string reason;
+    } cases[] = {
+        {cut, "ファイルが途中で切れています"},
+        {zeroed, "試しに読み込むと、シグナル SIGSEGV で異常終了します"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        acadhost::Creation made = acadhost::CreateComControl(acadhost::AcadChoiceControl(), {c.library});
+        EXPECT_FALSE(made.control);
+        EXPECT_EQ(made.code, com::CO_E_ERRORINDLL);
+        EXPECT_EQ(made.message, "AutoCADの制御部品を登録できませんでした。\nライブラリ " + c.library.string() +
+                                    " は壊れています（" + c.reason + "）。");
+    }
 }
 
 TEST_F(Drafli16Control, WithoutTheLibraryNoControlIsMadeAndTheReasonIsGiven)

@@ -61,6 +61,7 @@
 #include "support/processor_time.h"
 #include "sample_route.h"
 #include "standin/dxf_reader.h"
+#include "support/damaged_library.h"
 #include "support/desktop_wait.h"
 #include "support/profile_dxf.h"
 #include "support/program_fixture.h"
@@ -272,6 +273,31 @@ TEST_F(AcadRoad, ADamagedRegistryIsToldAndSetUpAgainWhileTheProgramRuns)
     EXPECT_EQ(onDisk.OpenKey(win::HKEY_LOCAL_MACHINE, "SOFTWARE\\Autodesk\\AutoCAD LT\\R5.0", win::KEY_READ, &h),
               win::ERROR_SUCCESS);
     EXPECT_EQ(onDisk.OpenKey(win::HKEY_CLASSES_ROOT, "Drafli16.PlotvaneX", win::KEY_READ, &h), win::ERROR_SUCCESS);
+}
+
+// The registered library is a copy of the control library whose bytes past
+// its headers are zeros (a copy cut off into a file made at full size),
+// which ends the process that loads it: 作図, AutoCad　LT and 実　行 try it
+// in a process of their own, refuse it, register the program's own library
+// again and create the control from it; the program and its open route go
+// on.
+TEST_F(AcadRoad, ARegisteredLibraryDamagedPastItsHeadersIsReplacedByTheProgramsOwn)
+{
+    const fs::path zeroed = testfiles::ZeroedPastItsHeaders(KVT_DRAFLI16, machine.root() / "old" / "Drafli16.so");
+    const std::string server = "CLSID\\{2861DD56-D0A9-11D4-AC95-004026975ABE}\\InprocServer32";
+    ASSERT_TRUE(win::RegSetString(win::HKEY_CLASSES_ROOT, server, "", zeroed.string()));
+    const int rows = model().ProfileRowCount;
+    attach();
+    chooseAutoCad();
+    AutoCad設定画面& choice = forms::get<AutoCad設定画面>();
+    ASSERT_TRUE(choice.PlotvaneX1) << kvt::AcadUnavailableMessage();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    std::string registered;
+    win::RegGetString(win::HKEY_CLASSES_ROOT, server, "", &registered);
+    EXPECT_EQ(fs::path(registered), fs::path(KVT_DRAFLI16).lexically_normal());
+    const std::vector<std::string> names = products();
+    EXPECT_NE(std::find(names.begin(), names.end(), "AutoCAD LT98"), names.end());
+    EXPECT_EQ(model().ProfileRowCount, rows) << "the route stays open";
 }
 
 // ----------------------------------------------- drawing into a waiting prompt

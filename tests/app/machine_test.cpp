@@ -14,8 +14,10 @@
 
 #include "acad/instance.h"
 #include "app/machine.h"
+#include "com/library_file.h"
 #include "com/server.h"
 #include "runtime/cp932.h"
+#include "support/damaged_library.h"
 #include "win/process.h"
 #include "win/registry.h"
 #include "win/sim.h"
@@ -163,6 +165,32 @@ TEST_F(Machine, ALibraryThatCannotBeRegisteredStopsTheSetUpBeforeItInstalls)
         EXPECT_EQ(registeredLibrary(), "");
         EXPECT_FALSE(fs::exists(sim::RegistryFile()));
     }
+}
+
+// A library whose headers are sound but whose bytes past them are zeros (a
+// copy cut off into a file made at full size) ends the process that loads
+// it: it is tried in a process of its own and refused with the reason,
+// before anything is installed, by the set-up here and by the set-up
+// program, neither of which ends.
+TEST_F(Machine, ALibraryDamagedPastItsHeadersStopsTheSetUpWithTheReason)
+{
+    const fs::path zeroed = testfiles::ZeroedPastItsHeaders(KVT_DRAFLI16, machine.root() / "copy" / "Drafli16.so");
+    ASSERT_EQ(fs::file_size(zeroed), fs::file_size(KVT_DRAFLI16));
+    ASSERT_TRUE(com::CheckLibraryFile(zeroed).ok()) << "its headers pass";
+    const std::string refusal = "AutoCADの制御部品のライブラリを登録できません。\n    ライブラリ " + zeroed.string() +
+                                " は壊れています（試しに読み込むと、シグナル SIGSEGV で異常終了します）。";
+
+    EXPECT_FALSE(app::SetUpMachine(zeroed, report));
+    EXPECT_EQ(report, std::vector<std::string>{refusal});
+    EXPECT_EQ(acad::Installation::Find(acad::Release::LT98), nullptr);
+    EXPECT_FALSE(fs::exists(sim::RegistryFile()));
+
+    const fs::path root = machine.root() / "untouched";
+    const SetUpRun r = runSetUp(root, "", "'" + zeroed.string() + "'");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find(refusal), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(root / "registry.kvtreg"));
+    EXPECT_FALSE(fs::exists(root / "C"));
 }
 
 // The program's start: every installed release launchable from its process
