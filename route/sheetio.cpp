@@ -51,17 +51,26 @@ int profileRowCount(const wb::Sheet& profile, int b)
     return 0;
 }
 
-// A value read from a cell, for a Single of the model: refused, naming the
-// cell, when a Single cannot hold it.
-double held(const wb::Sheet& sheet, int row, int col, double value)
+// The number in a cell, for a Single of the model: refused, naming the cell,
+// when a Single cannot hold it.
+double heldNumber(const wb::Sheet& sheet, int row, int col)
 {
+    const double value = sheet.number(row, col);
     if (!rt::FitsSingle(value))
         throw RouteSheetError(UnheldNumberMessage(SheetCellName(sheet.name(), row, col), sheet.text(row, col)));
     return value;
 }
 
-// The number in a cell, refused as above.
-double heldNumber(const wb::Sheet& sheet, int row, int col) { return held(sheet, row, col, sheet.number(row, col)); }
+// The number of metres in a cell, for a Single of the model in millimetres:
+// refused as above, and also when a Single holds the metres but not the
+// millimetres, saying so.
+double heldMillimetres(const wb::Sheet& sheet, int row, int col)
+{
+    const double millimetres = heldNumber(sheet, row, col) * 1000;
+    if (!rt::FitsSingle(millimetres))
+        throw RouteSheetError(UnheldMillimetresMessage(SheetCellName(sheet.name(), row, col), sheet.text(row, col)));
+    return millimetres;
+}
 
 // The fields of 縦断ｼｰﾄ read as numbers: 2..8 as they are, 16..19 in mm.
 constexpr std::array<int, 11> NumberFields{2, 3, 4, 5, 6, 7, 8, 16, 17, 18, 19};
@@ -347,10 +356,9 @@ void ReadIpSheet(Model& m, wb::Workbook& book)
     for (int j = 1; j <= n; ++j) {
         const int row = IpFirstRow + j - 1;
         auto& p = points[static_cast<std::size_t>(j - 1)];
-        p[0] = held(ip, row, IpXColumn, ip.number(row, IpXColumn) * 1000);
-        p[1] = held(ip, row, IpYColumn, ip.number(row, IpYColumn) * 1000);
-        p[2] = ip.isEmpty(row, IpRadiusColumn) ? 0
-                                               : held(ip, row, IpRadiusColumn, ip.number(row, IpRadiusColumn) * 1000);
+        p[0] = heldMillimetres(ip, row, IpXColumn);
+        p[1] = heldMillimetres(ip, row, IpYColumn);
+        p[2] = ip.isEmpty(row, IpRadiusColumn) ? 0 : heldMillimetres(ip, row, IpRadiusColumn);
     }
     book.activate(ip);
     m.IpCount = static_cast<Integer>(n - 2);

@@ -8,6 +8,14 @@ std::string UnheldNumberMessage(std::string_view where, std::string_view text)
            "」は大きすぎて扱えません（扱える大きさは ±3.402823E+38 までです）。";
 }
 
+std::string UnheldMillimetresMessage(std::string_view where, std::string_view text)
+{
+    // The Single's largest value, 3.402823E+38, divided by 1000.
+    return std::string(where) + "の値「" + std::string(text) +
+           "」は大きすぎて扱えません（メートルの値をミリメートルにして持つため、扱える大きさは ±3.402823E+35 "
+           "までです）。";
+}
+
 std::string ColumnLetters(int col)
 {
     std::string letters;

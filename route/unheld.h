@@ -14,6 +14,12 @@ namespace route {
 // the value came from, `text` is the value as it was typed or read.
 std::string UnheldNumberMessage(std::string_view where, std::string_view text);
 
+// The same for a value in metres that the model keeps in millimetres (the
+// coordinates and radii of ＩＰ座標入力): one a Single holds may still be too
+// large once multiplied by 1000, and the message says so, with the largest
+// value in metres that can be held.
+std::string UnheldMillimetresMessage(std::string_view where, std::string_view text);
+
 // Told when the profile computation met values it could not hold (kept as 0).
 inline constexpr const char* UnheldResultMessage =
     "計算した値のうち大きすぎて扱えないものを 0 としました。入力した値を確かめてください。";

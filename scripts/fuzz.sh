@@ -59,10 +59,15 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # child process of the isolated legacy-workbook reader included, whose own
 # output goes nowhere): "<kind> in <function> from <caller>" (the function or
 # library of the frame below), or "timeout", "out-of-memory", "not reproduced".
+# That child sets its crash signals back to ending it at once; in the replay
+# the sanitizer keeps its own handler, so that a child ending on a signal
+# (a read past a buffer of the library that runs off the heap, where the
+# fuzzing run met it at a checked call) is reported and named too.
 fault_of() {
   local bin=$1 file=$2 logs report
   logs=$(mktemp -d)
-  ASAN_OPTIONS="$ASAN_OPTIONS:log_path=$logs/report" UBSAN_OPTIONS="$UBSAN_OPTIONS:log_path=$logs/report" \
+  ASAN_OPTIONS="$ASAN_OPTIONS:allow_user_segv_handler=0:log_path=$logs/report" \
+    UBSAN_OPTIONS="$UBSAN_OPTIONS:log_path=$logs/report" \
     KVT_FUZZ_DIR="$logs" timeout 300 "$bin" -timeout=60 -rss_limit_mb=2048 "$file" >"$logs/run.txt" 2>&1 || true
   report=$(grep -lE "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$logs"/report.* 2>/dev/null | head -1)
   if [ -n "$report" ]; then

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -26,6 +25,7 @@
 #include "route_fixture.h"
 #include "runtime/cp932.h"
 #include "standin/dxf_reader.h"
+#include "support/processor_time.h"
 #include "support/profile_dxf.h"
 #include "support/program_fixture.h"
 #include "support/temp_files.h"
@@ -239,9 +239,9 @@ TEST_F(IntoTheStandIn, AnAnswerOutsideTheDrawingsFolderOrTooLongIsToldAndNotShow
     const fs::path own = drawings / "2024-05-01_12-30-05";
     autocad.answer = acadcmd::DrawingFilesAnswer((own / std::string(16 << 20, 'a')).string() + ".dxf",
                                                  (own / "Drawing1.scr").string());
-    const auto start = std::chrono::steady_clock::now();
+    const double start = processortime::ProcessorMs();
     draw();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(processortime::ProcessorMs() - start, 10000) << "milliseconds of processor time";
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("答えが長すぎます"), std::string::npos) << ui.texts()[0].substr(0, 300);
     EXPECT_EQ(status(), profiledraw::DrawnStatus(profiledraw::drawn::Profile));

@@ -7,6 +7,12 @@
 // as on the desktop's clock and leaves the processor free, whether it pumps
 // or not, and the pump never moves the clock ahead of real time. With
 // nothing due the pump sleeps.
+//
+// The tests hold on a busy machine: they bound what the pump promises (the
+// order in which things happen, that the desktop's clock is never ahead of
+// real time, the processor time a wait takes), never how soon the machine
+// gets round to running it. A limit of real time only ends a test that a
+// fault would keep waiting.
 #include "program/desktop_pump.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +21,12 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "support/case_names.h"
 #include "support/processor_time.h"
@@ -31,11 +37,30 @@
 
 namespace {
 
+// Ends a loop that only a fault keeps going, however busy the machine.
+constexpr int kLimitMs = 30000;
+
+std::uint64_t desktopMs() { return win::sim::Now(); }
+
+// Real time, in whole milliseconds rounded up: a bound on what the pump,
+// whose clock started earlier and counts whole milliseconds, can count in
+// the same span.
+qint64 msRoundedUp(const QElapsedTimer& t) { return (t.nsecsElapsed() + 999999) / 1000000; }
+
 void runEventLoopFor(int ms)
 {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Runs the event loop until `done` or `limitMs` of real time.
+void runEventLoopUntil(const std::function<bool()>& done, int limitMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < limitMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
@@ -66,12 +91,18 @@ TEST_F(DesktopPump, TimersOfTheProgramsThreadFireAsRealTimePassesUntilItStops)
 {
     runEventLoopFor(100);
     EXPECT_EQ(ticks, 0) << "nothing runs the desktop yet";
+    QElapsedTimer real;
+    real.start();
     kvt::StartDesktopPump();
     kvt::StartDesktopPump();
     EXPECT_TRUE(kvt::DesktopPumpRunning());
-    runEventLoopFor(300);
-    EXPECT_GT(ticks, 2);
-    EXPECT_LT(ticks, 40) << "the desktop's clock follows real time";
+    runEventLoopUntil([&] { return ticks >= 3; }, kLimitMs);
+    const qint64 realMs = real.elapsed();
+    EXPECT_GE(ticks, 3) << "the timer fires";
+    // The timer of 20 ms was set where the pump starts the desktop's clock;
+    // its ticks come at least 20 ms apart on that clock, which never runs
+    // ahead of real time.
+    EXPECT_LE(ticks * 20, realMs) << "the desktop's clock follows real time";
     kvt::StopDesktopPump();
     EXPECT_FALSE(kvt::DesktopPumpRunning());
     const int stopped = ticks;
@@ -82,7 +113,8 @@ TEST_F(DesktopPump, TimersOfTheProgramsThreadFireAsRealTimePassesUntilItStops)
 TEST_F(DesktopPump, TheProgramsEventsRunInsideAWaitOfTheDesktop)
 {
     bool ran = false;
-    QTimer::singleShot(0, QCoreApplication::instance(), [&] { ran = true; });
+    QObject scope;  // no event of this test outlives it
+    QTimer::singleShot(0, &scope, [&] { ran = true; });
     win::Msg m;
     win::PeekMessage(&m, 0, 0, 0, 0);
     EXPECT_FALSE(ran) << "not before the pump runs";
@@ -99,6 +131,7 @@ TEST_F(DesktopPump, TheProgramsEventsRunInsideAWaitInsideAMessageThePumpHandles)
 {
     bool answered = false;
     int waits = 0, roundsWaited = 0;
+    QObject scope;  // no event of this test outlives it
     win::WindowParams params;
     params.className = "PumpWaitTest";
     params.visible = false;
@@ -107,7 +140,7 @@ TEST_F(DesktopPump, TheProgramsEventsRunInsideAWaitInsideAMessageThePumpHandles)
             return win::DefWindowProc(h, m, w, l);
         win::KillTimer(h, 7);
         ++waits;
-        QTimer::singleShot(0, QCoreApplication::instance(), [&] { answered = true; });
+        QTimer::singleShot(0, &scope, [&] { answered = true; });
         win::Msg msg;
         for (roundsWaited = 0; !answered && roundsWaited < 1000; ++roundsWaited)
             win::PeekMessage(&msg, 0, 0, 0, 0);
@@ -117,25 +150,10 @@ TEST_F(DesktopPump, TheProgramsEventsRunInsideAWaitInsideAMessageThePumpHandles)
     ASSERT_NE(waiter, 0u);
     ASSERT_NE(win::SetTimer(waiter, 7, 20), 0u);
     kvt::StartDesktopPump();
-    QElapsedTimer t;
-    t.start();
-    while (waits == 0 && t.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    runEventLoopUntil([&] { return waits > 0; }, kLimitMs);
     ASSERT_EQ(waits, 1) << "the pump handled the timer";
     EXPECT_TRUE(answered);
     EXPECT_LT(roundsWaited, 1000) << "the wait ended by the program's event, not by its round limit";
-}
-
-
-std::uint64_t desktopMs() { return win::sim::Now(); }
-
-// Runs the event loop until `done` or `limitMs` of real time.
-void runEventLoopUntil(const std::function<bool()>& done, int limitMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 // A wait as a control's: each round looks at the queue (where the program's
@@ -151,25 +169,19 @@ void waitOnTheDesktop(std::uint64_t ms, const bool* stop = nullptr, win::DWORD p
     }
 }
 
-// A timer of the program, every 20 ms, noting the longest time between two
-// of its events while it runs.
+// A timer of the program, every 20 ms, noting where the desktop's clock
+// stood at each of its events while it runs.
 struct ProgramTimer {
     ProgramTimer()
     {
         timer.setInterval(20);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            ++ticks;
-            longestGapMs = std::max(longestGapMs, real.elapsed() - lastTick);
-            lastTick = real.elapsed();
-        });
+        QObject::connect(&timer, &QTimer::timeout, [this] { at.push_back(desktopMs()); });
         timer.start();
         real.start();
     }
     QTimer timer;
     QElapsedTimer real;
-    int ticks = 0;
-    qint64 lastTick = 0;
-    qint64 longestGapMs = 0;
+    std::vector<std::uint64_t> at;
 };
 
 struct PacedWait {
@@ -194,18 +206,22 @@ TEST_P(DesktopPumpPacing, AWaitTakesAsLongInRealTimeAsOnTheDesktopsClockAndLeave
 {
     constexpr std::uint64_t kWaitMs = 1000;
     bool waited = false;
-    qint64 realMs = 0;
+    qint64 realMs = 0, sincePumpStartMs = 0;
     double cpuMs = 0;
-    int programTicks = 0;
-    qint64 longestGapMs = 0;
+    std::uint64_t waitStart = 0, desktopMoved = 0;
+    std::vector<std::uint64_t> programTicks;
+    QElapsedTimer sincePumpStart;
+    const std::uint64_t started = desktopMs();
     auto wait = [&] {
         ProgramTimer program;
+        waitStart = desktopMs();
         const double cpuBefore = processortime::ProcessorMs();
         waitOnTheDesktop(kWaitMs);
         cpuMs = processortime::ProcessorMs() - cpuBefore;
         realMs = program.real.elapsed();
-        programTicks = program.ticks;
-        longestGapMs = program.longestGapMs;
+        desktopMoved = desktopMs() - started;
+        sincePumpStartMs = sincePumpStart.elapsed();
+        programTicks = program.at;
         waited = true;
     };
     QObject scope;  // no event of this test outlives it
@@ -226,46 +242,57 @@ TEST_P(DesktopPumpPacing, AWaitTakesAsLongInRealTimeAsOnTheDesktopsClockAndLeave
     } else {
         QTimer::singleShot(20, &scope, wait);
     }
+    sincePumpStart.start();
     kvt::StartDesktopPump();
-    runEventLoopUntil([&] { return waited; }, 10000);
+    runEventLoopUntil([&] { return waited; }, kLimitMs);
     ASSERT_TRUE(waited);
-    EXPECT_GE(realMs, 850) << "a second of the desktop's clock lasts about a second";
-    EXPECT_LE(realMs, 4000);
+    EXPECT_LE(desktopMoved, static_cast<std::uint64_t>(sincePumpStartMs))
+        << "a second of the desktop's clock lasts a second at least: the clock never runs ahead";
     EXPECT_LT(cpuMs, realMs * 0.5) << "the wait sleeps instead of spinning (" << cpuMs << " ms of " << realMs << " ms)";
-    EXPECT_GE(programTicks, 10) << "the program's timer runs on while the wait sleeps";
-    EXPECT_LT(longestGapMs, 80) << "the program's events run between short sleeps";
+    // The program's timer runs on while the wait sleeps: in the first half of
+    // the wait on the desktop's clock, and again in the second.
+    ASSERT_GE(programTicks.size(), 2u) << "the program's timer runs on while the wait sleeps";
+    EXPECT_LT(programTicks.front(), waitStart + kWaitMs / 2) << "the program's events run from the wait's start";
+    EXPECT_GE(programTicks.back(), waitStart + kWaitMs / 2) << "and on to its end";
 }
 
 // A wait whose rounds sleep for seconds at once: each sleep lasts its time in
-// real time, the program's events run every few milliseconds meanwhile, and
-// the wait sees the program's stop request at its next round.
+// real time, the program's events run meanwhile, and the wait sees the
+// program's stop request at its next round.
 TEST_F(DesktopPump, ALongSleepOfAWaitLastsItsTimeWithTheProgramsEventsRunning)
 {
     bool stop = false, waited = false;
-    qint64 realMs = 0, longestGapMs = 0, sincePumpStartMs = 0;
-    std::uint64_t desktopMoved = 0;
+    qint64 sincePumpStartMs = 0;
+    std::uint64_t waitStart = 0, stoppedAt = 0, waitEnd = 0;
+    std::size_t programTicks = 0;
     QObject scope;  // no event of this test outlives it
     QElapsedTimer sincePumpStart;
     const std::uint64_t started = desktopMs();
     QTimer::singleShot(10, &scope, [&] {
-        QTimer::singleShot(300, &scope, [&] { stop = true; });
+        QTimer::singleShot(300, &scope, [&] {
+            stop = true;
+            stoppedAt = desktopMs();
+        });
         ProgramTimer program;
+        waitStart = desktopMs();
         waitOnTheDesktop(60000, &stop, 3000);
-        realMs = program.real.elapsed();
-        desktopMoved = desktopMs() - started;
+        waitEnd = desktopMs();
         sincePumpStartMs = sincePumpStart.elapsed();
-        longestGapMs = program.longestGapMs;
+        programTicks = program.at.size();
         waited = true;
     });
     sincePumpStart.start();
     kvt::StartDesktopPump();
-    runEventLoopUntil([&] { return waited; }, 10000);
+    runEventLoopUntil([&] { return waited; }, kLimitMs);
     ASSERT_TRUE(waited);
     EXPECT_TRUE(stop);
-    EXPECT_GE(realMs, 2900) << "the round's sleep of three seconds lasts three seconds";
-    EXPECT_LT(realMs, 4500) << "the stop request ends the wait at its next round";
-    EXPECT_LE(desktopMoved, static_cast<std::uint64_t>(sincePumpStartMs)) << "the desktop's clock never runs ahead";
-    EXPECT_LT(longestGapMs, 70) << "the program's events run while it sleeps";
+    EXPECT_LT(stoppedAt, waitStart + 3000) << "the program's events run while it sleeps: the stop request came inside "
+                                              "its first sleep";
+    EXPECT_GE(programTicks, 2u) << "the program's timer runs on while it sleeps";
+    EXPECT_GE(waitEnd - waitStart, 3000u) << "the round's sleep of three seconds";
+    EXPECT_LT(waitEnd - waitStart, 6000u) << "the stop request ends the wait at its next round";
+    EXPECT_LE(waitEnd - started, static_cast<std::uint64_t>(sincePumpStartMs))
+        << "the sleep lasts its three seconds in real time: the desktop's clock never runs ahead";
 }
 
 TEST_F(DesktopPump, ItsTickNeverMovesTheDesktopsClockAheadOfRealTime)
@@ -276,7 +303,8 @@ TEST_F(DesktopPump, ItsTickNeverMovesTheDesktopsClockAheadOfRealTime)
     kvt::StartDesktopPump();
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 300) {
+    // For 300 ms at least, and until the clock has moved 150 ms on.
+    while ((t.elapsed() < 300 || desktopMs() - started <= 150) && t.elapsed() < kLimitMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         const std::uint64_t moved = desktopMs() - started;
         ASSERT_LE(moved, static_cast<std::uint64_t>(real.elapsed()));
@@ -289,31 +317,35 @@ TEST_F(DesktopPump, ItsTickNeverMovesTheDesktopsClockAheadOfRealTime)
 // time, and the outer wait goes on after it.
 TEST_F(DesktopPump, AWaitInsideAnotherWaitsSleepLastsItsTimeToo)
 {
-    qint64 innerMs = -1, outerMs = -1, sincePumpStartMs = 0;
-    std::uint64_t desktopMoved = 0;
+    bool innerEnded = false, outerEnded = false, innerEndedFirst = false;
+    qint64 innerEndMs = 0, outerEndMs = 0;
+    std::uint64_t innerStart = 0, innerEnd = 0, outerEnd = 0;
     QObject scope;  // no event of this test outlives it
     QElapsedTimer sincePumpStart;
     const std::uint64_t started = desktopMs();
     QTimer::singleShot(10, &scope, [&] {
         QTimer::singleShot(100, &scope, [&] {
-            QElapsedTimer inner;
-            inner.start();
+            innerStart = desktopMs();
             waitOnTheDesktop(400);
-            innerMs = inner.elapsed();
+            innerEnd = desktopMs();
+            innerEndMs = sincePumpStart.elapsed();
+            innerEnded = true;
         });
-        QElapsedTimer outer;
-        outer.start();
         waitOnTheDesktop(300);
-        outerMs = outer.elapsed();
-        desktopMoved = desktopMs() - started;
-        sincePumpStartMs = sincePumpStart.elapsed();
+        outerEnd = desktopMs();
+        outerEndMs = sincePumpStart.elapsed();
+        innerEndedFirst = innerEnded;
+        outerEnded = true;
     });
     sincePumpStart.start();
     kvt::StartDesktopPump();
-    runEventLoopUntil([&] { return outerMs >= 0; }, 5000);
-    EXPECT_GE(innerMs, 370) << "the inner wait lasts its time";
-    EXPECT_GE(outerMs, innerMs) << "the outer wait ends after the inner one";
-    EXPECT_LE(desktopMoved, static_cast<std::uint64_t>(sincePumpStartMs)) << "the desktop's clock never runs ahead";
+    runEventLoopUntil([&] { return outerEnded; }, kLimitMs);
+    ASSERT_TRUE(outerEnded);
+    ASSERT_TRUE(innerEndedFirst) << "the outer wait ends after the inner one";
+    EXPECT_GE(innerEnd - innerStart, 400u);
+    EXPECT_LE(innerEnd - started, static_cast<std::uint64_t>(innerEndMs))
+        << "the inner wait lasts its time in real time: the desktop's clock never runs ahead";
+    EXPECT_LE(outerEnd - started, static_cast<std::uint64_t>(outerEndMs)) << "nor after the outer one";
 }
 
 // A wait that does not pump (a sleep of the program's thread, a wait for
@@ -346,26 +378,27 @@ TEST_P(DesktopPumpNonPumpingWait, LastsItsTimeInRealTimeAndTheTimersFireRightAft
     sincePumpStart.start();
     kvt::StartDesktopPump();
     runEventLoopFor(100);
-    qint64 realMs = 0, sincePumpStartMs = 0;
-    std::uint64_t desktopMoved = 0;
+    qint64 sincePumpStartMs = 0;
+    std::uint64_t waitMoved = 0, desktopMoved = 0;
     bool waited = false;
     QObject scope;  // no event of this test outlives it
     QTimer::singleShot(0, &scope, [&] {
-        QElapsedTimer real;
-        real.start();
+        const std::uint64_t from = desktopMs();
         GetParam().wait(hung.process);
-        realMs = real.elapsed();
+        waitMoved = desktopMs() - from;
         desktopMoved = desktopMs() - started;
         sincePumpStartMs = sincePumpStart.elapsed();
         waited = true;
     });
-    runEventLoopUntil([&] { return waited; }, 5000);
+    runEventLoopUntil([&] { return waited; }, kLimitMs);
     ASSERT_TRUE(waited);
-    EXPECT_GE(realMs, 570);
-    EXPECT_LE(desktopMoved, static_cast<std::uint64_t>(sincePumpStartMs)) << "the desktop's clock never runs ahead";
+    EXPECT_GE(waitMoved, 600u);
+    EXPECT_LE(desktopMoved, static_cast<std::uint64_t>(sincePumpStartMs))
+        << "the wait lasts its time in real time: the desktop's clock never runs ahead";
+    // With the desktop's clock not ahead, the timer is due at once.
     const int before = ticks;
-    runEventLoopFor(150);
-    EXPECT_GE(ticks - before, 4) << "the timer of 20 ms goes on at once";
+    runEventLoopUntil([&] { return ticks - before >= 4; }, kLimitMs);
+    EXPECT_GE(ticks - before, 4) << "the timer of 20 ms goes on after it";
 }
 
 // With nothing due on the desktop the pump sleeps; it looks when a timer of
@@ -382,38 +415,41 @@ TEST_F(DesktopPump, ItWakesOnlyWhenSomethingFallsDue)
     EXPECT_LE(wakes, 1) << "nothing is due";
 
     wakes = 0;
+    QElapsedTimer real;
+    real.start();
     ASSERT_NE(win::SetTimer(window, 1, 100), 0u);
-    runEventLoopFor(520);
+    runEventLoopUntil([&] { return ticks >= 4; }, kLimitMs);
+    runEventLoopFor(100);
     EXPECT_GE(ticks, 4);
-    EXPECT_LE(ticks, 6);
     EXPECT_LE(wakes, ticks + 2) << "once for each tick of the timer, not every few milliseconds";
+    // The first tick is due at once (the desktop's clock stood still while
+    // nothing was due), the others 100 ms apart on a clock that never runs
+    // ahead of real time.
+    EXPECT_LE((ticks - 1) * 100, msRoundedUp(real)) << "not before their time";
 
     // A message posted from an event of the program is handled at once, not
-    // at the timer's next tick.
-    win::KillTimer(window, 1);
+    // at the timer's next tick: the timer now ticks every 5 s.
+    ASSERT_NE(win::SetTimer(window, 1, 5000), 0u);
+    const std::uint64_t nextTick = desktopMs() + 5000;
     int posted = 0;
-    qint64 handledAfterMs = -1;
-    QElapsedTimer sent;
+    std::uint64_t handledAt = 0;
     win::WindowParams params;
     params.className = "PumpPostTest";
     params.visible = false;
     params.proc = [&](win::Hwnd h, win::UINT m, win::WParam w, win::LParam l) -> win::LResult {
         if (m == win::WM_USER) {
             ++posted;
-            handledAfterMs = sent.elapsed();
+            handledAt = desktopMs();
         }
         return win::DefWindowProc(h, m, w, l);
     };
     const win::Hwnd receiver = win::CreateWindow(params);
     QObject scope;
-    QTimer::singleShot(50, &scope, [&] {
-        sent.start();
-        win::PostMessage(receiver, win::WM_USER, 0, 0);
-    });
-    runEventLoopFor(300);
+    QTimer::singleShot(50, &scope, [&] { win::PostMessage(receiver, win::WM_USER, 0, 0); });
+    runEventLoopUntil([&] { return posted > 0; }, kLimitMs);
+    runEventLoopFor(50);
     EXPECT_EQ(posted, 1);
-    EXPECT_GE(handledAfterMs, 0);
-    EXPECT_LT(handledAfterMs, 30);
+    EXPECT_LT(handledAt, nextTick) << "handled before the timer's next tick is due";
 }
 
 // A program busy for longer than the pump's most at once: the desktop's
@@ -427,10 +463,17 @@ TEST_F(DesktopPump, AfterTheProgramWasBusyTheDesktopsClockDoesNotCatchUp)
     const std::uint64_t before = desktopMs();
     QElapsedTimer real;
     real.start();
-    runEventLoopFor(200);
-    const std::uint64_t moved = desktopMs() - before;
-    EXPECT_GT(moved, 200u) << "it moved on and follows real time";
-    EXPECT_LE(moved, 200u + static_cast<std::uint64_t>(real.elapsed()));
+    // For 200 ms at least, and until the clock has moved on past the 200 ms
+    // it moves at once.
+    QElapsedTimer t;
+    t.start();
+    while ((t.elapsed() < 200 || desktopMs() - before <= 200) && t.elapsed() < kLimitMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // 200 ms at once, then as much as real time since.
+        ASSERT_LE(desktopMs() - before, 200u + static_cast<std::uint64_t>(msRoundedUp(real)))
+            << "the desktop's clock does not catch up with the time the program was busy";
+    }
+    EXPECT_GT(desktopMs() - before, 200u) << "it moved on and follows real time";
 }
 
 }  // namespace

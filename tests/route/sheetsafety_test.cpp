@@ -253,13 +253,20 @@ TEST(BlankCells, ACellOfBlanksIsNotAnEmptyCell)
 
 // ------------------------------------------------ numbers no Single holds
 
+// Why a value is too large, as the message says it in brackets: the Single
+// itself, or the millimetres a value of ＩＰ座標入力 becomes.
+const char* const BeyondASingle = "扱える大きさは ±3.402823E+38 までです";
+const char* const BeyondInMillimetres =
+    "メートルの値をミリメートルにして持つため、扱える大きさは ±3.402823E+35 までです";
+
 struct UnheldCell {
     const char* name;
     int dataSet;
     const char* sheet;
     int row, col;
     const char* text;
-    const char* cell;  // as the message names it
+    const char* cell;    // as the message names it
+    const char* reason;  // BeyondASingle or BeyondInMillimetres
 };
 
 void PrintTo(const UnheldCell& c, std::ostream* os) { *os << c.name; }
@@ -267,8 +274,11 @@ void PrintTo(const UnheldCell& c, std::ostream* os) { *os << c.name; }
 class UnheldNumbers : public testing::TestWithParam<UnheldCell> {};
 
 // A number beyond the Single range is refused where it is read, naming its
-// cell, and the route open before stays as it was.
-TEST_P(UnheldNumbers, AreRefusedNamingTheirCell)
+// cell, its value and why it is too large, and the route open before stays as
+// it was. A value of ＩＰ座標入力 is kept in millimetres: one that a Single
+// holds only in metres is refused for what it becomes, with the limit in
+// metres.
+TEST_P(UnheldNumbers, AreRefusedNamingTheirCellAndWhy)
 {
     const UnheldCell& c = GetParam();
     auto book = RouteBook();
@@ -291,9 +301,8 @@ TEST_P(UnheldNumbers, AreRefusedNamingTheirCell)
         route::ReadWholeWorkbook(m, *book);
         FAIL() << "not refused";
     } catch (const route::RouteSheetError& e) {
-        const std::string what = e.what();
-        EXPECT_NE(what.find(std::string("「") + c.sheet + "」のセル " + c.cell), std::string::npos) << what;
-        EXPECT_NE(what.find(c.text), std::string::npos) << what;
+        EXPECT_EQ(std::string(e.what()), std::string("シート「") + c.sheet + "」のセル " + c.cell + "の値「" + c.text +
+                                             "」は大きすぎて扱えません（" + c.reason + "）。");
     }
     // The reader that refused changed nothing it reads into.
     if (std::string(c.sheet) == "縦断ｼｰﾄ") {
@@ -306,13 +315,16 @@ TEST_P(UnheldNumbers, AreRefusedNamingTheirCell)
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, UnheldNumbers,
-    testing::Values(UnheldCell{"GroundHeight", 0, "縦断ｼｰﾄ", 6, 6, "1E+300", "F6"},
-                    UnheldCell{"StationOfTheChangedCase", 1, "縦断ｼｰﾄ", 5, 24, "-1E+39", "X5"},
-                    UnheldCell{"InnerHeight", 0, "縦断ｼｰﾄ", 7, 16, "4E+40", "P7"},
-                    UnheldCell{"BuriedPipeDiameter", 0, "区間外管", 26, 2, "1E+39", "B26"},
-                    UnheldCell{"SectionGrade", 0, "区間外管", 21, 2, "1E+39", "B21"},
-                    UnheldCell{"IpX", 0, "ＩＰ座標入力", 6, 2, "1E+36", "B6"},
-                    UnheldCell{"InletDepth", 0, "区間外管", 40, 53, "1E+39", "BA40"}),
+    testing::Values(UnheldCell{"GroundHeight", 0, "縦断ｼｰﾄ", 6, 6, "1E+300", "F6", BeyondASingle},
+                    UnheldCell{"StationOfTheChangedCase", 1, "縦断ｼｰﾄ", 5, 24, "-1E+39", "X5", BeyondASingle},
+                    UnheldCell{"InnerHeight", 0, "縦断ｼｰﾄ", 7, 16, "4E+40", "P7", BeyondASingle},
+                    UnheldCell{"BuriedPipeDiameter", 0, "区間外管", 26, 2, "1E+39", "B26", BeyondASingle},
+                    UnheldCell{"SectionGrade", 0, "区間外管", 21, 2, "1E+39", "B21", BeyondASingle},
+                    UnheldCell{"InletDepth", 0, "区間外管", 40, 53, "1E+39", "BA40", BeyondASingle},
+                    UnheldCell{"IpXInMillimetres", 0, "ＩＰ座標入力", 6, 2, "1E+38", "B6", BeyondInMillimetres},
+                    UnheldCell{"IpYInMillimetres", 0, "ＩＰ座標入力", 5, 3, "-3.5E+35", "C5", BeyondInMillimetres},
+                    UnheldCell{"IpRadiusInMillimetres", 0, "ＩＰ座標入力", 6, 5, "1E+36", "E6", BeyondInMillimetres},
+                    UnheldCell{"IpXBeyondASingle", 0, "ＩＰ座標入力", 6, 2, "1E+39", "B6", BeyondASingle}),
     [](const testing::TestParamInfo<UnheldCell>& info) { return std::string(info.param.name); });
 
 // The largest values a Single holds are read.
@@ -324,6 +336,15 @@ TEST(UnheldNumbersEdge, TheLargestSingleIsHeld)
     route::Model m = StartModel();
     ASSERT_NO_THROW(route::ReadWorkbook(m, *book));
     EXPECT_EQ(m.Rows[2].ProfileText[F::GroundHeight], "3.4E+38");
+
+    // And in millimetres, the largest the metres of ＩＰ座標入力 give.
+    wb::Sheet& ip = book->sheet("ＩＰ座標入力");
+    ip.setNumber(5, 2, 1);
+    ip.setNumber(5, 3, 1);
+    ip.setText(6, 2, "-3.4E+35");
+    ip.setNumber(6, 3, 2);
+    ASSERT_NO_THROW(route::ReadIpSheet(m, *book));
+    EXPECT_EQ(m.IpX[1], -3.4e38f);
 }
 
 // A value that overflowed on its way (an inner height of metres written in
