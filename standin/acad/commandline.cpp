@@ -123,10 +123,12 @@ void CommandLine::enter(std::string_view typed)
 
 // An answer "'NAME" at a prompt of a command runs the variable or the
 // transparent command NAME and then comes back to that prompt. (Not nested,
-// and not inside a variable's own prompt.)
+// and not inside a variable's own prompt.) A prompt that takes a whole line
+// (DTEXT's text, a file name) takes its answer as typed, an apostrophe in
+// front included: there it is the text, and runs nothing.
 bool CommandLine::transparent(const Answer& a)
 {
-    if (a.text.empty() || a.text.front() != '\'' || resume_ || prompt_ == &VariablePrompt())
+    if (a.text.empty() || a.text.front() != '\'' || resume_ || prompt_->wholeLine || prompt_ == &VariablePrompt())
         return false;
     if (const VariableRow* row = FindVariable(a.text)) {
         if (!row->set) {

@@ -6,14 +6,17 @@
 // script would replay them.
 //
 // Keys: a blank, a carriage return or a line feed ends one answer, except at
-// a prompt that takes a whole line (DTEXT's text), where only a return or a
-// line feed does. Ctrl+C (byte 3) and Esc (byte 27) cancel back to the
-// command prompt; a backspace (byte 8) takes back the last character of the
-// answer being typed. An empty answer at the command prompt repeats the last
-// command. An answer that does not fit its prompt does what AutoCAD does with
-// it (it is refused and the prompt asks again, or the command ends) and is
-// recorded as a fault with the transaction that held it. Nothing a sender
-// types makes the command line fail.
+// a prompt that takes a whole line (DTEXT's text, a file name), where only a
+// return or a line feed does. An answer "'NAME" at a prompt of a command runs
+// the system variable or transparent command NAME inside it, except at a
+// prompt that takes a whole line, which takes it as the text it is. Ctrl+C
+// (byte 3) and Esc (byte 27) cancel back to the command prompt; a backspace
+// (byte 8) takes back the last character of the answer being typed. An empty
+// answer at the command prompt repeats the last command. An answer that does
+// not fit its prompt does what AutoCAD does with it (it is refused and the
+// prompt asks again, or the command ends) and is recorded as a fault with the
+// transaction that held it. Nothing a sender types makes the command line
+// fail.
 
 #include <string>
 #include <string_view>

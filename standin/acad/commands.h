@@ -46,7 +46,9 @@ struct PromptRow {
     // set, "{}" for the current value (" <value>", or nothing).
     std::string_view english;
     std::string_view japanese;
-    bool wholeLine;  // only a return ends the answer (a blank is part of it)
+    // Only a return ends the answer (a blank is part of it), and the answer is
+    // taken as typed: an apostrophe in front of it runs no transparent command.
+    bool wholeLine;
     OnCancel onCancel;
     Step (*take)(Session&, const Answer&);
     Shown (*current)(const Session&);  // the value shown as "{}", or nullptr

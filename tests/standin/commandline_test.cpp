@@ -197,8 +197,12 @@ const Case kCases[] = {
     // A cancel inside a transparent variable cancels the command it
     // interrupted as a cancel at that command's prompt does; a variable set
     // inside a command that is cancelled stays set.
-    {"CancelInsideATransparentVariableKeepsTheTextsWritten", {"DT \rg\r'cecolor\r", "\x03"},
-     {"TEXT 0,0 h2.5 a0 \"g\" below"}, "command"},
+    {"CancelInsideATransparentVariableKeepsTheTextHeight", {"DT 0,0 2 'cecolor\r", "\x03", "DT 5,5\r\r\rh\r"},
+     {"TEXT 5,5 h2 a0 \"h\""}, "DTEXT text"},
+    // At the text prompt an apostrophe is a text like any other: no variable
+    // prompt comes between, and a cancel keeps the texts written.
+    {"AnApostropheAtTheTextPromptIsTextAndACancelKeepsIt", {"DT \rg\r'cecolor\r", "\x03"},
+     {"TEXT 0,0 h2.5 a0 \"g\" below", "TEXT 0,-3.75 h2.5 a0 \"'cecolor\" below"}, "command"},
     {"CancelInsideATransparentVariableKeepsTheSegmentsDrawn", {"PLINE 0,0 5,0 'cecolor green\x1b", "LINE 0,0 1,1 \r"},
      {"PLINE 0,0 [0>0] 5,0 [0>0]", "LINE 0,0 1,1"}, "command"},
     {"AColourSetInsideACancelledCommandStaysSet", {"CIRCLE 'cecolor red ", "\x03", "LINE 0,0 1,1 \r"},
@@ -488,4 +492,69 @@ TEST_P(PointPrompts, AreThePromptsWhereAPointIsAnAnswer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Prompts, PointPrompts, ::testing::ValuesIn(kPointPrompts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The prompts that take a whole line (a text, a file name) take an answer as
+// typed: one that AutoCAD would run at any other prompt of a command (a
+// variable or a transparent command after an apostrophe, a command with its
+// file name) is the answer itself there, as a plain word would be.
+struct StringPromptCase {
+    const char* name;
+    std::string reach;  // the stream that leads to the prompt (FILEDIA 0: the file commands ask for a name)
+    std::string_view prompt;
+};
+
+void PrintTo(const StringPromptCase& c, std::ostream* os) { *os << c.name; }
+
+const StringPromptCase kStringPrompts[] = {
+    {"TextLine", "DTEXT 0,0 1 0\r", "DTEXT text"},
+    {"TextLineBelowTheLast", "DTEXT 0,0 1 0\ra\r", "DTEXT text"},
+    {"DxfoutFile", "FILEDIA 0\rDXFOUT\r", "DXFOUT file"},
+    {"ScriptFile", "FILEDIA 0\r_SCRIPT\r", "SCRIPT file"},
+    {"SaveasFile", "FILEDIA 0\rSAVEAS\r", "SAVEAS file"},
+    {"AttextTemplate", "FILEDIA 0\r-ATTEXT C\r", "ATTEXT template"},
+    {"AttextFile", "FILEDIA 0\r-ATTEXT D\r", "ATTEXT file"},
+};
+
+const char* const kAnswersThatWouldRun[] = {"'FILEDIA", "'_FILEDIA", "'SCRIPT", "'cecolor", "'LUPREC",
+                                           "'DWGTITLED", "_DXFOUT x", "'", "   "};
+
+class StringPrompts : public ::testing::TestWithParam<StringPromptCase> {};
+
+TEST_P(StringPrompts, TakeAnAnswerAsTypedAsTheyTakeAPlainWord)
+{
+    const StringPromptCase& c = GetParam();
+    CommandLine plain;
+    plain.receive(c.reach);
+    ASSERT_EQ(plain.promptName(), c.prompt);
+    plain.receive("plain\r");
+    for (const std::string answer : kAnswersThatWouldRun) {
+        SCOPED_TRACE("\"" + answer + "\"");
+        CommandLine line;
+        line.receive(c.reach);
+        const std::string shown = line.commandLineText();
+        line.receive(answer + "\r");
+        // The prompt took it: its line in the history holds it whole.
+        const auto history = line.history();
+        EXPECT_NE(std::find(history.begin(), history.end(), shown + answer), history.end()) << line.historyText();
+        // It went on as with a plain word, and nothing else ran.
+        EXPECT_EQ(line.promptName(), plain.promptName());
+        EXPECT_EQ(line.faults().size(), plain.faults().size());
+        EXPECT_EQ(line.control().filedia, plain.control().filedia);
+        EXPECT_EQ(line.control().luprec, plain.control().luprec);
+        EXPECT_EQ(line.colour(), plain.colour());
+        EXPECT_FALSE(line.control().dialogWanted);
+        ASSERT_EQ(line.drawing().entities().size(), plain.drawing().entities().size());
+        if (!line.drawing().entities().empty())
+            EXPECT_EQ(line.drawing().entities().back().text, answer);
+        // The script replays it as it was taken.
+        CommandLine again;
+        for (const std::string& a : line.script())
+            again.receive(a + "\r");
+        EXPECT_EQ(again.promptName(), line.promptName());
+        EXPECT_EQ(Described(again), Described(line));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Prompts, StringPrompts, ::testing::ValuesIn(kStringPrompts),
                          [](const auto& info) { return std::string(info.param.name); });
