@@ -154,7 +154,7 @@ private:
     std::unique_ptr<detail::RegTree> tree_;
     std::unique_ptr<detail::FileStamp> stamp_;  // of what tree_ holds; null: read again
     std::uint64_t generation_ = 0;  // counts the trees read
-    bool blocked_ = false;          // a damaged file that could not be moved is in place
+    bool blocked_ = false;          // a damaged file that could not be moved, or no regular file, is in place
     std::string loadError_;
     std::filesystem::path damagedCopy_;
     std::string notRegular_;
