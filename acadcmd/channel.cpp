@@ -1,7 +1,8 @@
 #include "acadcmd/channel.h"
 
-#include "dde/server.h"
 #include "acadcmd/commands.h"
+#include "dde/server.h"
+#include "fileio/read.h"
 #include "runtime/cp932.h"
 
 namespace acadcmd {
@@ -63,7 +64,7 @@ DrawingFiles AcadDdeChannel::askDrawingFiles(const std::filesystem::path& drawin
         refused.error = e.what();
         return refused;
     }
-    return ReadDrawingFilesAnswer(answer, drawingsFolder);
+    return CheckDrawingFiles(ReadDrawingFilesAnswer(answer, drawingsFolder));
 }
 
 std::string DrawingFilesAnswer(std::string_view dxf, std::string_view script)
@@ -118,6 +119,16 @@ DrawingFiles ReadDrawingFilesAnswer(std::string_view answer, const std::filesyst
     if (script.parent_path() != folder || folder.parent_path() != base ||
         dxf.extension() != ".dxf" || script.extension() != ".scr")
         return refusedAnswer("図面の保存先のフォルダ（" + drawingsFolder.string() + "）の外のファイルを指しています。");
+    return files;
+}
+
+DrawingFiles CheckDrawingFiles(DrawingFiles files)
+{
+    if (files.state != DrawingFiles::State::Saved)
+        return files;
+    for (const std::string* path : {&files.dxf, &files.script})
+        if (const std::string type = fileio::SpecialFileType(*path); !type.empty())
+            return refusedAnswer(fileio::NotRegularFileMessage(*path, type));
     return files;
 }
 

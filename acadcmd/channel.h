@@ -59,6 +59,12 @@ inline constexpr std::size_t LongestAnswer = 2 * LongestPath + 1;
 // that folder, or no drawings folder known to check against.
 DrawingFiles ReadDrawingFilesAnswer(std::string_view answer, const std::filesystem::path& drawingsFolder);
 
+// The files a Saved answer names, looked at on disk without opening them:
+// Refused, naming it, when either is a named pipe, a folder or a device (or
+// a link to one), which the user would be sent to as the drawing; the
+// answer as it is otherwise.
+DrawingFiles CheckDrawingFiles(DrawingFiles files);
+
 class AcadDdeChannel {
 public:
     static constexpr const char* Service = "AutoCAD LT.DDE";
@@ -98,8 +104,9 @@ public:
 
     // Asks AutoCAD LT where it keeps what it was sent (see DrawingFiles),
     // its answer read against the folder the program has it keep its
-    // drawings in. Lost when the link is not open (AutoCAD LT ended after the
-    // last piece) or closes while AutoCAD LT is asked.
+    // drawings in (ReadDrawingFilesAnswer) and the files it names looked at
+    // (CheckDrawingFiles). Lost when the link is not open (AutoCAD LT ended
+    // after the last piece) or closes while AutoCAD LT is asked.
     DrawingFiles askDrawingFiles(const std::filesystem::path& drawingsFolder);
 
     // The client end, with its LinkTopic and LinkMode.

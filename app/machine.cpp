@@ -35,8 +35,12 @@ bool SetUpMachine(const std::filesystem::path& drafli16, std::vector<std::string
                                     com::DescribeLibraryTrial(trial, library)));
         return false;
     }
-    if (!win::sim::RegistryLoadError().empty())
+    if (!win::sim::RegistryLoadError().empty()) {
         report.push_back(RegistryDamageLine());
+        // Nothing can be kept in a registry that is no file: nothing is installed.
+        if (!win::sim::RegistryNotRegularFile().empty())
+            return false;
+    }
 
     const std::string name = acad::FactsOf(SetUpRelease).name;
     if (auto installed = acad::Installation::Find(SetUpRelease, acad::Language::Japanese)) {
@@ -74,6 +78,9 @@ bool SetUpMachine(const std::filesystem::path& drafli16, std::vector<std::string
 
 std::string RegistryDamageLine()
 {
+    if (const std::string kind = win::sim::RegistryNotRegularFile(); !kind.empty())
+        return "マシンのレジストリ " + win::sim::RegistryFile().string() + " は通常のファイルではありません（" + kind +
+               "）。これを取り除いてから、もう一度設定してください。";
     const std::filesystem::path copy = win::sim::RegistryDamagedCopy();
     if (copy.empty())
         return "マシンのレジストリ " + win::sim::RegistryFile().string() +

@@ -31,7 +31,9 @@ inline constexpr acad::Release SetUpRelease = acad::Release::LT98;
 bool SetUpMachine(const std::filesystem::path& drafli16, std::vector<std::string>& report);
 
 // The line of the report that tells that the machine's registry was damaged
-// and where the damaged file was kept (it is set up again from empty).
+// and where the damaged file was kept (it is set up again from empty), or
+// that its path names no regular file (a named pipe, a folder, a device:
+// left as it is, and the setup stops before anything is installed).
 std::string RegistryDamageLine();
 
 // Every release of the AutoCAD stand-in installed on the machine, launchable

@@ -4,7 +4,8 @@
 // execute transactions at every byte 0xFF. Any bytes are typed or refused
 // without a fault; an answer names two files that exist and reads back as
 // the program reads it. The whole input is also read as an answer: read back
-// whole within the drawings folder, or refused with a reason.
+// whole within the drawings folder, or refused with a reason, and then its
+// files looked at.
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +48,13 @@ void ReadAsAnswer(std::string_view bytes)
     if (files.state != State::Saved || acadcmd::DrawingFilesAnswer(files.dxf, files.script) != bytes ||
         fs::path(files.dxf).parent_path().parent_path() != drawings ||
         fs::path(files.script).parent_path() != fs::path(files.dxf).parent_path())
+        std::abort();
+    // The files it names, looked at on disk: kept as they are, or refused
+    // with a reason.
+    const acadcmd::DrawingFiles checked = acadcmd::CheckDrawingFiles(files);
+    if (checked.state == State::Saved ? checked.dxf != files.dxf || checked.script != files.script
+                                      : checked.state != State::Refused || checked.error.empty() ||
+                                            !checked.dxf.empty() || !checked.script.empty())
         std::abort();
 }
 
@@ -94,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ask) {
         try {
             const std::string answer = link.request(acadcmd::DrawingFilesItem);
-            const auto files = acadcmd::ReadDrawingFilesAnswer(answer, DrawingsFolder());
+            const auto files = acadcmd::CheckDrawingFiles(acadcmd::ReadDrawingFilesAnswer(answer, DrawingsFolder()));
             if (files.state != acadcmd::DrawingFiles::State::Saved || !fs::is_regular_file(files.dxf) ||
                 !fs::is_regular_file(files.script))
                 std::abort();

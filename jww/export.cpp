@@ -90,10 +90,9 @@ ExportNotes WriteProfileJww(const route::Model& m, const ExportInputs& in, std::
 
 namespace {
 
-std::string ioError(const std::string& path, int err)
+std::string ioError(const std::string& path, const std::string& why)
 {
-    return "JWW座標ファイルを書き出せませんでした。\n" + path + "\n" + std::strerror(err) +
-           "\n元のファイルは変更されていません。";
+    return "JWW座標ファイルを書き出せませんでした。\n" + path + "\n" + why + "\n元のファイルは変更されていません。";
 }
 
 // Replaces the file at `path` with the bytes. Returns an error text, empty on
@@ -103,7 +102,7 @@ std::string replaceFile(const std::string& path, const std::string& bytes)
     try {
         fileio::ReplaceFile(path, bytes);
     } catch (const fileio::WriteError& e) {
-        return ioError(path, e.code());
+        return ioError(path, e.code() != 0 ? std::strerror(e.code()) : e.step());
     }
     return {};
 }
@@ -116,7 +115,9 @@ std::string JwwFileOutput::refusal(const route::Model& m) const
         return RowCountMessage(m.ProfileRowCount);
     if (rt::IsBlank(m.JwwPath) || std::filesystem::path(m.JwwPath).filename().empty())
         return EmptyNameMessage;
-    return {};
+    // Refused before anything is built or written: the file would take the
+    // place of a named pipe, a folder or a device.
+    return JwwTargetRefusal(JwwFinalPath(m.JwwPath));
 }
 
 void JwwFileOutput::produce(route::Model& m, const ExportInputs& in, profiledraw::RunResult& run)

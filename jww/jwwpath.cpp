@@ -1,5 +1,7 @@
 #include "jww/jwwpath.h"
 
+#include "fileio/read.h"
+
 namespace jww {
 
 std::string JwwFinalPath(std::string_view path)
@@ -14,6 +16,15 @@ std::string JwwFinalPath(std::string_view path)
         if (txt) return std::string(path);
     }
     return std::string(path) + ".txt";
+}
+
+std::string JwwTargetRefusal(const std::string& finalPath)
+{
+    const std::string type = fileio::SpecialFileType(finalPath);
+    if (type.empty())
+        return {};
+    return fileio::NotRegularFileMessage(finalPath, type) +
+           "JWW座標ファイルとして書き出せません。別のファイル名を指定してください。";
 }
 
 }  // namespace jww

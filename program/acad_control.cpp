@@ -40,6 +40,10 @@ std::string RegistryDamageMessage()
 {
     if (win::sim::RegistryLoadError().empty())
         return {};
+    if (const std::string kind = win::sim::RegistryNotRegularFile(); !kind.empty())
+        return "マシンのレジストリ " + win::sim::RegistryFile().string() + " は通常のファイルではありません（" + kind +
+               "）。\n読まずに、空のレジストリで続けています（設定の変更は保存されません）。\n"
+               "これを取り除いてから、kvt107-setup を実行して、マシンを設定し直してください。";
     const std::filesystem::path copy = win::sim::RegistryDamagedCopy();
     if (copy.empty())
         return "マシンのレジストリが壊れていて、別の名前に移すこともできません。\n" + win::sim::RegistryFile().string() +

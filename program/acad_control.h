@@ -54,7 +54,8 @@ std::string AcadFailureMessage(const acadhost::ControlError& error);
 
 // What the user is told when the registry of the machine the program runs
 // on was found damaged: that it was, where the damaged file was kept, and
-// how to set the machine up again. Empty when it was not.
+// how to set the machine up again; or that its path names no regular file.
+// Empty when neither was found.
 std::string RegistryDamageMessage();
 
 // From now on the forms' controls are the control library's PlotvaneX,

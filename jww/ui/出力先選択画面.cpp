@@ -173,6 +173,10 @@ void 出力先選択画面::Command3_Click()
 
 bool 出力先選択画面::mayReplace(const std::string& finalPath)
 {
+    if (const std::string refused = jww::JwwTargetRefusal(finalPath); !refused.empty()) {
+        forms::MsgBox(refused, forms::Buttons::Ok, forms::Icon::Exclamation);
+        return false;
+    }
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::path(finalPath), ec)) return true;
     const std::string question = finalPath + " は既に存在します。\n置き換えますか？";

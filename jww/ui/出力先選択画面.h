@@ -53,7 +53,9 @@ private:
     void setWide();
 
     QLayout* left_ = nullptr;  // the options and the two buttons
-    // Asks before an existing file is replaced; true when it may be written.
+    // Refuses, saying why, a name that stands for a named pipe, a folder or a
+    // device; asks before an existing file is replaced; true when it may be
+    // written.
     bool mayReplace(const std::string& finalPath);
 
     // The final name the user already agreed to replace in the file dialog.

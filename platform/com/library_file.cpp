@@ -1,7 +1,6 @@
 #include "com/library_file.h"
 
 #include <elf.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,8 @@
 #include <cstring>
 #include <functional>
 #include <vector>
+
+#include "fileio/read.h"
 
 namespace com {
 
@@ -144,37 +145,35 @@ LibraryCheck CheckLibraryImage(std::string_view bytes)
 
 LibraryCheck CheckLibraryFile(const std::filesystem::path& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {errno == ENOENT || errno == ENOTDIR ? LibraryProblem::Missing : LibraryProblem::Unreadable, errno, 0};
-    struct stat st {};
-    LibraryCheck result;
-    if (::fstat(fd, &st) != 0) {
-        result = {LibraryProblem::Unreadable, errno, 0};
-    } else if (!S_ISREG(st.st_mode)) {
-        result = problem(LibraryProblem::NotAFile);
-    } else {
-        int readError = 0;
-        result = check(static_cast<std::uint64_t>(st.st_size), [&](std::uint64_t offset, void* out, std::size_t size) {
-            auto* to = static_cast<char*>(out);
-            while (size > 0) {
-                const ssize_t n = ::pread(fd, to, size, static_cast<off_t>(offset));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0) {
-                    readError = n < 0 ? errno : 0;
-                    return false;
-                }
-                to += n;
-                offset += static_cast<std::uint64_t>(n);
-                size -= static_cast<std::size_t>(n);
+    // A named pipe, a folder or a device is refused without waiting.
+    fileio::ReadProblem why;
+    const fileio::InputFile file = fileio::OpenForReading(path, &why);
+    if (why.kind == fileio::ReadProblem::Kind::NotRegular)
+        return {LibraryProblem::NotAFile, 0, 0, why.fileType};
+    if (!file)
+        return {why.kind == fileio::ReadProblem::Kind::Missing ? LibraryProblem::Missing : LibraryProblem::Unreadable,
+                why.code, 0};
+    const int fd = file.fd();
+    const struct stat& st = file.status();
+    int readError = 0;
+    LibraryCheck result = check(static_cast<std::uint64_t>(st.st_size), [&](std::uint64_t offset, void* out, std::size_t size) {
+        auto* to = static_cast<char*>(out);
+        while (size > 0) {
+            const ssize_t n = ::pread(fd, to, size, static_cast<off_t>(offset));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                readError = n < 0 ? errno : 0;
+                return false;
             }
-            return true;
-        });
-        if (readError != 0)
-            result = {LibraryProblem::Unreadable, readError, 0};
-    }
-    ::close(fd);
+            to += n;
+            offset += static_cast<std::uint64_t>(n);
+            size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    });
+    if (readError != 0)
+        result = {LibraryProblem::Unreadable, readError, 0};
     return result;
 }
 
@@ -189,7 +188,7 @@ std::string DescribeLibraryProblem(const LibraryCheck& check, const std::filesys
     case LibraryProblem::Unreadable:
         return "ライブラリ " + file + " を読めません（" + std::strerror(check.error) + "）。";
     case LibraryProblem::NotAFile:
-        return file + " はファイルではありません。";
+        return fileio::NotRegularFileMessage(path, check.fileType.empty() ? "フォルダかデバイス" : check.fileType);
     case LibraryProblem::NotElf:
         return file + " はライブラリではありません。";
     case LibraryProblem::WrongClass:

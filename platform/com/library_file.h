@@ -18,7 +18,7 @@ enum class LibraryProblem {
     None,
     Missing,         // no file of that name
     Unreadable,      // it cannot be opened or read (`error` holds the errno)
-    NotAFile,        // a folder or a device
+    NotAFile,        // a named pipe, a folder or a device (`fileType` says which)
     NotElf,          // not an ELF file at all
     WrongClass,      // 32-bit on a 64-bit machine or the other way round
     WrongByteOrder,  // for a machine of the other byte order
@@ -32,12 +32,14 @@ struct LibraryCheck {
     LibraryProblem problem = LibraryProblem::None;
     int error = 0;
     std::uint16_t machine = 0;
+    std::string fileType;  // NotAFile: what the path names, in words ("名前付きパイプ")
     bool ok() const { return problem == LibraryProblem::None; }
 };
 
 // The bytes of a whole file, held in memory.
 LibraryCheck CheckLibraryImage(std::string_view bytes);
-// A file on disk.
+// A file on disk. Opened without waiting: a named pipe, a folder or a
+// device is refused (NotAFile) and never read.
 LibraryCheck CheckLibraryFile(const std::filesystem::path& path);
 
 // What is wrong with the library at `path`, in words for the user.

@@ -1,5 +1,7 @@
 #include "fileio/replace.h"
 
+#include "fileio/read.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,6 +116,11 @@ void replace(const fs::path& path, const std::function<int(int fd)>& write)
     const fs::path name = path.filename();
     if (name.empty() || name == "." || name == "..")
         throw WriteError(path, "ファイル名がありません", EISDIR);
+    // Only a regular file is replaced: a named pipe, a folder or a device
+    // that has the name (or that a link of the name leads to) is the
+    // user's, and the rename would put the new file in its place.
+    if (const std::string type = SpecialFileType(path); !type.empty())
+        throw WriteError(path, "通常のファイルではないため置き換えません（" + type + "）", 0);
     ignoreFileSizeSignal();
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     // A short name, so that a final name of the longest length the file
@@ -163,7 +170,7 @@ void replace(const fs::path& path, const std::function<int(int fd)>& write)
 }  // namespace
 
 WriteError::WriteError(std::filesystem::path path, std::string step, int code)
-    : std::runtime_error(step + ": " + std::strerror(code)), path_(std::move(path)), step_(std::move(step)), code_(code)
+    : std::runtime_error(code != 0 ? step + ": " + std::strerror(code) : step), path_(std::move(path)), step_(std::move(step)), code_(code)
 {
 }
 

@@ -9,9 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fstream>
+#include <limits>
 #include <stdexcept>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "fileio/read.h"
 #include "fileio/replace.h"
 #include "runtime/cp932.h"
 #include "win/machine_state.h"
@@ -391,7 +391,8 @@ bool DeleteFile(std::string_view path)
         SetLastError(ERROR_FILE_NOT_FOUND);
         return false;
     }
-    if (fs::is_directory(*host, ec) || isReadOnly(path) || sim::IsExecutableInUse(path)) {
+    // A folder, and a named pipe or a device, is not a file to delete.
+    if (!fileio::SpecialFileType(*host).empty() || isReadOnly(path) || sim::IsExecutableInUse(path)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
@@ -493,17 +494,19 @@ bool CanOpenExclusive(std::string_view path)
 bool ReadFileBytes(std::string_view path, std::string* bytes)
 {
     std::optional<fs::path> host = HostPath(path);
-    std::error_code ec;
-    if (!host || !fs::is_regular_file(*host, ec) || !bytes) {
+    if (!host || !bytes) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return false;
     }
-    std::ifstream in(*host, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad())
+    // A named pipe, a folder or a device is refused at once, as Windows
+    // refuses to open a folder as a file.
+    fileio::ReadProblem why;
+    std::string read;
+    if (!fileio::ReadWholeFile(*host, std::numeric_limits<std::uintmax_t>::max(), &read, &why)) {
+        SetLastError(why.kind == fileio::ReadProblem::Kind::Missing ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED);
         return false;
-    *bytes = out.str();
+    }
+    *bytes = std::move(read);
     return true;
 }
 
@@ -519,7 +522,7 @@ bool WriteFileBytes(std::string_view path, std::string_view bytes)
         SetLastError(ERROR_PATH_NOT_FOUND);
         return false;
     }
-    if (fs::is_directory(*host, ec) || (fs::exists(*host, ec) && isReadOnly(path))) {
+    if (!fileio::SpecialFileType(*host).empty() || (fs::exists(*host, ec) && isReadOnly(path))) {
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
@@ -715,6 +718,13 @@ fs::path RegistryDamagedCopy()
     Registry& r = Machine::instance().registry();
     r.refresh();
     return r.damagedCopy();
+}
+
+std::string RegistryNotRegularFile()
+{
+    Registry& r = Machine::instance().registry();
+    r.refresh();
+    return r.notRegularFile();
 }
 
 std::string RegistryWriteError() { return Machine::instance().registry().writeError(); }

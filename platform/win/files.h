@@ -51,7 +51,8 @@ DWORD GetTempPath(DWORD size, char* buffer);
 
 DWORD GetFileAttributes(std::string_view path);
 bool SetFileAttributes(std::string_view path, DWORD attributes);
-// Fails for a missing file, a folder, a read-only file or an executable in use.
+// Fails for a missing file, a folder (or a named pipe or a device), a
+// read-only file or an executable in use.
 bool DeleteFile(std::string_view path);
 bool CreateDirectory(std::string_view path);
 // A folder only the machine's user may enter (owner-only access on the
@@ -70,7 +71,9 @@ bool CanOpenExclusive(std::string_view path);
 
 // Whole-file reads and writes of bytes. A write replaces the file in one step
 // (a failed write leaves the old file) and clears read-only only if asked by
-// the caller beforehand: a read-only file is not written.
+// the caller beforehand: a read-only file is not written. A name that
+// stands for a named pipe, a folder or a device is neither read nor written
+// over, and nothing waits on it (ERROR_ACCESS_DENIED).
 bool ReadFileBytes(std::string_view path, std::string* bytes);
 bool WriteFileBytes(std::string_view path, std::string_view bytes);
 // Creates a new file with the bytes, exclusively: false when anything (a

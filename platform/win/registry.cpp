@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 
+#include "fileio/read.h"
 #include "win/registry_file.h"
 #include "win/registry_tree.h"
 #include "win/text_bytes.h"
@@ -57,6 +58,9 @@ bool Registry::read(RegTree* tree, FileStamp* stamp, std::string* problem)
         return true;
     case RegistryFile::Read::Done:
         return detail::ParseRegTree(bytes, tree, problem);
+    case RegistryFile::Read::NotRegular:
+        notRegular_ = *problem;
+        break;
     case RegistryFile::Read::Refused:
         break;
     }
@@ -68,15 +72,16 @@ void Registry::reload()
     auto fresh = std::make_unique<RegTree>();
     FileStamp stamp;
     std::string problem;
+    notRegular_.clear();
     bool sound = read(fresh.get(), &stamp, &problem);
     std::filesystem::path aside;
     std::string why;
-    if (!sound) {
+    if (!sound && notRegular_.empty()) {
         // Damaged. A writer may have replaced it since it was read: it is
         // read again under the store's lock, and kept aside as it is then.
         if (file_->lock(&why)) {
             sound = read(fresh.get(), &stamp, &problem);
-            if (!sound)
+            if (!sound && notRegular_.empty())
                 aside = file_->keepAside(&why);
             file_->unlock();
         }
@@ -84,6 +89,15 @@ void Registry::reload()
     if (sound) {
         blocked_ = false;
         stamp_ = std::make_unique<FileStamp>(stamp);
+    } else if (!notRegular_.empty()) {
+        // A named pipe, a folder or a device is the user's, not a damaged
+        // registry: it is left where it is, and nothing is written over it.
+        damagedCopy_.clear();
+        blocked_ = true;
+        stamp_ = std::make_unique<FileStamp>(stamp);
+        loadError_ = "The registry file \"" + file_->path().string() + "\" is not a regular file (" + notRegular_ +
+                     "); it is left as it is and no change is saved.";
+        *fresh = RegTree();
     } else {
         damagedCopy_ = aside;
         loadError_ = "The registry file \"" + file_->path().string() + "\" is damaged (" + problem + ")";
@@ -117,7 +131,9 @@ LONG Registry::write(Change&& change)
     } unlock{*file_};
     refresh();
     if (blocked_) {
-        writeError_ = "壊れたレジストリのファイル " + file_->path().string() + " が残っているため、書き込めません";
+        writeError_ = notRegular_.empty()
+                          ? "壊れたレジストリのファイル " + file_->path().string() + " が残っているため、書き込めません"
+                          : fileio::NotRegularFileMessage(file_->path(), notRegular_) + "書き込めません";
         return ERROR_REGISTRY_IO_FAILED;
     }
     const LONG rc = change(changed);

@@ -80,7 +80,10 @@ public:
     // when a call finds it, it is moved aside to a name of its own beside the
     // file (damagedCopy()), the reason goes to loadError(), and the store
     // reads as empty from then on. A damaged file that cannot be moved is
-    // left as it is and no change is written over it.
+    // left as it is and no change is written over it. So is a path that
+    // names no regular file (a named pipe, a folder, a device): it is never
+    // opened in a way that waits, never read and never moved; the store
+    // reads as empty while it is there.
     explicit Registry(std::filesystem::path file);
     ~Registry();
     Registry(const Registry&) = delete;
@@ -90,6 +93,9 @@ public:
     const std::string& loadError() const { return loadError_; }
     // Where that damaged file was kept; empty when it could not be moved.
     const std::filesystem::path& damagedCopy() const { return damagedCopy_; }
+    // What the file's path names when that was no regular file, in words
+    // ("名前付きパイプ", "フォルダ", "デバイス"); empty otherwise.
+    const std::string& notRegularFile() const { return notRegular_; }
     // Why the last change that failed could not be written, in words for the
     // user; empty when the last change was written.
     const std::string& writeError() const { return writeError_; }
@@ -148,9 +154,10 @@ private:
     std::unique_ptr<detail::RegTree> tree_;
     std::unique_ptr<detail::FileStamp> stamp_;  // of what tree_ holds; null: read again
     std::uint64_t generation_ = 0;  // counts the trees read
-    bool blocked_ = false;          // a damaged file that could not be moved is in place
+    bool blocked_ = false;          // a damaged file that could not be moved, or no regular file, is in place
     std::string loadError_;
     std::filesystem::path damagedCopy_;
+    std::string notRegular_;
     std::string writeError_;
     std::uint64_t fileReads_ = 0;
     std::map<Hkey, OpenKeyEntry> open_;

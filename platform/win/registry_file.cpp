@@ -11,6 +11,7 @@
 #include <cstring>
 #include <thread>
 
+#include "fileio/read.h"
 #include "fileio/replace.h"
 
 namespace win::detail {
@@ -80,29 +81,26 @@ RegistryFile::Read RegistryFile::read(std::uintmax_t limit, std::string* bytes, 
 {
     bytes->clear();
     *stamp = {};
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
+    // A named pipe, a folder or a device in its place is refused without
+    // waiting and never read.
+    fileio::ReadProblem why;
+    const fileio::InputFile file = fileio::OpenForReading(path_, &why);
+    if (!file) {
+        if (why.kind == fileio::ReadProblem::Kind::Missing && why.code == ENOENT)
             return Read::Missing;
-        *problem = "it cannot be read: " + systemError(errno);
         *stamp = this->stamp();
+        if (why.kind == fileio::ReadProblem::Kind::NotRegular) {
+            *problem = why.fileType;
+            return Read::NotRegular;
+        }
+        *problem = "it cannot be read: " + systemError(why.code);
         return Read::Refused;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        *problem = "it cannot be read: " + systemError(errno);
-        ::close(fd);
-        return Read::Refused;
-    }
+    const int fd = file.fd();
+    const struct stat& st = file.status();
     *stamp = stampOf(st);
-    if (!S_ISREG(st.st_mode)) {
-        *problem = "it is not a file";
-        ::close(fd);
-        return Read::Refused;
-    }
     if (static_cast<std::uintmax_t>(st.st_size) > limit) {
         *problem = "it is larger than " + std::to_string(limit / (1024 * 1024)) + " MB";
-        ::close(fd);
         return Read::Refused;
     }
     bytes->resize(static_cast<std::size_t>(st.st_size));
@@ -113,12 +111,10 @@ RegistryFile::Read RegistryFile::read(std::uintmax_t limit, std::string* bytes, 
             continue;
         if (n <= 0) {
             *problem = n < 0 ? "it cannot be read: " + systemError(errno) : "it was cut short while it was read";
-            ::close(fd);
             return Read::Refused;
         }
         done += static_cast<std::size_t>(n);
     }
-    ::close(fd);
     return Read::Done;
 }
 

@@ -38,10 +38,12 @@ public:
     // The file as it is now.
     FileStamp stamp() const;
 
-    enum class Read { Done, Missing, Refused };
+    enum class Read { Done, Missing, Refused, NotRegular };
     // Reads the whole file into `bytes`, with the stamp of what was read.
     // Refused (with the reason in `problem`) when it cannot be read or is
-    // larger than `limit`; such a file is not read at all.
+    // larger than `limit`; NotRegular (what it is, in words, in `problem`)
+    // when the path names a named pipe, a folder, a device or the like.
+    // Such a file is not read at all, and nothing waits.
     Read read(std::uintmax_t limit, std::string* bytes, FileStamp* stamp, std::string* problem) const;
 
     // The lock every change of the store is made under: a lock on a file

@@ -86,6 +86,10 @@ std::filesystem::path RegistryFile();
 // when none was, or when it could not be moved).
 std::string RegistryLoadError();
 std::filesystem::path RegistryDamagedCopy();
+// What the registry file's path names when it is no regular file (a named
+// pipe, a folder, a device), in words: then it is left as it is, never
+// read nor moved, and no change is saved. Empty otherwise.
+std::string RegistryNotRegularFile();
 // Why the last registry change that failed could not be written to its
 // file, in words for the user; empty when the last change was written.
 std::string RegistryWriteError();

@@ -4,7 +4,6 @@
 
 #include <zip.h>
 
-#include <fstream>
 #include <set>
 
 #include "workbook/package.h"
@@ -97,23 +96,28 @@ private:
 
 }  // namespace
 
+fileio::InputFile OpenWorkbookFile(const std::filesystem::path& path)
+{
+    fileio::ReadProblem why;
+    fileio::InputFile file = fileio::OpenForReading(path, &why);
+    if (why.kind == fileio::ReadProblem::Kind::NotRegular)
+        throw FileError(fileio::NotRegularFileMessage(path, why.fileType));
+    if (!file)
+        throw FileError("ファイルを開けません: " + path.string());
+    return file;
+}
+
 void OpenSource(Package& package, const std::filesystem::path& path)
 {
     auto source = std::make_unique<SourceArchive>();
     {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            throw FileError("ファイルを開けません: " + path.string());
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        if (size < 0)
+        const fileio::InputFile file = OpenWorkbookFile(path);
+        fileio::ReadProblem why;
+        if (!file.readAll(MaxFileBytes, &source->bytes, &why)) {
+            if (why.kind == fileio::ReadProblem::Kind::TooLarge)
+                throw FileError("ブックが大きすぎます: " + path.string() + "（" + megabytes(MaxFileBytes) + " まで）");
             throw FileError("ファイルを読めません: " + path.string());
-        if (static_cast<std::uint64_t>(size) > MaxFileBytes)
-            throw FileError("ブックが大きすぎます: " + path.string() + "（" + megabytes(MaxFileBytes) + " まで）");
-        source->bytes.resize(static_cast<std::size_t>(size));
-        in.seekg(0);
-        if (!in.read(source->bytes.data(), size))
-            throw FileError("ファイルを読めません: " + path.string());
+        }
     }
     zip_error_t error;
     zip_error_init(&error);

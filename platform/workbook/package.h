@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "fileio/read.h"
 #include "workbook/workbook.h"
 
 namespace wb::detail {
@@ -127,6 +128,11 @@ struct Package {
     StyleTable styles;
     SharedStrings strings;
 };
+
+// The file at path opened for reading: at once, and only when it is a
+// regular file (a named pipe, a folder or a device is refused without
+// waiting). Throws FileError naming the file and what is wrong.
+fileio::InputFile OpenWorkbookFile(const std::filesystem::path& path);
 
 // The zip file of the package at path, read within the limits: every part
 // listed (package.order, package.raw), none inflated yet.

@@ -1,9 +1,10 @@
 #include "workbook/workbook.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 
 #include "fileio/replace.h"
 #include "runtime/numtext.h"
@@ -323,10 +324,9 @@ std::shared_ptr<Workbook> Workbook::Open(const std::filesystem::path& path)
     std::vector<std::unique_ptr<detail::SheetData>> sheets;
     char magic[4] = {};
     {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            throw FileError("ファイルを開けません: " + path.string());
-        in.read(magic, sizeof magic);
+        const fileio::InputFile file = detail::OpenWorkbookFile(path);
+        if (::pread(file.fd(), magic, sizeof magic, 0) < 0)
+            throw FileError("ファイルを読めません: " + path.string());
     }
     if (magic[0] == 'P' && magic[1] == 'K') {
         book->package_ = detail::ReadXlsx(path, sheets);

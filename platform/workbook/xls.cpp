@@ -78,11 +78,13 @@ struct XlsHandle {
     }
 };
 
-// The child's work: reads the file and sends its cells.
-void sendWorkbook(const std::filesystem::path& path, RecordWriter& out)
+// The child's work: reads the file and sends its cells. The file is the one
+// the parent opened (`source` names its descriptor), so that what is read is
+// what was checked; `path` names it in messages.
+void sendWorkbook(const std::filesystem::path& path, const std::string& source, RecordWriter& out)
 {
     XlsHandle xls;
-    int status = freexl_open(path.c_str(), &xls.handle);
+    int status = freexl_open(source.c_str(), &xls.handle);
     if (status != FREEXL_OK)
         throw FileError("ブックを開けません: " + path.string() + "（Excel 97-2003 のブックとして読めません。コード " +
                         std::to_string(status) + "）");
@@ -142,7 +144,7 @@ void sendWorkbook(const std::filesystem::path& path, RecordWriter& out)
     out.put("Z", 1);
 }
 
-[[noreturn]] void runChild(const std::filesystem::path& path, int fd)
+[[noreturn]] void runChild(const std::filesystem::path& path, int sourceFd, int fd)
 {
     // Bounds of its own, besides the parent's watch: processor time, and
     // address space beyond what it has now.
@@ -168,8 +170,13 @@ void sendWorkbook(const std::filesystem::path& path, RecordWriter& out)
         ::dup2(quiet, STDERR_FILENO);
     RecordWriter out(fd);
     int status = 0;
+    // The open descriptor by its name in /proc; the path itself, which the
+    // parent has just found to be a regular file, where /proc is not there.
+    std::string source = "/proc/self/fd/" + std::to_string(sourceFd);
+    if (::access(source.c_str(), R_OK) != 0)
+        source = path.string();
     try {
-        sendWorkbook(path, out);
+        sendWorkbook(path, source, out);
     } catch (const std::exception& e) {
         out.put("E", 1);
         out.putText(e.what());
@@ -263,6 +270,9 @@ private:
 
 void ReadXls(const std::filesystem::path& path, std::vector<std::unique_ptr<SheetData>>& sheets)
 {
+    // A named pipe, a folder or a device is refused here, before any child
+    // is started; the child reads the file opened here.
+    const fileio::InputFile file = OpenWorkbookFile(path);
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         throw FileError("ブックを読む準備ができません: " + std::string(std::strerror(errno)));
@@ -275,7 +285,7 @@ void ReadXls(const std::filesystem::path& path, std::vector<std::unique_ptr<Shee
     }
     if (child == 0) {
         ::close(fds[0]);
-        runChild(path, fds[1]);
+        runChild(path, file.fd(), fds[1]);
     }
     ::close(fds[1]);
 

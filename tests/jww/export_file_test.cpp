@@ -173,8 +173,8 @@ TEST_F(JwwExportFile, AReadOnlyFolderLeavesTheOldFileIntact)
 
 TEST_F(JwwExportFile, AFailedReplaceLeavesTheOldEntryAndNoTemporaryFile)
 {
-    // The name is taken by a folder that is not empty: the new file is
-    // written, but it cannot be put in its place.
+    // The name is taken by a folder that is not empty: it is refused, and
+    // nothing is written beside it.
     fs::create_directory(dir / "route.txt");
     writeFile(dir / "route.txt" / "inside", "keep");
     m.JwwPath = (dir / "route.txt").string();

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/watchdog.h"
 #include "win/registry.h"
 #include "win/sim.h"
 
@@ -386,6 +389,68 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"HugeType", "kvt-registry 1\nkey HKCU A\nvalue a 99999999999 -\n"},
                       DamagedCase{"EmptySegment", "kvt-registry 1\nkey HKCU A\\\\B\n"},
                       DamagedCase{"BinaryGarbage", "kvt-registry 1\n\x01\x02\xFF"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A named pipe, a folder or a device where the file should be is the
+// user's, not a damaged registry: it is neither waited on, read, moved nor
+// written over; the registry reads as empty and takes no change, saying
+// which file is in the way and what it is, until it is gone.
+struct InTheWay {
+    const char* name;
+    const char* words;
+    void (*make)(const std::filesystem::path&);
+    bool (*still)(const std::filesystem::path&);
+};
+
+void PrintTo(const InTheWay& c, std::ostream* os) { *os << c.name; }
+
+class SpecialRegistryFiles : public RegistryTest, public ::testing::WithParamInterface<InTheWay> {};
+
+TEST_P(SpecialRegistryFiles, AreLeftAloneAndTakeNoChangeUntilTheyAreGone)
+{
+    const InTheWay& c = GetParam();
+    c.make(file());
+    Hkey h = 0;
+    {
+        testwatch::Watchdog watchdog(file());
+        Registry r(file());
+        EXPECT_NE(r.loadError().find("is not a regular file (" + std::string(c.words) + ")"), std::string::npos)
+            << r.loadError();
+        EXPECT_EQ(r.notRegularFile(), c.words);
+        EXPECT_TRUE(r.damagedCopy().empty());
+        EXPECT_EQ(r.CreateKey(HKEY_CURRENT_USER, "Fresh", KEY_ALL_ACCESS, &h, nullptr), ERROR_REGISTRY_IO_FAILED);
+        EXPECT_EQ(r.writeError(), file().string() + " は通常のファイルではありません（" + c.words + "）。書き込めません");
+        EXPECT_FALSE(watchdog.wentOff()) << "the registry waited on its file";
+        EXPECT_TRUE(c.still(file()));
+        EXPECT_EQ(r.fileReads(), 1u) << "it is looked at, not read again, while it stays";
+
+        std::filesystem::remove(file());
+        ASSERT_EQ(r.CreateKey(HKEY_CURRENT_USER, "Fresh", KEY_ALL_ACCESS, &h, nullptr), ERROR_SUCCESS);
+        r.CloseKey(h);
+    }
+    for (const auto& e : std::filesystem::directory_iterator(file().parent_path()))
+        EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+    Registry again(file());
+    EXPECT_EQ(subkeys(again, HKEY_CURRENT_USER, ""), std::vector<std::string>{"Fresh"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Registry, SpecialRegistryFiles,
+    ::testing::Values(
+        InTheWay{"NamedPipe", "名前付きパイプ", [](const std::filesystem::path& p) { ::mkfifo(p.c_str(), 0600); },
+                 [](const std::filesystem::path& p) {
+                     return std::filesystem::is_fifo(std::filesystem::symlink_status(p));
+                 }},
+        InTheWay{"Folder", "フォルダ", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+                 [](const std::filesystem::path& p) {
+                     return std::filesystem::is_directory(std::filesystem::symlink_status(p));
+                 }},
+        InTheWay{"LinkToDevZero", "デバイス",
+                 [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+                 [](const std::filesystem::path& p) {
+                     return std::filesystem::is_symlink(std::filesystem::symlink_status(p)) &&
+                            std::filesystem::read_symlink(p) == "/dev/zero";
+                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RegistryTest, TheMachineRegistryIsTheOneOfItsRootFolder)
