@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -101,6 +102,7 @@ BENCHMARK(ReadAFileAtTheSizeLimit)->Unit(benchmark::kMillisecond);
 // events connected. Each round on a machine of its own.
 void FirstCreationOfTheControlByItsProgId(benchmark::State& state)
 {
+    std::uint64_t writes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto machine = std::make_unique<win::sim::TemporaryMachine>();
@@ -109,12 +111,14 @@ void FirstCreationOfTheControlByItsProgId(benchmark::State& state)
         state.PauseTiming();
         if (!made.control)
             state.SkipWithError(made.message.c_str());
+        writes = win::sim::RegistryFileWrites();
         made.control.reset();
         acadhost::ReleaseParkedControls();
         com::CoFreeUnusedLibraries();
         machine.reset();
         state.ResumeTiming();
     }
+    state.counters["registry file writes"] = static_cast<double>(writes);
 }
 BENCHMARK(FirstCreationOfTheControlByItsProgId)->Unit(benchmark::kMillisecond);
 
