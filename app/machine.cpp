@@ -7,6 +7,8 @@
 #include "com/library_file.h"
 #include "com/library_trial.h"
 #include "com/server.h"
+#include "runtime/numtext.h"
+#include "win/registry_change.h"
 #include "win/sim.h"
 
 namespace app {
@@ -17,6 +19,18 @@ std::string withReason(const std::string& line, const std::string& reason)
 {
     return reason.empty() ? line : line + "\n    " + reason;
 }
+
+// Another program held the machine's registry all the time the set-up
+// waited for it: which lock, and what to do.
+std::string registryBusyReason()
+{
+    const double seconds = static_cast<double>(win::sim::RegistryLockWait().count()) / 1000.0;
+    return "ほかのプログラムがマシンのレジストリを使用中です（レジストリのロック " +
+           win::sim::RegistryLockFile().string() + " を" + rt::GeneralText(seconds) + "秒待っても取れませんでした）。";
+}
+
+constexpr const char* kCloseAndRunAgain =
+    "レジストリを使用中のプログラムを終了するか、その処理が終わるのを待ってから、もう一度 kvt107-setup を実行してください。";
 
 }  // namespace
 
@@ -48,11 +62,22 @@ bool SetUpMachine(const std::filesystem::path& drafli16, std::vector<std::string
     } else {
         acad::InstallOptions options;
         options.language = acad::Language::Japanese;
-        auto fresh = acad::Installation::Install(SetUpRelease, options);
-        if (!acad::Installation::Find(SetUpRelease, acad::Language::Japanese)) {
-            report.push_back(withReason(name + " をマシン " + win::sim::MachineRoot().string() +
-                                            " にインストールできませんでした。",
-                                        win::sim::RegistryWriteError()));
+        std::shared_ptr<acad::Installation> fresh;
+        bool busy = false;
+        {
+            // One change of the registry: AutoCAD LT's keys all, or none.
+            win::RegistryChange change;
+            busy = change.busy();
+            if (change.status() == win::ERROR_SUCCESS) {
+                fresh = acad::Installation::Install(SetUpRelease, options);
+                change.commit();
+            }
+        }
+        if (!fresh || !acad::Installation::Find(SetUpRelease, acad::Language::Japanese)) {
+            const std::string line =
+                name + " をマシン " + win::sim::MachineRoot().string() + " にインストールできませんでした。";
+            report.push_back(busy ? withReason(line, registryBusyReason() + "\n    " + kCloseAndRunAgain)
+                                  : withReason(line, win::sim::RegistryWriteError()));
             return false;
         }
         report.push_back(name + " を " + fresh->folder() + " にインストールしました。");
@@ -61,6 +86,12 @@ bool SetUpMachine(const std::filesystem::path& drafli16, std::vector<std::string
     com::ClearErrorInfo();
     const com::HRESULT hr = com::RegisterServer(library);
     com::CoFreeUnusedLibraries();
+    if (hr == com::E_REGISTRY_BUSY) {
+        report.push_back(withReason("AutoCADの制御部品のライブラリ " + library.string() + " を登録できませんでした。",
+                                    registryBusyReason() + "\n    これまでの登録はそのまま残してあります。" +
+                                        kCloseAndRunAgain));
+        return false;
+    }
     if (com::Failed(hr)) {
         char code[16];
         std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));

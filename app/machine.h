@@ -25,9 +25,13 @@ inline constexpr acad::Release SetUpRelease = acad::Release::LT98;
 // installed when it is not; installs
 // AutoCAD LT 98 unless it is installed (an installed one is left as it is:
 // its profiles and switches are the user's), then registers the library
-// (again, as its path may have changed). What was done goes into `report`,
-// a line each, in Japanese (a line may go on, indented, with the reason);
-// false, with the reason, at the first step that could not be done.
+// (again, as its path may have changed). The installation and the
+// registration are one change of the registry each (win/registry_change.h):
+// one that cannot be made leaves the registry as it was. What was done goes
+// into `report`, a line each, in Japanese (a line may go on, indented, with
+// the reason); false, with the reason, at the first step that could not be
+// done: when another program holds the registry, that it does, its lock's
+// file, and what to do.
 bool SetUpMachine(const std::filesystem::path& drafli16, std::vector<std::string>& report);
 
 // The line of the report that tells that the machine's registry was damaged

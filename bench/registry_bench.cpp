@@ -1,13 +1,20 @@
 // The machine's registry as the control reads it on its polling: a value
 // read while the file is unchanged (a look at the file, no reading of it),
 // a read after another program changed it (the file read again), and the
-// reading of a file at the size limit.
+// reading of a file at the size limit; and the first creation of the
+// control by its ProgID on a machine where it is not registered yet, which
+// registers the library first.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "acadhost/com_control.h"
+#include "acadhost/design.h"
+#include "com/server.h"
 #include "win/registry.h"
 #include "win/sim.h"
 
@@ -88,5 +95,31 @@ void ReadAFileAtTheSizeLimit(benchmark::State& state)
     }
 }
 BENCHMARK(ReadAFileAtTheSizeLimit)->Unit(benchmark::kMillisecond);
+
+// What the program waits for when a form first shows the AutoCAD control
+// on a fresh machine: the ProgID is not registered, so Drafli16 is loaded and
+// registers itself, and the control is created, its state loaded and its
+// events connected. Each round on a machine of its own.
+void FirstCreationOfTheControlByItsProgId(benchmark::State& state)
+{
+    std::uint64_t writes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto machine = std::make_unique<win::sim::TemporaryMachine>();
+        state.ResumeTiming();
+        acadhost::Creation made = acadhost::CreateComControl(acadhost::AcadChoiceControl(), {KVT_DRAFLI16});
+        state.PauseTiming();
+        if (!made.control)
+            state.SkipWithError(made.message.c_str());
+        writes = win::sim::RegistryFileWrites();
+        made.control.reset();
+        acadhost::ReleaseParkedControls();
+        com::CoFreeUnusedLibraries();
+        machine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["registry file writes"] = static_cast<double>(writes);
+}
+BENCHMARK(FirstCreationOfTheControlByItsProgId)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <QTimer>
 
 #include "acadhost/com_control.h"
+#include "com/base.h"
 #include "forms/form.h"
 #include "program/desktop_pump.h"
 #include "program/program.h"
+#include "runtime/numtext.h"
 #include "win/sim.h"
 
 namespace kvt {
@@ -26,7 +28,7 @@ acadhost::Control* SharedAcadControl()
 std::string AcadUnavailableMessage()
 {
     const std::string& why = program().acadControlFailure();
-    return why.empty() ? std::string(NoAcadMessage) : std::string(NoAcadMessage) + "\n" + why;
+    return why.empty() ? std::string(NoAcadMessage) : why;
 }
 
 std::string AcadFailureMessage(const acadhost::ControlError& error)
@@ -53,6 +55,14 @@ std::string RegistryDamageMessage()
            "\nkvt107-setup を実行して、マシンを設定し直してください（kvt107 は開いたままで構いません）。";
 }
 
+std::string RegistryBusyMessage()
+{
+    const double seconds = static_cast<double>(win::sim::RegistryLockWait().count()) / 1000.0;
+    return "AutoCADを使用できません。ほかのプログラムがマシンのレジストリを使用中のため、AutoCADの制御部品を登録できませんでした（" +
+           rt::GeneralText(seconds) + "秒待ちました）。\nレジストリのロック：\n" + win::sim::RegistryLockFile().string() +
+           "\nレジストリを使用中のプログラム（kvt107-setup など）が終わってから、もう一度操作してください。";
+}
+
 void UseComAcadControls(const std::filesystem::path& library)
 {
     // Each damage is told once.
@@ -70,7 +80,12 @@ void UseComAcadControls(const std::filesystem::path& library)
     });
     program().setAcadControlFactory([library](const acadhost::ControlDesign& design) {
         acadhost::Creation made = acadhost::CreateComControl(design, {library});
-        program().setAcadControlFailure(made.control ? std::string() : made.message);
+        if (made.control)
+            program().setAcadControlFailure({});
+        else if (made.code == com::E_REGISTRY_BUSY)
+            program().setAcadControlFailure(RegistryBusyMessage());
+        else
+            program().setAcadControlFailure(std::string(NoAcadMessage) + "\n" + made.message);
         return made.control;
     });
 }

@@ -46,7 +46,9 @@ inline constexpr const char* NoAcadMessage =
     "AutoCADを使用できません。このプログラムにはAutoCADの制御部品が組み込まれていません。";
 
 // What the user is told when a form has no control: NoAcadMessage, and why
-// the last attempt to make one failed when it is known.
+// the last attempt to make one failed when it is known; RegistryBusyMessage
+// when the control could not be registered because another program held
+// the machine's registry.
 std::string AcadUnavailableMessage();
 // What the user is told when a member of the control fails: NoAcadMessage
 // when the control does not have the member, else the control's message.
@@ -58,11 +60,18 @@ std::string AcadFailureMessage(const acadhost::ControlError& error);
 // Empty when neither was found.
 std::string RegistryDamageMessage();
 
+// What the user is told when the control library could not be registered
+// because another program held the machine's registry all the time the
+// program waited for it: that the registry is busy, its lock's file, and
+// to try again once that program is done.
+std::string RegistryBusyMessage();
+
 // From now on the forms' controls are the control library's PlotvaneX,
 // created by its ProgID; the library at `library` is registered when the
 // ProgID is not (or names a library that cannot be loaded). The simulated
 // desktop they live on runs from the program's event loop (desktop_pump.h),
-// and objects let go while their code runs are released from it. The
+// as do the program's events while a registration waits for the machine's
+// registry, and objects let go while their code runs are released from it. The
 // machine's registry found damaged is told, once, beside the news that an
 // AutoCAD is not installed (RegistryDamageMessage).
 void UseComAcadControls(const std::filesystem::path& library);

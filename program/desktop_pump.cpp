@@ -181,6 +181,10 @@ void StartDesktopPump()
     });
     win::sim::SetClockPacer(pace);
     win::sim::SetWakeHook(wakeUp);
+    // While a registration waits for the machine's registry that another
+    // program holds, the program's events run between its tries (the
+    // registry never runs them from inside themselves).
+    win::sim::SetRegistryWaitHook([] { forms::DoEvents(); });
     arm(p);
 }
 
@@ -190,6 +194,7 @@ void StopDesktopPump()
     if (!p.timer)
         return;
     win::sim::SetHostEventHook(nullptr);
+    win::sim::SetRegistryWaitHook(nullptr);
     win::sim::SetClockPacer(nullptr);
     win::sim::SetWakeHook(nullptr);
     p.timer->stop();

@@ -11,7 +11,8 @@
 // limits last as long as they say and a wait keeps no processor busy. While
 // a control waits inside one of its calls (a point being picked, AutoCAD
 // starting), the program's own events run, as the control expects of its
-// host.
+// host; so they do while a change of the machine's registry waits for the
+// lock that another program holds.
 
 namespace kvt {
 

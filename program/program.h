@@ -43,9 +43,10 @@ public:
     std::shared_ptr<acadhost::Control> createAcadControl(const acadhost::ControlDesign& design);
     void setAcadControlFactory(AcadControlFactory factory) { acadFactory_ = std::move(factory); }
     bool hasAcadControlFactory() const { return static_cast<bool>(acadFactory_); }
-    // Why the last control could not be made (UTF-8), empty when it could.
+    // What the user is told of why the last control could not be made
+    // (UTF-8, AcadUnavailableMessage), empty when it could.
     const std::string& acadControlFailure() const { return acadFailure_; }
-    void setAcadControlFailure(std::string why) { acadFailure_ = std::move(why); }
+    void setAcadControlFailure(std::string message) { acadFailure_ = std::move(message); }
     // What the user is told about the machine the program runs on beside
     // the news that an AutoCAD is not installed (its damaged registry),
     // asked when it is told; empty when there is nothing to tell.

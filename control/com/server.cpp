@@ -4,6 +4,7 @@
 #include "control/plotvane.h"
 #include "control/registry_access.h"
 #include "win/registry.h"
+#include "win/registry_change.h"
 
 namespace control {
 
@@ -34,6 +35,9 @@ bool registerInterface(const com::IID& iid, std::u16string_view name, const char
            win::RegSetString(win::HKEY_CLASSES_ROOT, key + "\\TypeLib", "", com::ToString(LIBID_Drafli16)) &&
            win::RegSetString(win::HKEY_CLASSES_ROOT, key + "\\TypeLib", "Version", version);
 }
+
+// What a registration answers when the registry could not be changed.
+com::HRESULT registryFailure(bool busy) { return busy ? com::E_REGISTRY_BUSY : com::SELFREG_E_CLASS; }
 
 class Factory final : public com::Object<Factory, com::IClassFactory> {
 public:
@@ -111,6 +115,11 @@ win::UINT PlotvaneDelayMessage() { return AcadDelayMessage(); }
 
 com::HRESULT RegisterPlotvaneX(const std::filesystem::path& library)
 {
+    // One change of the registry, written once: a registration that cannot
+    // be made whole leaves the one there before as it was.
+    win::RegistryChange change;
+    if (change.status() != win::ERROR_SUCCESS)
+        return registryFailure(change.busy());
     com::HRESULT hr = com::RegisterTypeLib({LIBID_Drafli16, std::u16string(kTypeLibVersion),
                                             std::u16string(kTypeLibHelp), library, kTypeLibFlags});
     if (com::Succeeded(hr) && !(registerInterface(IID_IPlotvaneX, kInterfaceName, kProxyDual) &&
@@ -129,20 +138,27 @@ com::HRESULT RegisterPlotvaneX(const std::filesystem::path& library)
         r.toolboxBitmap = kToolboxBitmap;
         hr = com::RegisterClass(r);
     }
-    if (com::Failed(hr))
-        UnregisterPlotvaneX();
+    if (com::Succeeded(hr) && change.commit() != win::ERROR_SUCCESS)
+        hr = registryFailure(false);
     return hr;
 }
 
 com::HRESULT UnregisterPlotvaneX()
 {
+    win::RegistryChange change;
+    if (change.status() != win::ERROR_SUCCESS)
+        return registryFailure(change.busy());
     com::HRESULT hr = com::UnregisterClass(CLSID_PlotvaneX, kProgId);
     for (const com::IID& iid : {IID_IPlotvaneX, DIID_IPlotvaneXEvents})
         if (RegKeyExists(win::HKEY_CLASSES_ROOT, interfaceKey(iid)) &&
             !RegDeleteKeyTree(win::HKEY_CLASSES_ROOT, interfaceKey(iid), true))
             hr = com::SELFREG_E_CLASS;
     com::HRESULT typeLib = com::UnregisterTypeLib(LIBID_Drafli16, kTypeLibVersion);
-    return com::Failed(hr) ? hr : typeLib;
+    if (com::Failed(hr))
+        return hr;
+    if (change.commit() != win::ERROR_SUCCESS)
+        return registryFailure(false);
+    return typeLib;
 }
 
 com::HRESULT GetPlotvaneXClassObject(const com::CLSID& clsid, const com::IID& iid, void** object,

@@ -43,10 +43,13 @@ win::UINT PlotvaneDelayMessage();
 
 // Registers the type library (with the keys of its two interfaces), the
 // class PlotvaneX with its ProgID "Drafli16.PlotvaneX", its CLSID keys and
-// the library's path under InprocServer32 and ToolboxBitmap32. When any of
-// it cannot be written, whatever was written is taken back.
+// the library's path under InprocServer32 and ToolboxBitmap32, as one
+// change of the machine's registry (win/registry_change.h): all of it is
+// written, or nothing, and the registration there before stays exactly as
+// it was. E_REGISTRY_BUSY when another program held the registry all the
+// time the change waited for it.
 com::HRESULT RegisterPlotvaneX(const std::filesystem::path& library);
-// Removes every key RegisterPlotvaneX writes.
+// Removes every key RegisterPlotvaneX writes, as one change too.
 com::HRESULT UnregisterPlotvaneX();
 
 // The class object of PlotvaneX: a class factory creating TPlotvaneX

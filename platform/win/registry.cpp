@@ -43,10 +43,14 @@ Registry::~Registry() = default;
 
 void Registry::refresh()
 {
-    if (!file_ || (stamp_ && *stamp_ == file_->stamp()))
+    // A change of many calls holds the lock: no other writer changes the
+    // file meanwhile, and the tree holds its edits.
+    if (!file_ || change_.held || (stamp_ && *stamp_ == file_->stamp()))
         return;
     reload();
 }
+
+std::filesystem::path Registry::lockFile() const { return file_ ? file_->lockPath() : std::filesystem::path(); }
 
 bool Registry::read(RegTree* tree, FileStamp* stamp, std::string* problem)
 {
@@ -117,36 +121,38 @@ void Registry::reload()
     ++generation_;
 }
 
-template <class Change>
-LONG Registry::write(Change&& change)
+LONG Registry::lockForChange()
 {
-    bool changed = false;
-    if (!file_)
-        return change(changed);
-    if (!file_->lock(&writeError_))
+    bool busy = false;
+    if (!file_->lock(&writeError_, &busy)) {
+        busy_ = busy;
         return ERROR_REGISTRY_IO_FAILED;
-    struct Unlock {
-        RegistryFile& file;
-        ~Unlock() { file.unlock(); }
-    } unlock{*file_};
+    }
     refresh();
     if (blocked_) {
+        file_->unlock();
+        busy_ = false;
         writeError_ = notRegular_.empty()
                           ? "壊れたレジストリのファイル " + file_->path().string() + " が残っているため、書き込めません"
                           : fileio::NotRegularFileMessage(file_->path(), notRegular_) + "書き込めません";
         return ERROR_REGISTRY_IO_FAILED;
     }
-    const LONG rc = change(changed);
-    if (rc != ERROR_SUCCESS || !changed)
-        return rc;
+    return ERROR_SUCCESS;
+}
+
+LONG Registry::save()
+{
     const std::string text = detail::RegTreeText(*tree_);
     LONG failure = ERROR_SUCCESS;
+    busy_ = false;
     if (text.size() > kRegistryFileLimit) {
         writeError_ = "レジストリのファイルが" + std::to_string(kRegistryFileLimit / (1024 * 1024)) +
                       " MBを超えるため、書き込めません";
         failure = ERROR_NO_SYSTEM_RESOURCES;
-    } else if (!file_->replace(text, &writeError_)) {
-        failure = ERROR_REGISTRY_IO_FAILED;
+    } else {
+        ++fileWrites_;
+        if (!file_->replace(text, &writeError_))
+            failure = ERROR_REGISTRY_IO_FAILED;
     }
     if (failure != ERROR_SUCCESS) {
         // Back to what the file holds.
@@ -157,6 +163,81 @@ LONG Registry::write(Change&& change)
     writeError_.clear();
     *stamp_ = file_->stamp();
     return ERROR_SUCCESS;
+}
+
+template <class Edit>
+LONG Registry::write(Edit&& edit)
+{
+    bool changed = false;
+    if (change_.depth > 0) {
+        if (change_.status != ERROR_SUCCESS)
+            return change_.status;
+        const LONG rc = edit(changed);
+        change_.edited = change_.edited || changed;
+        return rc;
+    }
+    if (!file_)
+        return edit(changed);
+    if (LONG rc = lockForChange(); rc != ERROR_SUCCESS)
+        return rc;
+    struct Unlock {
+        RegistryFile& file;
+        ~Unlock() { file.unlock(); }
+    } unlock{*file_};
+    const LONG rc = edit(changed);
+    if (rc != ERROR_SUCCESS || !changed)
+        return rc;
+    return save();
+}
+
+LONG Registry::beginChange()
+{
+    if (change_.depth > 0) {
+        ++change_.depth;
+        return change_.status;
+    }
+    // The lock's wait may let the program's events run, and a change made
+    // there is made on its own: this one starts once it has the lock.
+    ChangeState started;
+    if (file_) {
+        started.status = lockForChange();
+        started.held = started.status == ERROR_SUCCESS;
+    } else {
+        started.before = text();
+    }
+    started.depth = 1;
+    change_ = std::move(started);
+    return change_.status;
+}
+
+LONG Registry::endChange(bool keep)
+{
+    if (change_.depth == 0)
+        return ERROR_INVALID_PARAMETER;
+    if (!keep)
+        change_.abandoned = true;
+    if (--change_.depth > 0)
+        return change_.status;
+    ChangeState ended = std::move(change_);
+    change_ = ChangeState();
+    LONG rc = ended.status;
+    if (rc == ERROR_SUCCESS && ended.abandoned)
+        rc = ERROR_CANCELLED;
+    if (rc == ERROR_SUCCESS && ended.edited && file_) {
+        rc = save();
+    } else if (rc != ERROR_SUCCESS && ended.edited) {
+        // Nothing of it is kept: back to the store as it was.
+        if (file_) {
+            stamp_.reset();
+            refresh();
+        } else {
+            std::string error;
+            loadText(ended.before, &error);
+        }
+    }
+    if (ended.held)
+        file_->unlock();
+    return rc;
 }
 
 Registry::OpenKeyEntry* Registry::entry(Hkey key)

@@ -20,7 +20,12 @@
 // changes of other processes made meanwhile stay; a call whose change cannot
 // be written to the file fails and leaves the store as the file has it.
 // Every call sees the file as it is: it is read again only when it changed
-// since it was last read.
+// since it was last read. Many calls can be made as one change, the file
+// written once (RegistryChange, registry_change.h).
+//
+// The lock waits for another program that holds it up to a bound (10 s,
+// sim.h), measured by the clock; a change that cannot have it fails
+// (busy()).
 
 #include <cstdint>
 #include <filesystem>
@@ -69,6 +74,8 @@ struct FileStamp;
 class RegistryFile;
 }  // namespace detail
 
+class RegistryChange;
+
 // One registry store. The machine has one (the functions below); tests may
 // open others on a file of their own.
 class Registry {
@@ -99,8 +106,16 @@ public:
     // Why the last change that failed could not be written, in words for the
     // user; empty when the last change was written.
     const std::string& writeError() const { return writeError_; }
+    // Whether the last change that failed did so because another program
+    // held the store's lock all the time it waited (writeError() names the
+    // lock's file).
+    bool busy() const { return busy_; }
+    // The file the store's lock is taken on; empty for a store in memory.
+    std::filesystem::path lockFile() const;
     // How often the file has been read (it is read again only when it changed).
     std::uint64_t fileReads() const { return fileReads_; }
+    // How often the file has been written (each time replaced whole).
+    std::uint64_t fileWrites() const { return fileWrites_; }
     // Reads the file again when it changed (every call does this first).
     void refresh();
 
@@ -128,6 +143,18 @@ public:
     bool loadText(std::string_view text, std::string* error);
 
 private:
+    friend class RegistryChange;
+
+    // The change of many calls under way (RegistryChange); depth 0: none.
+    struct ChangeState {
+        int depth = 0;        // changes inside changes join the outermost
+        bool held = false;    // the store's lock is held for it
+        LONG status = 0;      // ERROR_SUCCESS, or what each of its calls fails with
+        bool edited = false;  // its calls changed the tree in memory
+        bool abandoned = false;
+        std::string before;   // a store in memory: its text at the start
+    };
+
     struct OpenKeyEntry {
         int hive = 0;
         std::vector<std::string> path;  // folded key names below the hive
@@ -142,9 +169,19 @@ private:
     LONG resolve(Hkey key, std::string_view subKey, bool create, OpenKeyEntry* out, bool* created);
     Hkey addHandle(OpenKeyEntry e);
     // Makes a change under the store's lock and writes it; `change` says
-    // whether it changed anything.
-    template <class Change>
-    LONG write(Change&& change);
+    // whether it changed anything. Inside a change of many calls, it is
+    // made in memory only.
+    template <class Edit>
+    LONG write(Edit&& edit);
+    // Takes the store's lock for a change and reads the file again under
+    // it; on failure writeError_ and busy_ say why.
+    LONG lockForChange();
+    // Writes the tree to the file (the lock held); on failure the store goes
+    // back to what the file holds.
+    LONG save();
+    // The change of many calls (RegistryChange).
+    LONG beginChange();
+    LONG endChange(bool keep);
     // Reads the file into `tree` (empty when there is none); false with the
     // reason when it is damaged.
     bool read(detail::RegTree* tree, detail::FileStamp* stamp, std::string* problem);
@@ -159,7 +196,10 @@ private:
     std::filesystem::path damagedCopy_;
     std::string notRegular_;
     std::string writeError_;
+    bool busy_ = false;
     std::uint64_t fileReads_ = 0;
+    std::uint64_t fileWrites_ = 0;
+    ChangeState change_;
     std::map<Hkey, OpenKeyEntry> open_;
     Hkey next_ = 0x100;
 };

@@ -2,6 +2,8 @@
 
 #include "win/machine_state.h"
 #include "win/registry.h"
+#include "win/registry_file.h"
+#include "win/sim.h"
 
 namespace win {
 
@@ -106,5 +108,16 @@ bool RegGetDword(Hkey hive, std::string_view key, std::string_view name, DWORD* 
         *value = data;
     return true;
 }
+
+namespace sim {
+
+bool RegistryBusy() { return R().busy(); }
+std::filesystem::path RegistryLockFile() { return R().lockFile(); }
+void SetRegistryLockWait(std::chrono::milliseconds wait) { detail::SetLockWait(wait); }
+std::chrono::milliseconds RegistryLockWait() { return detail::LockWait(); }
+void SetRegistryWaitHook(std::function<void()> hook) { detail::SetLockWaitHook(std::move(hook)); }
+std::uint64_t RegistryFileWrites() { return R().fileWrites(); }
+
+}  // namespace sim
 
 }  // namespace win

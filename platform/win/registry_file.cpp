@@ -5,14 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "fileio/read.h"
 #include "fileio/replace.h"
+#include "runtime/numtext.h"
 
 namespace win::detail {
 
@@ -47,10 +51,46 @@ std::string timeForName()
     return text;
 }
 
-constexpr int kLockWaitMs = 10000;
 constexpr int kMostKeptCopiesOneSecond = 1000;
+// How long a lock that another holder keeps sleeps between its tries.
+constexpr std::chrono::milliseconds kLockRetry{5};
+
+std::atomic<std::chrono::milliseconds::rep> g_lockWait{kLockWait.count()};
+
+std::function<void()>& lockWaitHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// The wait hook of this thread is running.
+thread_local bool t_inWaitHook = false;
+
+void runWaitHook()
+{
+    if (t_inWaitHook || !lockWaitHook())
+        return;
+    const std::function<void()> hook = lockWaitHook();
+    t_inWaitHook = true;
+    struct Done {
+        ~Done() { t_inWaitHook = false; }
+    } done;
+    hook();
+}
+
+// A wait in seconds as the messages say it: "10", "0.3".
+std::string secondsText(std::chrono::milliseconds wait)
+{
+    return rt::GeneralText(static_cast<double>(wait.count()) / 1000.0);
+}
 
 }  // namespace
+
+std::chrono::milliseconds LockWait() { return std::chrono::milliseconds(g_lockWait.load()); }
+
+void SetLockWait(std::chrono::milliseconds wait) { g_lockWait.store(std::max<std::chrono::milliseconds::rep>(wait.count(), 0)); }
+
+void SetLockWaitHook(std::function<void()> hook) { lockWaitHook() = std::move(hook); }
 
 bool FileStamp::operator==(const FileStamp& other) const
 {
@@ -118,8 +158,17 @@ RegistryFile::Read RegistryFile::read(std::uintmax_t limit, std::string* bytes, 
     return Read::Done;
 }
 
-bool RegistryFile::lock(std::string* problem)
+fs::path RegistryFile::lockPath() const
 {
+    fs::path lockPath = path_;
+    lockPath += ".lock";
+    return lockPath;
+}
+
+bool RegistryFile::lock(std::string* problem, bool* busy)
+{
+    if (busy)
+        *busy = false;
     if (lockDepth_ > 0) {
         ++lockDepth_;
         return true;
@@ -127,8 +176,7 @@ bool RegistryFile::lock(std::string* problem)
     std::error_code ec;
     if (path_.has_parent_path())
         fs::create_directories(path_.parent_path(), ec);
-    fs::path lockPath = path_;
-    lockPath += ".lock";
+    const fs::path lockPath = this->lockPath();
     if (lockFd_ < 0) {
         lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (lockFd_ < 0)
@@ -138,19 +186,30 @@ bool RegistryFile::lock(std::string* problem)
             return false;
         }
     }
-    for (int waited = 0;; ++waited) {
+    // The wait is measured by the clock, whatever the sleeps and the hook take.
+    using Clock = std::chrono::steady_clock;
+    const std::chrono::milliseconds wait = LockWait();
+    const Clock::time_point deadline = Clock::now() + wait;
+    // Asked for inside the events of another wait: tried once.
+    const bool once = t_inWaitHook;
+    for (;;) {
         if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0)
             break;
-        if (errno == EINTR)
+        const int error = errno;
+        if (error == EINTR)
             continue;
-        if (errno != EWOULDBLOCK || waited >= kLockWaitMs) {
-            *problem = errno == EWOULDBLOCK ? "ほかのプログラムがレジストリのロック " + lockPath.string() + " を" +
-                                                  std::to_string(kLockWaitMs / 1000) + "秒以上取ったままです"
-                                            : "レジストリのロック " + lockPath.string() + " を取れません（" +
-                                                  systemError(errno) + "）";
+        if (error != EWOULDBLOCK || once || Clock::now() >= deadline) {
+            if (busy)
+                *busy = error == EWOULDBLOCK;
+            if (error != EWOULDBLOCK)
+                *problem = "レジストリのロック " + lockPath.string() + " を取れません（" + systemError(error) + "）";
+            else
+                *problem = "ほかのプログラムがレジストリのロック " + lockPath.string() + " を" +
+                           (once ? std::string() : secondsText(wait) + "秒以上") + "取ったままです";
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::min<Clock::duration>(kLockRetry, deadline - Clock::now()));
+        runWaitHook();
     }
     lockDepth_ = 1;
     return true;

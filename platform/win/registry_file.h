@@ -5,9 +5,11 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,19 @@ struct FileStamp {
 
     bool operator==(const FileStamp& other) const;
 };
+
+// How long a lock waits for another holder before it gives up: 10 s unless
+// set otherwise (a test sets a short wait). Measured by a monotonic clock.
+inline constexpr std::chrono::milliseconds kLockWait{10000};
+std::chrono::milliseconds LockWait();
+void SetLockWait(std::chrono::milliseconds wait);
+
+// Called between the tries of a lock that another holder keeps (the
+// program lets its events run there); empty: none. It is never called from
+// inside itself: a lock asked for from inside it (an event of the program
+// that changes the registry) is tried once and does not wait, so that waits
+// never nest.
+void SetLockWaitHook(std::function<void()> hook);
 
 class RegistryFile {
 public:
@@ -46,10 +61,15 @@ public:
     // Such a file is not read at all, and nothing waits.
     Read read(std::uintmax_t limit, std::string* bytes, FileStamp* stamp, std::string* problem) const;
 
+    // The file the lock is taken on: "<name>.lock" beside the store's file.
+    std::filesystem::path lockPath() const;
+
     // The lock every change of the store is made under: a lock on a file
     // beside it (the store's file itself is replaced, never locked). Waits
-    // for another holder up to 10 s. Taken again by its holder, it counts.
-    bool lock(std::string* problem);
+    // for another holder up to LockWait(), running the wait hook between
+    // its tries. Taken again by its holder, it counts. False with the
+    // reason, and `busy` set when another holder kept it all that time.
+    bool lock(std::string* problem, bool* busy = nullptr);
     void unlock();
 
     // Replaces the file with `text`; false with the reason.

@@ -7,6 +7,7 @@
 // The platform library is a shared library, so the program and every library
 // it loads at run time see the same desktop, processes, registry and files.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -93,6 +94,21 @@ std::string RegistryNotRegularFile();
 // Why the last registry change that failed could not be written to its
 // file, in words for the user; empty when the last change was written.
 std::string RegistryWriteError();
+// Whether it failed because another program held the registry's lock all
+// the time the change waited for it; the lock's file, beside the registry's.
+bool RegistryBusy();
+std::filesystem::path RegistryLockFile();
+// How long a change of the registry waits for its lock while another
+// program holds it (10 s), measured by the clock; a test sets a shorter one.
+void SetRegistryLockWait(std::chrono::milliseconds wait);
+std::chrono::milliseconds RegistryLockWait();
+// A function the registry calls between its tries for the lock while it
+// waits (the program lets its events run, so that its window answers); it
+// is never called from inside itself: a change asked for from inside it
+// tries the lock once and does not wait. Empty to remove it.
+void SetRegistryWaitHook(std::function<void()> hook);
+// How often the registry's file has been written by this process.
+std::uint64_t RegistryFileWrites();
 
 // The local time at clock 0; GetLocalTime adds the clock to it. Defaults to
 // the real local time at which the process started.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,10 @@
 #include "control/com/server.h"
 #include "control/plotvane.h"
 #include "control/registry_access.h"
+#include "support/case_names.h"
+#include "support/registry_export.h"
+#include "support/registry_lock.h"
+#include "support/temp_files.h"
 #include "win/registry.h"
 #include "win/sim.h"
 #include "win/window.h"
@@ -94,6 +100,109 @@ TEST_F(PlotvaneXRegistration, ARegistrationThatFailsLeavesNothingBehind)
     EXPECT_TRUE(com::Failed(RegisterPlotvaneX("Drafli16.so")));
     for (const std::string& key : {kClass, std::string("Drafli16.PlotvaneX"), "TypeLib\\" + kLibid, kInterface, kEvents})
         EXPECT_FALSE(exists(key)) << key;
+}
+
+namespace {
+
+// The machine's registry as another program reads it (its file) and as this
+// process sees it.
+struct RegistryState {
+    std::string file;
+    std::string seen;
+    bool operator==(const RegistryState&) const = default;
+};
+
+RegistryState registryNow()
+{
+    return {testfiles::Slurp(win::sim::RegistryFile()), registrytest::ExportMachineRegistry()};
+}
+
+// A machine with Drafli16 registered from another folder, and a class of
+// another library.
+class AnEarlierRegistration : public PlotvaneXRegistration {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(win::RegSetString(win::HKEY_CLASSES_ROOT, "CLSID\\{00000000-1111-2222-3333-444444444444}",
+                                      "", "another class"));
+        ASSERT_EQ(RegisterPlotvaneX(earlier), com::S_OK);
+        before = registryNow();
+    }
+    std::filesystem::path earlier = "/old/kvt/Drafli16.so";
+    RegistryState before;
+};
+
+}  // namespace
+
+// Another program holds the registry: the registration waits as long as a
+// change waits, not less, then fails saying so, and the registration that
+// was there is exactly as it was. Once the other program lets go, it is made.
+TEST_F(AnEarlierRegistration, WhileAnotherProgramHoldsTheRegistryTheRegistrationWaitsFailsAndKeepsIt)
+{
+    using namespace std::chrono_literals;
+    const registrytest::LockWait wait(300ms);
+    registrytest::LockHolder other(win::sim::RegistryLockFile());
+    ASSERT_TRUE(other.holding());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RegisterPlotvaneX(library), com::E_REGISTRY_BUSY);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, 300ms) << "not before the wait is over";
+    EXPECT_LT(waited, 30s) << "one wait, not one for each key";
+    EXPECT_TRUE(registryNow() == before);
+    EXPECT_EQ(value(kClass + "\\InprocServer32"), earlier.string());
+    EXPECT_EQ(UnregisterPlotvaneX(), com::E_REGISTRY_BUSY);
+    EXPECT_TRUE(registryNow() == before);
+
+    other.release();
+    EXPECT_EQ(RegisterPlotvaneX(library), com::S_OK);
+    EXPECT_EQ(value(kClass + "\\InprocServer32"), library.string());
+}
+
+namespace {
+
+struct PartWayCase {
+    const char* name;
+    std::filesystem::path library;
+    bool fullDisk;  // the registry's file cannot be written
+};
+using testcases::PrintTo;
+
+class ARegistrationThatFailsPartWay : public AnEarlierRegistration,
+                                      public ::testing::WithParamInterface<PartWayCase> {};
+
+}  // namespace
+
+// A registration that fails after some of its keys (a library path that is
+// not absolute is refused for the class once the type library is written),
+// or whose change cannot be written: the registration there before is
+// exactly as it was.
+TEST_P(ARegistrationThatFailsPartWay, LeavesTheRegistrationBeforeAsItWas)
+{
+    const PartWayCase& c = GetParam();
+    {
+        std::optional<testfiles::FullDisk> full;
+        if (c.fullDisk)
+            full.emplace(8);
+        EXPECT_EQ(RegisterPlotvaneX(c.library), com::SELFREG_E_CLASS);
+    }
+    EXPECT_TRUE(registryNow() == before);
+    EXPECT_EQ(value(kClass + "\\InprocServer32"), earlier.string());
+}
+
+INSTANTIATE_TEST_SUITE_P(PlotvaneXRegistration, ARegistrationThatFailsPartWay,
+                         ::testing::Values(PartWayCase{"ALibraryPathThatIsNotAbsolute", "Drafli16.so", false},
+                                           PartWayCase{"ARegistryFileThatCannotBeWritten", "/opt/kvt/lib/Drafli16.so",
+                                                       true}));
+
+// One registration (and one unregistration) writes the registry's file once.
+TEST_F(PlotvaneXRegistration, WritesTheRegistryFileOnce)
+{
+    std::uint64_t writes = win::sim::RegistryFileWrites();
+    ASSERT_EQ(RegisterPlotvaneX(library), com::S_OK);
+    EXPECT_EQ(win::sim::RegistryFileWrites(), writes + 1);
+    writes = win::sim::RegistryFileWrites();
+    ASSERT_EQ(UnregisterPlotvaneX(), com::S_OK);
+    EXPECT_EQ(win::sim::RegistryFileWrites(), writes + 1);
 }
 
 TEST(PlotvaneLibrary, StartsOnceWithItsStepsInOrderAndEndsInReverse)
