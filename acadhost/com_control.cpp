@@ -237,6 +237,7 @@ public:
     void InterCancel() override { call("InterCancel", {}); }
     std::string GetCmdLine() override { return text(call("GetCmdLine", {}), "GetCmdLine"); }
     bool IsCmdWait() override { return boolean(call("IsCmdWait", {}), "IsCmdWait"); }
+    std::int32_t Handle() override { return integer(call("Handle", {}), "Handle"); }
 
 private:
     com::DispId idOf(const char* member)

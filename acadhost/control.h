@@ -130,6 +130,8 @@ public:
     // shows the idle prompt with nothing typed after it.
     virtual std::string GetCmdLine() = 0;
     virtual bool IsCmdWait() = 0;
+    // The main window of the attached AutoCAD; 0 when none is attached.
+    virtual std::int32_t Handle() = 0;
 
     // --- Raising the events (the implementations and test doubles) ----------
     // Each calls the form's handler when one is set; a handler replaced or
@@ -144,5 +146,10 @@ public:
 private:
     ControlEvents events_;
 };
+
+// Whether the AutoCAD the control is attached to has stopped answering: the
+// program of its main window (Handle) counts as hung, as the system judges
+// it. False when no AutoCAD is attached, and when the control cannot say.
+bool AcadStoppedAnswering(Control& control);
 
 }  // namespace acadhost

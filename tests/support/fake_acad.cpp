@@ -204,6 +204,15 @@ bool FakeAcadControl::IsCmdWait()
     return cmdLine == "ｺﾏﾝﾄﾞ: " || cmdLine == "Command: ";
 }
 
+std::int32_t FakeAcadControl::Handle()
+{
+    if (missing.count("Handle"))
+        throw acadhost::ControlError("Handle", kNotImpl, "");
+    if (auto it = failing.find("Handle"); it != failing.end())
+        throw acadhost::ControlError("Handle", kFail, it->second);
+    return handle;
+}
+
 std::function<std::shared_ptr<acadhost::Control>(const acadhost::ControlDesign&)> FakeAcadControls::factory()
 {
     return [this](const acadhost::ControlDesign& design) -> std::shared_ptr<acadhost::Control> {
