@@ -206,6 +206,7 @@ public:
         return integer(call("GetACADNameType", {com::Variant(com::FromUtf8(name))}), "GetACADNameType");
     }
     bool IsInstall() override { return boolean(call("IsInstall", {}), "IsInstall"); }
+    std::string GetExeFile() override { return text(call("GetExeFile", {}), "GetExeFile"); }
     bool IsSDIMode() override { return boolean(call("IsSDIMode", {}), "IsSDIMode"); }
     bool SetSDIMode(bool sdi) override { return boolean(call("SetSDIMode", {com::Variant::Bool(sdi)}), "SetSDIMode"); }
     std::int32_t GetExecutMax() override { return integer(call("GetExecutMax", {}), "GetExecutMax"); }

@@ -98,6 +98,9 @@ public:
     // The product type of a display name; atNOACAD for an unknown name.
     virtual std::int32_t GetACADNameType(const std::string& name) = 0;
     virtual bool IsInstall() = 0;
+    // The path of the product's executable (Windows spelling) as the
+    // control found it in the registry; empty when it found none.
+    virtual std::string GetExeFile() = 0;
     virtual bool IsSDIMode() = 0;
     virtual bool SetSDIMode(bool sdi) = 0;
 

@@ -99,6 +99,12 @@ bool FakeAcadControl::IsInstall()
     return installed.count(acadType) > 0;
 }
 
+std::string FakeAcadControl::GetExeFile()
+{
+    record("GetExeFile", "GetExeFile");
+    return {};  // the double knows no executable: as for a product not installed
+}
+
 bool FakeAcadControl::IsSDIMode()
 {
     record("IsSDIMode", "IsSDIMode");

@@ -98,6 +98,7 @@ public:
     std::string GetAutoCADName() override;
     std::int32_t GetACADNameType(const std::string& name) override;
     bool IsInstall() override;
+    std::string GetExeFile() override;
     bool IsSDIMode() override;
     bool SetSDIMode(bool sdi) override;
     std::int32_t GetExecutMax() override;
