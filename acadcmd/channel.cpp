@@ -30,9 +30,12 @@ bool AcadDdeChannel::ensureOpen(std::string* error)
 
 void AcadDdeChannel::send(std::string_view piece) { link_.execute(rt::ToCp932(piece)); }
 
-std::size_t AcadDdeChannel::deliver(const std::vector<std::string>& cp932Pieces, std::string* error)
+std::size_t AcadDdeChannel::deliver(const std::vector<std::string>& cp932Pieces, std::string* error,
+                                    bool* unanswered)
 {
     std::size_t sent = 0;
+    if (unanswered)
+        *unanswered = false;
     try {
         for (const std::string& piece : cp932Pieces) {
             link_.execute(piece);
@@ -41,6 +44,8 @@ std::size_t AcadDdeChannel::deliver(const std::vector<std::string>& cp932Pieces,
     } catch (const dde::Error& e) {
         if (error)
             *error = e.what();
+        if (unanswered)
+            *unanswered = dynamic_cast<const dde::NoAnswer*>(&e) != nullptr;
     }
     return sent;
 }

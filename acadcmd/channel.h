@@ -77,6 +77,11 @@ public:
     // through a run.
     static constexpr const char* SendFailedMessage =
         "AutoCAD LT への送信が途中で失敗しました。AutoCAD LT の状態を確かめてから、もう一度作図してください。";
+    // What the user is told when AutoCAD LT does not answer the first piece
+    // of a run: it took nothing.
+    static constexpr const char* NoAnswerMessage =
+        "AutoCAD LT が応答しないため、作図しませんでした。AutoCAD LT へは何も送っていません。\n"
+        "AutoCAD LT が応答するのを待つか、AutoCAD LT を終了して起動し直してから、もう一度作図してください。";
     // What the user is told when AutoCAD LT goes away part-way through a run.
     static constexpr const char* LinkLostMessage =
         "作図の途中で AutoCAD LT との接続が切れました（AutoCAD LT が終了した可能性があります）。"
@@ -99,8 +104,10 @@ public:
 
     // Sends pieces already converted to CP932, one transaction each, in order.
     // Returns how many were sent; stops at the first failure, its reason in
-    // `error`.
-    std::size_t deliver(const std::vector<std::string>& cp932Pieces, std::string* error = nullptr);
+    // `error`, and `unanswered` set when AutoCAD LT did not answer that piece
+    // (dde::NoAnswer) rather than refuse it.
+    std::size_t deliver(const std::vector<std::string>& cp932Pieces, std::string* error = nullptr,
+                        bool* unanswered = nullptr);
 
     // Asks AutoCAD LT where it keeps what it was sent (see DrawingFiles),
     // its answer read against the folder the program has it keep its

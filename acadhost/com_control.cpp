@@ -206,6 +206,7 @@ public:
         return integer(call("GetACADNameType", {com::Variant(com::FromUtf8(name))}), "GetACADNameType");
     }
     bool IsInstall() override { return boolean(call("IsInstall", {}), "IsInstall"); }
+    std::string GetExeFile() override { return text(call("GetExeFile", {}), "GetExeFile"); }
     bool IsSDIMode() override { return boolean(call("IsSDIMode", {}), "IsSDIMode"); }
     bool SetSDIMode(bool sdi) override { return boolean(call("SetSDIMode", {com::Variant::Bool(sdi)}), "SetSDIMode"); }
     std::int32_t GetExecutMax() override { return integer(call("GetExecutMax", {}), "GetExecutMax"); }
@@ -237,6 +238,7 @@ public:
     void InterCancel() override { call("InterCancel", {}); }
     std::string GetCmdLine() override { return text(call("GetCmdLine", {}), "GetCmdLine"); }
     bool IsCmdWait() override { return boolean(call("IsCmdWait", {}), "IsCmdWait"); }
+    std::int32_t Handle() override { return integer(call("Handle", {}), "Handle"); }
 
 private:
     com::DispId idOf(const char* member)

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "win/window.h"
+
 namespace acadhost {
 
 namespace {
@@ -61,5 +63,17 @@ void Control::raiseAcadDialog(std::int32_t dialogWnd, const std::string& caption
 }
 
 void Control::raiseAcadLoaded() { call(events_.OnAcadLoaded); }
+
+bool AcadStoppedAnswering(Control& control)
+{
+    std::int32_t handle = 0;
+    try {
+        handle = control.Handle();
+    } catch (const ControlError&) {
+        return false;
+    }
+    const auto window = static_cast<win::Hwnd>(handle);
+    return window != 0 && win::IsWindow(window) && win::IsHungAppWindow(window);
+}
 
 }  // namespace acadhost

@@ -98,6 +98,9 @@ public:
     // The product type of a display name; atNOACAD for an unknown name.
     virtual std::int32_t GetACADNameType(const std::string& name) = 0;
     virtual bool IsInstall() = 0;
+    // The path of the product's executable (Windows spelling) as the
+    // control found it in the registry; empty when it found none.
+    virtual std::string GetExeFile() = 0;
     virtual bool IsSDIMode() = 0;
     virtual bool SetSDIMode(bool sdi) = 0;
 
@@ -130,6 +133,8 @@ public:
     // shows the idle prompt with nothing typed after it.
     virtual std::string GetCmdLine() = 0;
     virtual bool IsCmdWait() = 0;
+    // The main window of the attached AutoCAD; 0 when none is attached.
+    virtual std::int32_t Handle() = 0;
 
     // --- Raising the events (the implementations and test doubles) ----------
     // Each calls the form's handler when one is set; a handler replaced or
@@ -144,5 +149,10 @@ public:
 private:
     ControlEvents events_;
 };
+
+// Whether the AutoCAD the control is attached to has stopped answering: the
+// program of its main window (Handle) counts as hung, as the system judges
+// it. False when no AutoCAD is attached, and when the control cannot say.
+bool AcadStoppedAnswering(Control& control);
 
 }  // namespace acadhost

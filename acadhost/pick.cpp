@@ -49,7 +49,9 @@ void pickThenEnd(Control& control, PickState& state, Picking&& picking)
 
 // Lets the form's events run, then asks AutoCAD for one point. False when
 // the pick ends here: the form went away, the pick was ended meanwhile, or
-// AutoCAD gave no point (which ends the pick).
+// AutoCAD gave no point (which ends the pick). An AutoCAD that gave no
+// point because it has stopped answering ends the pick too, and throws
+// AcadNotAnswering.
 bool pickPoint(Control& control, PickState& state, const PickHooks& hooks, double& x, double& y)
 {
     letEventsRun(hooks);
@@ -61,6 +63,8 @@ bool pickPoint(Control& control, PickState& state, const PickHooks& hooks, doubl
         return false;
     if (!picked) {
         state.active = false;
+        if (AcadStoppedAnswering(control))
+            throw AcadNotAnswering();
         return false;
     }
     return true;

@@ -15,9 +15,14 @@
 // The form may go while its pick runs (a pick lets the user close it): the
 // pick then ends without handing it anything more, the control still
 // cancelled and disarmed.
+//
+// A pick that ends because AutoCAD has stopped answering (no point came,
+// and AutoCAD counts as hung) ends as on a cancel, and then says so by
+// throwing AcadNotAnswering, so that the form can tell the user.
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include "acadhost/control.h"
 
@@ -40,6 +45,13 @@ struct PickHooks {
 // The series a pick holds at most.
 inline constexpr int MaxPickedPoints = 50;
 
+// Thrown by a pick, after it has ended, when it ended because AutoCAD has
+// stopped answering (AcadStoppedAnswering) instead of giving a point.
+class AcadNotAnswering : public std::runtime_error {
+public:
+    AcadNotAnswering() : std::runtime_error("AutoCAD does not answer") {}
+};
+
 // Arms a control: count 0, Enabled, PickActive, Visible, CmdIdle,
 // Interval 200 (its polling restarts and it reports AutoCAD's next idle
 // prompt), AcadLocked False (it follows the AutoCAD in front).
@@ -55,7 +67,8 @@ void EndPick(Control& control, PickState& state);
 // and fewer than `most` points: let events run, GetPoint; a cancel clears
 // PickActive; point k of the series (1, 2, ...) goes to `point`. Then
 // EndPick. False, and nothing done, when a pick of the form runs already.
-// An error (of the control or of `point`) is thrown after EndPick.
+// An error (of the control or of `point`), or AcadNotAnswering, is thrown
+// after EndPick.
 bool RunSeriesPick(const std::shared_ptr<Control>& control, const std::shared_ptr<PickState>& state, int most,
                    const PickHooks& hooks, const std::function<void(int k, double x, double y)>& point);
 

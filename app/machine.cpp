@@ -8,6 +8,8 @@
 #include "com/library_trial.h"
 #include "com/server.h"
 #include "runtime/numtext.h"
+#include "win/files.h"
+#include "win/process.h"
 #include "win/registry_change.h"
 #include "win/sim.h"
 
@@ -123,18 +125,33 @@ std::string RegistryDamageLine()
 std::vector<std::shared_ptr<acad::Installation>> AttachInstalledAcad(
     const std::filesystem::path& drawingsFolder, std::function<void(const std::shared_ptr<acad::Instance>&)> screen)
 {
+    auto prepare = [drawingsFolder, screen](acad::Installation& installed) {
+        installed.drawingsFolder = drawingsFolder;
+        // As on a user's machine, AutoCAD opens with its start-up dialog,
+        // which takes no drawing until it is closed: the program closes it
+        // through the AutoCAD control once it has launched AutoCAD.
+        installed.switches.startupDialog = StartupDialog();
+        installed.screen = screen;
+    };
     std::vector<std::shared_ptr<acad::Installation>> found;
     for (acad::Release release : acad::AllReleases) {
         if (auto installed = acad::Installation::Find(release, acad::Language::Japanese)) {
-            installed->drawingsFolder = drawingsFolder;
-            // As on a user's machine, AutoCAD opens with its start-up dialog,
-            // which takes no drawing until it is closed: the program closes
-            // it through the AutoCAD control once it has launched AutoCAD.
-            installed->switches.startupDialog = StartupDialog();
-            installed->screen = screen;
+            prepare(*installed);
             found.push_back(std::move(installed));
         }
     }
+    // A release installed later (kvt107-setup run while the program is
+    // open) is found in the registry when a launch names its executable.
+    win::sim::SetProgramFinder([prepare](std::string_view exePath) {
+        const std::optional<std::string> wanted = win::WindowsPathKey(exePath);
+        for (acad::Release release : acad::AllReleases) {
+            if (!wanted || win::WindowsPathKey(acad::Installation::RegisteredExePath(release)) != wanted)
+                continue;
+            if (auto installed = acad::Installation::Find(release, acad::Language::Japanese))
+                prepare(*installed);
+            return;
+        }
+    });
     return found;
 }
 

@@ -127,6 +127,9 @@ bool AcadAnswers(Hwnd window)
             return true;
         if (GetTickCount() - start >= kUnansweredLimit)
             return false;
+        // A hung AutoCAD is not waited for by the idle wait: the pause
+        // keeps this loop from spinning until it answers again.
+        Sleep(kRoundPause);
     }
     return false;
 }

@@ -39,7 +39,9 @@ std::string readCaption(Hwnd window, int size)
 }
 
 // Waits for the window's process with an open process handle, then runs
-// `whileOpen` before the handle is closed.
+// `whileOpen` before the handle is closed. A program that counts as hung
+// is only looked at: the waits of a delivery or a sequence, each bounded,
+// would otherwise add up to minutes on it.
 template <typename WhileOpen>
 bool waitIdle(Hwnd window, WhileOpen whileOpen)
 {
@@ -48,7 +50,8 @@ bool waitIdle(Hwnd window, WhileOpen whileOpen)
     Handle process = OpenProcess(SYNCHRONIZE, false, pid);
     if (!process)
         return false;
-    bool idle = WaitForInputIdle(process, kWindowIdleLimit) == WAIT_OBJECT_0;
+    const DWORD limit = IsHungAppWindow(window) ? 0 : kWindowIdleLimit;
+    bool idle = WaitForInputIdle(process, limit) == WAIT_OBJECT_0;
     whileOpen();
     CloseHandle(process);
     return idle;

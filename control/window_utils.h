@@ -18,7 +18,10 @@ namespace control {
 
 // How long one wait for another program to become idle for input lasts at
 // most (milliseconds). A program that never gets idle (hung, or busy with a
-// dialog of its own) makes the wait give up instead of blocking the host.
+// dialog of its own) makes the wait give up instead of blocking the host;
+// once it counts as hung (it has not answered for the system's
+// hung-application time), a wait on it does not wait at all, as a send to
+// it does not (SendToWindow).
 inline constexpr win::DWORD kWindowIdleLimit = 5000;
 
 // The longest window text ReadWindowText takes (bytes); a window that claims
@@ -43,8 +46,8 @@ std::string ReadWindowText(win::Hwnd window, TextBuffer& buffer);
 // true when it met WM_QUIT (then it stops at once; the WM_QUIT is consumed).
 bool PumpMessages();
 // Waits until the process that owns the window is idle for input, at most
-// kWindowIdleLimit; true when it became idle. Nothing (false) when the
-// window does not exist.
+// kWindowIdleLimit, and not at all once it counts as hung; true when it
+// became idle. Nothing (false) when the window does not exist.
 bool WaitWindowIdle(win::Hwnd window);
 // PumpMessages, the same wait, and PumpMessages again; the quit indication
 // of both pumps is dropped.

@@ -83,11 +83,16 @@ std::optional<Notice> DeliverPieces(acadcmd::AcadDdeChannel& channel, const acad
         return Notice{Notice::Kind::Warning, acadcmd::AcadDdeChannel::LinkFailedMessage};
     }
     m.DdeLinked = 1;
-    const std::size_t sent = channel.deliver(bytes, &error);
+    bool unanswered = false;
+    const std::size_t sent = channel.deliver(bytes, &error, &unanswered);
     m.DdeLinked = channel.isOpen() ? 1 : 0;
-    if (sent < bytes.size())
-        return Notice{Notice::Kind::Warning, channel.isOpen() ? acadcmd::AcadDdeChannel::SendFailedMessage
-                                                              : acadcmd::AcadDdeChannel::LinkLostMessage};
+    if (sent < bytes.size()) {
+        if (!channel.isOpen())
+            return Notice{Notice::Kind::Warning, acadcmd::AcadDdeChannel::LinkLostMessage};
+        // An AutoCAD LT that did not answer the first piece took nothing.
+        return Notice{Notice::Kind::Warning, sent == 0 && unanswered ? acadcmd::AcadDdeChannel::NoAnswerMessage
+                                                                     : acadcmd::AcadDdeChannel::SendFailedMessage};
+    }
     return std::nullopt;
 }
 

@@ -44,8 +44,9 @@ private:
 // sent, the link is opened when it is closed (AutoCAD LT gone since the last
 // run counts as closed), and DdeLinked follows the link. Returns what the user
 // is told when not every piece was sent: nothing was, for a character CP932
-// lacks or a link that does not open; the link was lost, or AutoCAD LT
-// refused a piece, part-way. Nothing when every piece was.
+// lacks, a link that does not open, or an AutoCAD LT that does not answer
+// the first piece; the link was lost, or AutoCAD LT refused a piece,
+// part-way. Nothing when every piece was.
 std::optional<Notice> DeliverPieces(acadcmd::AcadDdeChannel& channel, const acadcmd::PieceList& pieces,
                                     route::Model& m);
 

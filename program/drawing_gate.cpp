@@ -34,6 +34,14 @@ std::string BusyCommandLine()
     }
 }
 
+// Whether the AutoCAD LT the shared control is attached to has stopped
+// answering; an AutoCAD LT the control cannot speak of keeps no drawing back.
+bool AcadLtStoppedAnswering()
+{
+    acadhost::Control* control = LoadedSharedControl();
+    return control && acadhost::AcadStoppedAnswering(*control);
+}
+
 const char* const kNothingSent = "AutoCAD LT へは何も送っていません。";
 
 }  // namespace
@@ -63,8 +71,17 @@ std::string CommandLineBusyMessage(std::string_view line, std::string_view what)
            "\nAutoCAD LT のウィンドウで Esc を押して実行中のコマンドを終えてから、もう一度作図してください。";
 }
 
+std::string NotAnsweringMessage(std::string_view what)
+{
+    return "AutoCAD LT が応答しないため、" + std::string(what) + "は作図しませんでした。" + kNothingSent +
+           "\nAutoCAD LT が応答するのを待つか、AutoCAD LT を終了して起動し直してから、もう一度作図してください。";
+}
+
 std::string DrawingRefusal(std::string_view what)
 {
+    // Nothing else it waits for can end while it does not answer.
+    if (AcadLtStoppedAnswering())
+        return NotAnsweringMessage(what);
     if (const std::vector<std::string> waiting = WaitingPickForms(); !waiting.empty())
         return PickWaitsMessage(waiting, what);
     if (const std::string line = BusyCommandLine(); !line.empty())

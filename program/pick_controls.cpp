@@ -73,6 +73,10 @@ bool RunPickTelling(const std::function<bool()>& pick)
 {
     try {
         return pick();
+    } catch (const acadhost::AcadNotAnswering&) {
+        // A pick the program's end stopped has no one left to tell.
+        if (!program().ending())
+            tell(PickUnansweredMessage);
     } catch (const acadhost::ControlError& error) {
         tell(AcadFailureMessage(error));
     } catch (const std::exception& error) {

@@ -36,8 +36,15 @@ std::shared_ptr<acadhost::Control> MakePickControl(const std::string& form, cons
 bool ArmPickControl(const std::shared_ptr<acadhost::Control>& control, acadhost::PickState& state);
 
 // Runs a pick (RunSeriesPick or RunSinglePick); a failure is told to the
-// user. False when the form's pick was running already and nothing was done.
+// user, and so is a pick that ended because AutoCAD LT stopped answering
+// (PickUnansweredMessage). False when the form's pick was running already
+// and nothing was done.
 bool RunPickTelling(const std::function<bool()>& pick);
+
+// What the user is told when a pick ended because AutoCAD LT does not answer.
+inline constexpr const char* PickUnansweredMessage =
+    "AutoCAD LT が応答しないため、点の指定を終了しました。\n"
+    "AutoCAD LT が応答するのを待つか、AutoCAD LT を終了して起動し直してから、もう一度指定してください。";
 
 // Stops the wait of a pick that runs on `control`, as the form holding it
 // goes: its GetPoint returns as on a cancel, and the pick ends as it ends

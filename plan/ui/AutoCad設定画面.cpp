@@ -12,6 +12,8 @@
 #include "profiledraw/ui/作図画面.h"
 #include "program/program.h"
 #include "route/model.h"
+#include "runtime/cp932.h"
+#include "win/files.h"
 
 namespace {
 
@@ -161,7 +163,14 @@ void AutoCad設定画面::Command1_Click()
         return;  // the form was left while AutoCAD started
     // The drawing screen only for an AutoCAD that has started.
     if (!launched) {
-        refuse(plan::ui::LaunchFailedMessage);
+        std::string why;
+        try {
+            why = plan::ui::LaunchFailureReason(control->GetExeFile(), name);
+        } catch (const acadhost::ControlError&) {
+            // The launch's failure is told all the same.
+        }
+        refuse(why.empty() ? std::string(plan::ui::LaunchFailedMessage)
+                           : std::string(plan::ui::LaunchFailedMessage) + "\n" + why);
         return;
     }
     msgbar->clear();
@@ -226,3 +235,22 @@ void AutoCad設定画面::PlotvaneX1_OnAcadLoaded()
         msgbar->setText(QString::fromStdString(kvt::AcadFailureMessage(error)));
     }
 }
+
+namespace plan::ui {
+
+std::string LaunchFailureReason(const std::string& exeFile, const std::string& product)
+{
+    if (exeFile.empty())
+        return product + " のプログラムのファイルがレジストリに見つかりません（インストールされていません）。";
+    std::string path;
+    try {
+        path = rt::ToCp932(exeFile);
+    } catch (const rt::EncodingError&) {
+        return {};
+    }
+    if (win::GetFileAttributes(path) == win::INVALID_FILE_ATTRIBUTES)
+        return product + " のプログラムのファイル " + exeFile + " がありません。" + product + " をインストールし直してください。";
+    return exeFile + " を実行できなかったか、起動した " + product + " がウィンドウを開く前に終了しました。";
+}
+
+}  // namespace plan::ui

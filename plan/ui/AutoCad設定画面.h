@@ -10,7 +10,7 @@
 // grid when an AutoCAD runs already, and fills the list otherwise. After a
 // launch the form is hidden and stays loaded, so its control lives on; 戻る
 // closes the AutoCAD it launched and unloads it. Refusals and failures are
-// told on the status line after a beep.
+// told on the status line after a beep; a launch that failed says why.
 
 #include <cstdint>
 #include <memory>
@@ -66,5 +66,12 @@ inline constexpr const char* LaunchFailedMessage = "AutoCADを起動できませ
 inline constexpr const char* AcadEndedMessage = "作図が終了しました。";
 // The caption of AutoCAD's start-up dialog.
 inline constexpr const char* StartupDialogCaption = "ｽﾀｰﾄｱｯﾌﾟ";
+
+// Why a launch of `product` (its name as listed) did not start AutoCAD, as
+// the status line says it below LaunchFailedMessage: the executable the
+// control found for it (`exeFile`, GetExeFile) is none, or is missing from
+// the machine; otherwise the file did not run, or what it started ended
+// before its windows opened. Empty when the path cannot be looked at.
+std::string LaunchFailureReason(const std::string& exeFile, const std::string& product);
 
 }  // namespace plan::ui

@@ -36,7 +36,8 @@ public:
     bool isOpen() const;
 
     // Executes one transaction of 8-bit command text. Throws Error when the
-    // link is not open, when its server has gone, or when the server refuses.
+    // link is not open, when its server has gone, or when the server refuses
+    // (NoAnswer when it does not answer).
     void execute(std::string_view bytes);
     // Requests the data of `item` on the link's topic. Throws Error as
     // execute does, and UnknownItem when the server does not serve the item.

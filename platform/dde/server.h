@@ -27,13 +27,21 @@ public:
     using Error::Error;
 };
 
+// Raised by a transaction the server does not answer (its program has
+// stopped answering, as a DDE transaction times out): it took nothing of it.
+class NoAnswer : public Error {
+public:
+    using Error::Error;
+};
+
 class Server {
 public:
     virtual ~Server() = default;
     // True when the server holds a conversation on this topic.
     virtual bool servesTopic(std::string_view topic) const = 0;
     // Runs one execute transaction. `bytes` is the command text exactly as it
-    // crossed (8-bit text, here CP932). Throws Error when the server refuses it.
+    // crossed (8-bit text, here CP932). Throws Error when the server refuses it,
+    // NoAnswer when it does not answer.
     virtual void execute(std::string_view topic, std::string_view bytes) = 0;
     // Answers a request transaction: the data of `item` on the topic. Throws
     // UnknownItem for an item it does not serve (every item, unless the

@@ -69,6 +69,7 @@ void Desktop::reset()
     handles.clear();
     scheduled.clear();
     programs.clear();
+    programFinder = nullptr;
     attached.clear();
     stack.clear();
     hostHook = nullptr;

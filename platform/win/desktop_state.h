@@ -187,6 +187,7 @@ public:
     std::unordered_map<Handle, KernelObject> handles;
     std::map<std::pair<std::uint64_t, std::uint64_t>, Scheduled> scheduled;
     std::map<std::string, ProgramFactory> programs;  // by folded Windows path
+    std::function<void(std::string_view)> programFinder;  // asked for an executable without a program
     std::vector<std::pair<ThreadId, ThreadId>> attached;
     std::vector<std::unique_ptr<Program>> graveyard;
     std::vector<ThreadId> stack;

@@ -129,6 +129,16 @@ bool SendMessageTimeout(Hwnd hwnd, UINT message, WParam wParam, LParam lParam, U
     return true;
 }
 
+bool IsHungAppWindow(Hwnd hwnd)
+{
+    Desktop& d = D();
+    const Window* w = d.window(hwnd);
+    if (!w)
+        return false;
+    const detail::Process* p = d.process(w->process);
+    return p && d.isHung(*p);
+}
+
 bool SendNotifyMessage(Hwnd hwnd, UINT message, WParam wParam, LParam lParam)
 {
     Desktop& d = D();

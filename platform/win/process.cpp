@@ -122,6 +122,12 @@ bool CreateProcess(std::string_view commandLine, DWORD creationFlags, std::strin
         return false;
     }
     auto it = d.programs.find(choice->key);
+    if ((it == d.programs.end() || !it->second) && d.programFinder) {
+        // A copy: the finder registers programs, and may set another finder.
+        const std::function<void(std::string_view)> find = d.programFinder;
+        find(NormalizeWindowsPath(choice->exe).value_or(choice->exe));
+        it = d.programs.find(choice->key);
+    }
     if (it == d.programs.end() || !it->second) {
         d.setLastError(ERROR_BAD_EXE_FORMAT);
         return false;
@@ -277,6 +283,8 @@ void UnregisterProgram(std::string_view exePath)
     if (std::optional<std::string> key = WindowsPathKey(exePath))
         D().programs.erase(*key);
 }
+
+void SetProgramFinder(std::function<void(std::string_view exePath)> find) { D().programFinder = std::move(find); }
 
 ProcessInformation SpawnProgram(std::unique_ptr<Program> program, std::string_view exePath,
                                 std::string_view commandLine)

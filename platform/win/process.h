@@ -38,7 +38,8 @@ struct ProcessInformation {
 // Starts the executable named by the command line (quoted, or the longest
 // unquoted prefix naming a registered program). Fails with
 // ERROR_FILE_NOT_FOUND when no such file exists on the simulated disk and
-// ERROR_BAD_EXE_FORMAT when no program is registered for it. The program
+// ERROR_BAD_EXE_FORMAT when no program is registered for it (nor found for
+// it, sim::SetProgramFinder). The program
 // starts when the simulation next runs, not inside this call.
 bool CreateProcess(std::string_view commandLine, DWORD creationFlags, std::string_view currentDirectory,
                    const StartupInfo& startup, ProcessInformation* info);
@@ -115,6 +116,14 @@ namespace sim {
 // first.
 void RegisterProgram(std::string_view exePath, ProgramFactory factory);
 void UnregisterProgram(std::string_view exePath);
+
+// What a launch asks when the executable file it names exists but no program
+// is registered for it: `find` (given the executable's path) may register one
+// (RegisterProgram), and the launch then runs it, as Windows runs whatever
+// program an executable file installed meanwhile holds. Without a finder,
+// or when it registers none, the launch fails with ERROR_BAD_EXE_FORMAT.
+// Empty to remove it; ResetDesktop removes it too.
+void SetProgramFinder(std::function<void(std::string_view exePath)> find);
 
 // Starts a program without an executable file (for tests and helpers).
 ProcessInformation SpawnProgram(std::unique_ptr<Program> program, std::string_view exePath = {},

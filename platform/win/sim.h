@@ -20,7 +20,8 @@ namespace win::sim {
 
 // Back to an empty desktop: every simulated process ends (without running
 // its code), every window, menu, timer, handle, queue and program
-// registration goes, the clock returns to 0 and the cursor to (0, 0).
+// registration (and the program finder) goes, the clock returns to 0 and the
+// cursor to (0, 0).
 // Registered message numbers stay. The machine (files, registry) is kept.
 void ResetDesktop();
 

@@ -124,6 +124,10 @@ inline constexpr UINT SMTO_BLOCK = 0x0001;
 inline constexpr UINT SMTO_ABORTIFHUNG = 0x0002;
 bool SendMessageTimeout(Hwnd hwnd, UINT message, WParam wParam, LParam lParam, UINT flags, UINT timeout,
                         LResult* result);
+// Whether the program that owns the window counts as hung: its process has
+// been busy (not idle for input) for 5 s or longer, as SMTO_ABORTIFHUNG
+// judges it. False for a window of the calling process and for no window.
+bool IsHungAppWindow(Hwnd hwnd);
 // Same thread: as SendMessage. Another thread: queued for it, returns at once.
 bool SendNotifyMessage(Hwnd hwnd, UINT message, WParam wParam, LParam lParam);
 // hwnd 0 posts to the calling thread.

@@ -39,30 +39,32 @@ std::shared_ptr<Installation> Installation::Install(Release release, InstallOpti
     return installation;
 }
 
-std::shared_ptr<Installation> Installation::Find(Release release, Language language)
+std::string Installation::RegisteredExePath(Release release)
 {
     const ReleaseFacts& facts = FactsOf(release);
-    std::string exePath;
     if (facts.ini) {
         // The shell command names the executable, in double quotes or bare.
         std::string command;
         if (!RegGetString(HKEY_CLASSES_ROOT, std::string(facts.shellKey) + "\\shell\\open\\command", "", &command))
-            return nullptr;
+            return {};
         if (!command.empty() && command.front() == '"') {
             const std::size_t close = command.find('"', 1);
-            exePath = command.substr(1, close == std::string::npos ? std::string::npos : close - 1);
-        } else {
-            exePath = command.substr(0, command.find(' '));
+            return command.substr(1, close == std::string::npos ? std::string::npos : close - 1);
         }
-    } else {
-        std::string curVer, folder;
-        if (!RegGetString(HKEY_LOCAL_MACHINE, facts.releaseKey, "CurVer", &curVer) || curVer != facts.curVer ||
-            !RegGetString(HKEY_LOCAL_MACHINE, std::string(facts.releaseKey) + "\\" + facts.curVer, facts.locationName,
-                          &folder) ||
-            folder.empty())
-            return nullptr;
-        exePath = folder + "\\" + facts.exeName;
+        return command.substr(0, command.find(' '));
     }
+    std::string curVer, folder;
+    if (!RegGetString(HKEY_LOCAL_MACHINE, facts.releaseKey, "CurVer", &curVer) || curVer != facts.curVer ||
+        !RegGetString(HKEY_LOCAL_MACHINE, std::string(facts.releaseKey) + "\\" + facts.curVer, facts.locationName,
+                      &folder) ||
+        folder.empty())
+        return {};
+    return folder + "\\" + facts.exeName;
+}
+
+std::shared_ptr<Installation> Installation::Find(Release release, Language language)
+{
+    const std::string exePath = RegisteredExePath(release);
     std::string bytes;
     if (exePath.empty() || !ReadFileBytes(exePath, &bytes) || !ParseExecutable(bytes))
         return nullptr;

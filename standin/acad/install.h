@@ -91,6 +91,9 @@ public:
     // nullptr when it is not installed, that is when its registry keys do
     // not lead to its executable. Its instances speak `language`.
     static std::shared_ptr<Installation> Find(Release release, Language language = Language::English);
+    // The executable the machine's registry names for the release (Windows
+    // spelling); empty when it names none. Nothing is registered.
+    static std::string RegisteredExePath(Release release);
 
     Release release() const { return release_; }
     const InstallOptions& options() const { return options_; }

@@ -89,7 +89,7 @@ std::string Instance::DdeServer::request(std::string_view topic, std::string_vie
 void Instance::DdeServer::refuseWhenBusy() const
 {
     if (in_.switches.hang)
-        throw dde::Error("AutoCAD LT does not answer.");
+        throw dde::NoAnswer("AutoCAD LT does not answer.");
     if (in_.dialog_ != 0)
         throw dde::Error("AutoCAD LT is busy: a dialog is open.");
     if (in_.switches.refuseCommands)

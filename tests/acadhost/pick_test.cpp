@@ -11,7 +11,11 @@
 #include <vector>
 
 #include "acadhost/pick.h"
+#include "support/case_names.h"
 #include "support/fake_acad.h"
+#include "win/process.h"
+#include "win/sim.h"
+#include "win/window.h"
 
 namespace {
 
@@ -230,6 +234,105 @@ TEST_F(Pick, AFailingEndingStepLeavesTheOthersDone)
     EXPECT_FALSE(state->active);
     EXPECT_FALSE(control->enabled);
     EXPECT_FALSE(control->cmdIdle);
+}
+
+// ---- AutoCAD that stops answering while a point is awaited ----
+
+// The program of AutoCAD's main window, on the simulated desktop.
+class AcadProgram : public win::Program {
+public:
+    AcadProgram(win::Hwnd* window, win::ProcessContext** self) : window_(window), self_(self) {}
+    void start(win::ProcessContext& self) override
+    {
+        *self_ = &self;
+        win::WindowParams p;
+        p.className = "AutoCAD";
+        p.caption = "AutoCAD LT";
+        *window_ = win::CreateWindow(p);
+    }
+
+private:
+    win::Hwnd* window_;
+    win::ProcessContext** self_;
+};
+
+struct AnswerCase {
+    const char* name;
+    bool attached;           // the control answers AutoCAD's main window as its Handle
+    win::DWORD busy;         // AutoCAD busy from the second point's wait on (0: it answers; INFINITE: it hangs)
+    win::DWORD waited;       // the time that wait lasts
+    bool single;             // the single-point pick (its one point does not come), else the series
+    bool toldNotAnswering;   // the pick ends with AcadNotAnswering
+};
+
+using testcases::PrintTo;
+
+// Five seconds of not answering make a program count as hung.
+const AnswerCase kAnswerCases[] = {
+    {"SeriesWhileItHangs", true, win::INFINITE, 6000, false, true},
+    {"SingleWhileItHangs", true, win::INFINITE, 5000, true, true},
+    {"SeriesCancelledByTheUser", true, 0, 0, false, false},
+    {"SeriesWhileItIsBusyForAMoment", true, 3000, 1000, false, false},
+    {"SeriesWhileItHangsNotYetFiveSeconds", true, win::INFINITE, 4000, false, false},
+    {"SingleWithNoAutoCadAttached", false, win::INFINITE, 6000, true, false},
+};
+
+class PickWhileAcadStopsAnswering : public Pick, public ::testing::WithParamInterface<AnswerCase> {
+protected:
+    win::sim::TemporaryMachine machine;
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, PickWhileAcadStopsAnswering, ::testing::ValuesIn(kAnswerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A point that does not come because AutoCAD has stopped answering ends the
+// pick as a cancel does (the points before it handed over, the control
+// disarmed), and then says so; a cancel by the user, AutoCAD busy for less
+// than the hung-application time, or no AutoCAD known, says nothing.
+TEST_P(PickWhileAcadStopsAnswering, EndsThePickAndSaysSoOnlyWhenItCountsAsHung)
+{
+    const AnswerCase& c = GetParam();
+    win::Hwnd main = 0;
+    win::ProcessContext* acad = nullptr;
+    win::sim::SpawnProgram(std::make_unique<AcadProgram>(&main, &acad));
+    win::sim::RunPrograms();
+    ASSERT_TRUE(win::IsWindow(main));
+    ASSERT_NE(acad, nullptr);
+    if (c.attached)
+        control->handle = static_cast<std::int32_t>(main);
+    arm();
+    const int silent = c.single ? 1 : 2;  // the call whose point does not come
+    if (c.single)
+        points({std::nullopt});
+    else
+        points({{{1, 1}}, std::nullopt});
+    control->duringGetPoint = [&](int call) {
+        if (call != silent)
+            return;
+        if (c.busy != 0)
+            acad->busyFor(c.busy);
+        win::sim::Advance(c.waited);
+    };
+    bool notAnswering = false;
+    std::vector<std::pair<double, double>> single;
+    try {
+        if (c.single)
+            acadhost::RunSinglePick(control, state, hooks(), [&](double x, double y) { single.push_back({x, y}); });
+        else
+            series();
+    } catch (const acadhost::AcadNotAnswering&) {
+        notAnswering = true;
+    }
+    EXPECT_EQ(notAnswering, c.toldNotAnswering);
+    EXPECT_EQ(control->getPointCalls, silent) << "no point is asked after it";
+    EXPECT_EQ(control->callsSince(kArming.size()), kEnding) << "ended as on a cancel";
+    EXPECT_FALSE(state->active);
+    EXPECT_FALSE(state->running) << "a later pick can run";
+    EXPECT_TRUE(single.empty());
+    if (!c.single) {
+        EXPECT_EQ(picked, (std::vector<std::pair<int, std::pair<double, double>>>{{1, {1, 1}}}))
+            << "the point before is kept";
+    }
 }
 
 }  // namespace

@@ -50,10 +50,12 @@ protected:
         ProgramTest::SetUp();
         // The machine as kvt107-setup leaves it, and the program's start as
         // kvt107's main makes it.
-        std::vector<std::string> report;
-        ASSERT_TRUE(app::SetUpMachine(KVT_DRAFLI16, report)) << report.back();
-        lt = acad::Installation::Find(app::SetUpRelease, acad::Language::Japanese);
-        ASSERT_TRUE(lt);
+        if (setUpFirst) {
+            std::vector<std::string> report;
+            ASSERT_TRUE(app::SetUpMachine(KVT_DRAFLI16, report)) << report.back();
+            lt = acad::Installation::Find(app::SetUpRelease, acad::Language::Japanese);
+            ASSERT_TRUE(lt);
+        }
         app::RegisterScreens();
         kvt::UseComAcadControls(KVT_DRAFLI16);
 
@@ -127,6 +129,11 @@ protected:
         return instance;
     }
 
+    // Whether the machine is set up (AutoCAD LT installed, the control
+    // library registered) before the program starts; a fixture of a machine
+    // set up later clears it in its constructor (the program then registers
+    // the library itself, as kvt107 does).
+    bool setUpFirst = true;
     win::sim::TemporaryMachine machine;
     const std::filesystem::path book = machine.root() / "route.xlsx";
     const std::filesystem::path drawings = machine.root() / "home" / "ドキュメント" / "KVT図面";

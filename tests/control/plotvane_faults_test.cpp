@@ -291,6 +291,47 @@ TEST_F(PlotvaneFixture, CloseOfAHungAutoCadEndsWithinItsOwnWaits)
     EXPECT_TRUE(instance->running());
 }
 
+// A pick into an AutoCAD that hangs while it waits for the point, as the
+// pick forms run one: GetPoint gives up once AutoCAD counts as hung (one
+// idle wait), and the ending's two Ctrl+C, typed into the hung AutoCAD, wait
+// for none of the many rounds of their delivery (each would wait the idle
+// limit again: ten minutes in all). Nothing reaches AutoCAD after the point
+// command. The hung AutoCAD is then told by the host's look at its window.
+TEST_F(PlotvaneFixture, APickIntoAnAutoCadThatHangsWhileItWaitsEndsWithinOneIdleWait)
+{
+    auto c = attached(acad::Release::LT98);
+    const Hwnd main = instance->windows().mainFrame;
+    // AutoCAD hangs in the third round of the point's wait.
+    struct HangAt {
+        int rounds = 0;
+        acad::Instance* instance = nullptr;
+    } hangAt{0, instance.get()};
+    const IdleHookId hook = AddIdleHook(
+        main,
+        [](void* context, Hwnd, bool&) {
+            auto* h = static_cast<HangAt*>(context);
+            if (++h->rounds == 3)
+                h->instance->hang();
+        },
+        &hangAt);
+    guardWaits(main);
+    double x = 0, y = 0, z = 0;
+    const std::uint64_t start = sim::Now();
+    EXPECT_FALSE(c->GetPoint(false, x, y, z));
+    RemoveIdleHook(hook);
+    ASSERT_GE(hangAt.rounds, 3) << "AutoCAD hung while the point was awaited";
+    EXPECT_LE(sim::Now() - start, kWindowIdleLimit + 1000) << "it ends once AutoCAD counts as hung";
+    EXPECT_TRUE(IsHungAppWindow(main));
+    const std::size_t received = instance->received().size();
+
+    const std::uint64_t ending = sim::Now();
+    EXPECT_FALSE(c->Command("\003\003"));
+    EXPECT_LE(sim::Now() - ending, 1000u) << "no round of the delivery waits for a hung AutoCAD";
+    EXPECT_EQ(instance->received().size(), received);
+    EXPECT_EQ(sim::AbandonedWaits(), 0);
+    EXPECT_TRUE(instance->running());
+}
+
 // ---- Close keeps the user's drawing and file ----
 
 struct CloseRefusal {

@@ -204,8 +204,10 @@ TEST_F(WindowUtils, PumpDispatchesEverythingAndStopsAtQuit)
     EXPECT_FALSE(PumpMessages());
 }
 
-// A program that never gets idle does not block the host: each wait gives up
-// after the library's own limit, long before the platform's hang limit.
+// A program that never gets idle does not block the host: a wait gives up
+// after the library's own limit, long before the platform's hang limit, and
+// once the program counts as hung the waits on it return at once, so that
+// the many waits of a delivery do not add up.
 class HungProgram : public Program {
 public:
     explicit HungProgram(Hwnd* window) : window_(window) {}
@@ -232,15 +234,48 @@ protected:
     Hwnd hung = 0;
 };
 
-TEST_F(WindowOfAHungProgram, IdleWaitsAreBounded)
+TEST_F(WindowOfAHungProgram, IdleWaitsAreBoundedAndEndAtOnceOnceItCountsAsHung)
 {
     std::uint64_t before = sim::Now();
+    EXPECT_FALSE(IsHungAppWindow(hung));
     EXPECT_FALSE(WaitWindowIdle(hung));
     EXPECT_EQ(sim::Now() - before, kWindowIdleLimit);
+    EXPECT_TRUE(IsHungAppWindow(hung));
 
     before = sim::Now();
-    PumpWaitWindowIdle(hung);
-    EXPECT_EQ(sim::Now() - before, kWindowIdleLimit);
+    for (int i = 0; i < 26; ++i)
+        PumpWaitWindowIdle(hung);
+    EXPECT_FALSE(WaitWindowIdle(hung));
+    EXPECT_EQ(sim::Now() - before, 0u);
+    EXPECT_EQ(sim::AbandonedWaits(), 0);
+}
+
+// A program that is busy for a while, shorter than the hung-application
+// time, is waited for until it is idle again.
+class BusyProgram : public Program {
+public:
+    BusyProgram(Hwnd* window, DWORD busy) : window_(window), busy_(busy) {}
+    void start(ProcessContext& self) override
+    {
+        *window_ = hostWindow("Busy", "Busy");
+        self.busyFor(busy_);
+    }
+
+private:
+    Hwnd* window_;
+    DWORD busy_;
+};
+
+TEST_F(WindowUtils, AProgramBusyForAWhileIsWaitedFor)
+{
+    Hwnd busy = 0;
+    sim::SpawnProgram(std::make_unique<BusyProgram>(&busy, 3000));
+    sim::RunPrograms();
+    ASSERT_TRUE(IsWindow(busy));
+    const std::uint64_t before = sim::Now();
+    EXPECT_TRUE(WaitWindowIdle(busy));
+    EXPECT_EQ(sim::Now() - before, 3000u);
+    EXPECT_FALSE(IsHungAppWindow(busy));
 }
 
 // Nor does it when its windows are read: the read waits for the program to

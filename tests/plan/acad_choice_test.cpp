@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -227,7 +228,10 @@ TEST_F(AcadChoice, ALaunchThatFailsSaysSoAndOpensNoDrawingScreen)
         std::string status;
     };
     const Case cases[] = {
-        {"DidNotStart", [](FakeAcadControl& c) { c.shellStarts = false; }, LaunchFailedMessage},
+        // The control found no program file for it: the status line says so.
+        {"DidNotStart", [](FakeAcadControl& c) { c.shellStarts = false; },
+         std::string(LaunchFailedMessage) +
+             "\nAutoCAD LT 98 のプログラムのファイルがレジストリに見つかりません（インストールされていません）。"},
         {"ControlFailed", [](FakeAcadControl& c) { c.failing["Shell"] = "no such program"; }, "no such program"},
     };
     for (const Case& k : cases) {
@@ -246,7 +250,11 @@ TEST_F(AcadChoice, ALaunchThatFailsSaysSoAndOpensNoDrawingScreen)
         EXPECT_FALSE(forms::isLoaded<作図画面>());
         EXPECT_TRUE(form().isVisible()) << "for another choice";
         EXPECT_TRUE(control().sdiMode) << "the switch is put back";
-        EXPECT_EQ(control().calls.back(), "SetSDIMode(True)");
+        const std::vector<std::string>& calls = control().calls;
+        const auto lastSwitch = std::find_if(calls.rbegin(), calls.rend(),
+                                             [](const std::string& call) { return call.starts_with("SetSDIMode"); });
+        ASSERT_NE(lastSwitch, calls.rend());
+        EXPECT_EQ(*lastSwitch, "SetSDIMode(True)");
     }
 }
 

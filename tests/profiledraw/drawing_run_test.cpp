@@ -306,6 +306,57 @@ TEST(AcadOutput, ARefusedPieceKeepsTheLinkOpenAndIsToldAsAFailedSend)
     EXPECT_TRUE(channel.isOpen());
 }
 
+// AutoCAD LT stops answering: a run whose first piece it does not answer
+// tells the user that it does not answer and that nothing was sent; one it
+// stops answering part-way tells a failed send, as a refusal does. The link
+// stays open either way.
+TEST(AcadOutput, AServerThatDoesNotAnswerIsToldAsNotAnsweringOnlyWhenItTookNothing)
+{
+    struct StopsAnswering : dde::Server {
+        int from = 0;         // the first transaction it does not answer
+        bool refuse = false;  // it refuses it instead
+        int taken = 0;
+        bool servesTopic(std::string_view) const override { return true; }
+        void execute(std::string_view, std::string_view) override
+        {
+            if (taken == from) {
+                if (refuse)
+                    throw dde::Error("refused");
+                throw dde::NoAnswer("AutoCAD LT does not answer.");
+            }
+            ++taken;
+        }
+    };
+    struct Case {
+        const char* name;
+        int from;
+        bool refuse;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"FirstPieceUnanswered", 0, false, acadcmd::AcadDdeChannel::NoAnswerMessage},
+        {"UnansweredPartWay", 3, false, acadcmd::AcadDdeChannel::SendFailedMessage},
+        {"FirstPieceRefused", 0, true, acadcmd::AcadDdeChannel::SendFailedMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StopsAnswering server;
+        server.from = c.from;
+        server.refuse = c.refuse;
+        dde::ScopedRegistration serving(acadcmd::AcadDdeChannel::Service, server);
+        route::Model m = fixture::Route(4);
+        acadcmd::AcadDdeChannel channel;
+        AcadOutput out(channel, {});
+        const RunResult r = RunProfileDrawing(m, fixture::Inputs(), out);
+        EXPECT_FALSE(r.done);
+        EXPECT_EQ(server.taken, c.from);
+        ASSERT_EQ(r.told.size(), 1u);
+        EXPECT_EQ(r.told[0].text, c.told);
+        EXPECT_EQ(m.DdeLinked, 1);
+        EXPECT_TRUE(channel.isOpen());
+    }
+}
+
 TEST(AcadOutput, WithNoServerNothingIsSentAndTheUserIsTold)
 {
     route::Model m = fixture::Route(4);

@@ -183,21 +183,29 @@ TEST_F(LtDde, BytesThatAreNotCodePage932AreRefusedAndTheNextTextIsTaken)
 struct BusyCase {
     const char* name;
     std::function<void(acad::Switches&)> make;
+    bool answers;  // it answers (refusing), rather than not answering at all
 };
 
 void PrintTo(const BusyCase& c, std::ostream* os) { *os << c.name; }
 
 class LtDdeBusy : public LtDde, public ::testing::WithParamInterface<BusyCase> {};
 
-// A busy AutoCAD LT answers no transaction: the client is told, nothing is
-// typed and nothing saved.
+// A busy AutoCAD LT takes no transaction: the client is told (a hung one
+// does not answer at all), nothing is typed and nothing saved.
 TEST_P(LtDdeBusy, RefusesEveryTransaction)
 {
     GetParam().make(switches);
     auto instance = launch();
     ASSERT_TRUE(instance->servesDde());
     dde::ClientLink l = link();
-    EXPECT_THROW(l.execute("LINE 0,0 10,0 \r"), dde::Error);
+    try {
+        l.execute("LINE 0,0 10,0 \r");
+        FAIL() << "took the text while busy";
+    } catch (const dde::NoAnswer&) {
+        EXPECT_FALSE(GetParam().answers) << "it answers";
+    } catch (const dde::Error&) {
+        EXPECT_TRUE(GetParam().answers) << "it does not answer";
+    }
     try {
         l.request(acadcmd::DrawingFilesItem);
         FAIL() << "answered while busy";
@@ -213,9 +221,10 @@ TEST_P(LtDdeBusy, RefusesEveryTransaction)
 INSTANTIATE_TEST_SUITE_P(
     Busy, LtDdeBusy,
     ::testing::Values(BusyCase{"ADialogIsOpen",
-                               [](acad::Switches& s) { s.startupDialog = acad::DialogLook{"#32770", "ｽﾀｰﾄｱｯﾌﾟ", ""}; }},
-                      BusyCase{"ItHangs", [](acad::Switches& s) { s.hang = true; }},
-                      BusyCase{"ItRefuses", [](acad::Switches& s) { s.refuseCommands = true; }}),
+                               [](acad::Switches& s) { s.startupDialog = acad::DialogLook{"#32770", "ｽﾀｰﾄｱｯﾌﾟ", ""}; },
+                               true},
+                      BusyCase{"ItHangs", [](acad::Switches& s) { s.hang = true; }, false},
+                      BusyCase{"ItRefuses", [](acad::Switches& s) { s.refuseCommands = true; }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LtDde, TakesTextAgainOnceItsStartUpDialogIsClosed)

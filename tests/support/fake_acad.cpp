@@ -99,6 +99,12 @@ bool FakeAcadControl::IsInstall()
     return installed.count(acadType) > 0;
 }
 
+std::string FakeAcadControl::GetExeFile()
+{
+    record("GetExeFile", "GetExeFile");
+    return {};  // the double knows no executable: as for a product not installed
+}
+
 bool FakeAcadControl::IsSDIMode()
 {
     record("IsSDIMode", "IsSDIMode");
@@ -202,6 +208,15 @@ bool FakeAcadControl::IsCmdWait()
     if (duringIsCmdWait)
         duringIsCmdWait();
     return cmdLine == "ｺﾏﾝﾄﾞ: " || cmdLine == "Command: ";
+}
+
+std::int32_t FakeAcadControl::Handle()
+{
+    if (missing.count("Handle"))
+        throw acadhost::ControlError("Handle", kNotImpl, "");
+    if (auto it = failing.find("Handle"); it != failing.end())
+        throw acadhost::ControlError("Handle", kFail, it->second);
+    return handle;
 }
 
 std::function<std::shared_ptr<acadhost::Control>(const acadhost::ControlDesign&)> FakeAcadControls::factory()

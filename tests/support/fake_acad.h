@@ -69,6 +69,9 @@ public:
     // Runs inside IsCmdWait before it answers (what the program's events,
     // which the control lets run, do meanwhile).
     std::function<void()> duringIsCmdWait;
+    // AutoCAD's main window as the control answers it (Handle): 0, none
+    // attached, until the test sets it. Not recorded, as property reads.
+    std::int32_t handle = 0;
     // Members that fail with E_FAIL and this message, by member name
     // ("Command", "Enabled", ...).
     std::map<std::string, std::string> failing;
@@ -95,6 +98,7 @@ public:
     std::string GetAutoCADName() override;
     std::int32_t GetACADNameType(const std::string& name) override;
     bool IsInstall() override;
+    std::string GetExeFile() override;
     bool IsSDIMode() override;
     bool SetSDIMode(bool sdi) override;
     std::int32_t GetExecutMax() override;
@@ -108,6 +112,7 @@ public:
     void InterCancel() override;
     std::string GetCmdLine() override;
     bool IsCmdWait() override;
+    std::int32_t Handle() override;
     bool interrupted = false;
 
 private:
