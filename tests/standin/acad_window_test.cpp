@@ -550,6 +550,17 @@ TEST_F(AcadWindow, AFileDialogKeepsToTheMachinesFoldersRefusesAFileOutsideAndIts
     emit dialog->directoryEntered(root);
     EXPECT_EQ(Canonical(dialog->directory().absolutePath()), fs::weakly_canonical(drive()));
     EXPECT_EQ(scripted.ui.beeps, 1);
+    // A folder outside named in the box: it does not go there either; one
+    // inside it opens.
+    Choose(dialog, machine.root());
+    Ok(dialog);
+    EXPECT_EQ(Canonical(dialog->directory().absolutePath()), fs::weakly_canonical(drive()));
+    EXPECT_EQ(scripted.ui.beeps, 2);
+    fs::create_directories(drive() / "KVT");
+    Choose(dialog, drive() / "KVT");
+    Ok(dialog);
+    EXPECT_EQ(Canonical(dialog->directory().absolutePath()), fs::weakly_canonical(drive() / "KVT"));
+    EXPECT_TRUE(scripted.ui.messages.empty());
 
     // A file outside, named in the box: refused, and the dialog waits on.
     const fs::path outside = machine.root() / "outside.scr";

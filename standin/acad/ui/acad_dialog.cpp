@@ -1,9 +1,12 @@
 #include "acad/ui/acad_dialog.h"
 
+#include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -69,7 +72,14 @@ public:
             return;
         const QString file = chosen.constFirst();
         if (QFileInfo(file).isDir()) {
-            QFileDialog::accept();  // it opens the folder
+            // A folder named opens, when it is one of the machine's.
+            if (insideFolders(file)) {
+                inside_ = file;
+            } else {
+                forms::Beep();
+            }
+            setDirectory(inside_);
+            clearChoice();
             return;
         }
         if (answer_(ToPath(file)))
@@ -80,6 +90,17 @@ public:
     }
 
 private:
+    // Nothing chosen: the name box empty, nothing selected in the lists of
+    // Qt's dialog (a folder named in the box is selected there).
+    void clearChoice()
+    {
+        if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->clear();
+        for (const auto* list : findChildren<QAbstractItemView*>())
+            if (list->selectionModel())
+                list->selectionModel()->clearSelection();
+    }
+
     bool insideFolders(const QString& folder) const
     {
         std::error_code ec;
