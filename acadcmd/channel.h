@@ -70,9 +70,11 @@ public:
     static constexpr const char* Service = "AutoCAD LT.DDE";
     static constexpr const char* Topic = "System";
 
-    // What the user is told when AutoCAD LT does not answer the link.
+    // What the user is told when AutoCAD LT does not answer the link (it was
+    // never started, or it has ended), with the way to start it.
     static constexpr const char* LinkFailedMessage =
-        "AutoCAD LT に接続できません。AutoCAD LT を起動してから、もう一度作図してください。";
+        "AutoCAD LT に接続できません。"
+        "メニューの 作図 → AutoCad　LT → 実　行 → 選択完了 で AutoCAD LT を起動してから、もう一度作図してください。";
     // What the user is told when AutoCAD LT refuses a transaction part-way
     // through a run.
     static constexpr const char* SendFailedMessage =
@@ -85,7 +87,8 @@ public:
     // What the user is told when AutoCAD LT goes away part-way through a run.
     static constexpr const char* LinkLostMessage =
         "作図の途中で AutoCAD LT との接続が切れました（AutoCAD LT が終了した可能性があります）。"
-        "図面は途中までです。AutoCAD LT を起動してから、もう一度作図してください。";
+        "図面は途中までです。"
+        "メニューの 作図 → AutoCad　LT → 実　行 → 選択完了 で AutoCAD LT を起動してから、もう一度作図してください。";
 
     // Sets up the link: mode 0, topic "service|topic", mode 2. Does nothing
     // when the link is already open. Throws dde::Error when it cannot open.

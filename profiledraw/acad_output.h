@@ -91,7 +91,7 @@ std::string NotSavedStatus(std::string_view what);
 std::string LostStatus(std::string_view what);
 inline constexpr const char* LostMessage =
     "AutoCAD LT が、図面を保存する前に終了しました。送った図面は保存されていません。\n"
-    "AutoCAD LT を起動してから、もう一度作図してください。";
+    "メニューの 作図 → AutoCad　LT → 実　行 → 選択完了 で AutoCAD LT を起動してから、もう一度作図してください。";
 // What the user is told when the drawing `what` has nothing to draw.
 std::string NothingToDrawMessage(std::string_view what);
 

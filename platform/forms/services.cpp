@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QTranslator>
 
+#include <vector>
+
 namespace forms {
 
 namespace {
@@ -27,21 +29,50 @@ QMessageBox::Icon toQt(Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// A message box's answers in the order its buttons stand.
+std::vector<Answer> AnswersOf(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok: return {Answer::Ok};
+    case Buttons::OkCancel: return {Answer::Ok, Answer::Cancel};
+    case Buttons::YesNo: return {Answer::Yes, Answer::No};
+    case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
+    }
+    return {Answer::Ok};
+}
+
+// The answer of the default button (the first when there are fewer buttons).
+Answer DefaultAnswer(Buttons buttons, DefaultButton defaultButton)
+{
+    const std::vector<Answer> answers = AnswersOf(buttons);
+    const auto index = static_cast<std::size_t>(defaultButton);
+    return index < answers.size() ? answers[index] : answers.front();
+}
+
+QMessageBox::StandardButton toQt(Answer answer)
+{
+    switch (answer) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
 class QtUi : public UiService {
 public:
-    Answer message(const std::string& text, Buttons buttons, Icon icon, const std::string& title) override
+    Answer message(const std::string& text, Buttons buttons, Icon icon, const std::string& title,
+                   DefaultButton defaultButton) override
     {
         QMessageBox box(toQt(icon), QString::fromStdString(title.empty() ? kProgramTitle : title),
                         QString::fromStdString(text), QMessageBox::NoButton, QApplication::activeWindow());
         box.setProperty(detail::ServiceDialogProperty, true);
-        switch (buttons) {
-        case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-        case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-        case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-        case Buttons::YesNoCancel:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-            break;
-        }
+        QMessageBox::StandardButtons shown;
+        for (const Answer a : AnswersOf(buttons))
+            shown |= toQt(a);
+        box.setStandardButtons(shown);
+        box.setDefaultButton(toQt(DefaultAnswer(buttons, defaultButton)));
         switch (box.exec()) {
         case QMessageBox::Ok: return Answer::Ok;
         case QMessageBox::Yes: return Answer::Yes;
@@ -120,20 +151,22 @@ UiService& uiService()
     return real;
 }
 
-Answer MsgBox(const std::string& text, Buttons buttons, Icon icon, const std::string& title)
+Answer MsgBox(const std::string& text, Buttons buttons, Icon icon, const std::string& title,
+              DefaultButton defaultButton)
 {
-    return uiService().message(text, buttons, icon, title);
+    return uiService().message(text, buttons, icon, title, defaultButton);
 }
 
 std::optional<std::string> FileDialog(const FileDialogRequest& request) { return uiService().fileDialog(request); }
 
 void Beep() { uiService().beep(); }
 
-Answer ScriptedUi::message(const std::string& text, Buttons buttons, Icon icon, const std::string& title)
+Answer ScriptedUi::message(const std::string& text, Buttons buttons, Icon icon, const std::string& title,
+                           DefaultButton defaultButton)
 {
-    messages.push_back({text, buttons, icon, title});
+    messages.push_back({text, buttons, icon, title, defaultButton});
     if (answers.empty())
-        return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Answer::Yes : Answer::Ok;
+        return DefaultAnswer(buttons, defaultButton);
     Answer a = answers.front();
     answers.pop_front();
     return a;

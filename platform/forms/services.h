@@ -23,6 +23,9 @@ inline constexpr const char* ServiceDialogProperty = "forms_serviceDialog";
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Icon { None, Information, Exclamation, Critical, Question };
 enum class Answer { Ok, Cancel, Yes, No };
+// The button Enter presses: the first (OK, Yes) unless another is named, in
+// the order the buttons stand (Yes, No, Cancel).
+enum class DefaultButton { First, Second, Third };
 
 struct FileDialogRequest {
     enum class Kind { Open, Save };
@@ -37,7 +40,8 @@ struct FileDialogRequest {
 class UiService {
 public:
     virtual ~UiService() = default;
-    virtual Answer message(const std::string& text, Buttons buttons, Icon icon, const std::string& title) = 0;
+    virtual Answer message(const std::string& text, Buttons buttons, Icon icon, const std::string& title,
+                           DefaultButton defaultButton) = 0;
     // The chosen path, or nullopt when the user cancelled.
     virtual std::optional<std::string> fileDialog(const FileDialogRequest& request) = 0;
     virtual void beep() = 0;
@@ -51,7 +55,7 @@ bool InstallJapaneseTranslations();
 
 // Shows a message; the title defaults to the program's name.
 Answer MsgBox(const std::string& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
-              const std::string& title = "");
+              const std::string& title = "", DefaultButton defaultButton = DefaultButton::First);
 
 std::optional<std::string> FileDialog(const FileDialogRequest& request);
 
@@ -61,8 +65,9 @@ void Beep();
 void setUiService(UiService* service);
 UiService& uiService();
 
-// A service for tests: records messages, answers from queues (Ok when empty;
-// nullopt, that is cancel, when no file answer is queued).
+// A service for tests: records messages, answers from queues (when none is
+// queued, a message is answered as Enter answers it, by its default button;
+// a file dialog with nullopt, that is cancel).
 class ScriptedUi : public UiService {
 public:
     struct Message {
@@ -70,6 +75,7 @@ public:
         Buttons buttons;
         Icon icon;
         std::string title;
+        DefaultButton defaultButton;
     };
 
     std::vector<Message> messages;
@@ -78,7 +84,8 @@ public:
     std::deque<std::optional<std::string>> files;
     int beeps = 0;
 
-    Answer message(const std::string& text, Buttons buttons, Icon icon, const std::string& title) override;
+    Answer message(const std::string& text, Buttons buttons, Icon icon, const std::string& title,
+                   DefaultButton defaultButton) override;
     std::optional<std::string> fileDialog(const FileDialogRequest& request) override;
     void beep() override { ++beeps; }
 

@@ -59,8 +59,9 @@ struct CommandRow {
     std::span<const char* const> aliases;  // "L"
     const PromptRow* first;
     // A command that may finish before any prompt (QSAVE of a named
-    // drawing, QUIT of a saved one): run as the command starts; it goes on
-    // to `first` by returning Next(*first).
+    // drawing, QUIT of a saved one) or open a dialog in its place (a file
+    // command while FILEDIA is 1): run as the command starts; it goes on to
+    // `first` by returning Next(*first).
     Step (*start)(Session&) = nullptr;
 };
 

@@ -3,8 +3,9 @@
 // and ATTEXT (-ATTEXT on the multiple-document releases, whose ATTEXT is a
 // dialog) with their object selection, SCRIPT, SAVEAS, QSAVE and QUIT, and
 // the variables FILEDIA, LUPREC, LASTPOINT, CLAYER and the read-only
-// DWGTITLED. With FILEDIA 1 the file commands open a dialog instead of
-// taking a file name.
+// DWGTITLED. With FILEDIA 1 the file commands open a dialog where they
+// would ask for a file name; the file chosen in it answers them as a name
+// typed at that prompt would.
 //
 // The prompts the control waits for keep AutoCAD's own first bytes: "Enter
 // deci" / "精度として" / "精度を入力" at DXFOUT's accuracy prompt, "CDF, SDF or
@@ -14,6 +15,7 @@
 #include <charconv>
 #include <iterator>
 #include <sstream>
+#include <utility>
 
 #include "commands.h"
 #include "dxf_writer.h"
@@ -55,17 +57,58 @@ Said Found(std::size_t n)
 // ---- a dialog the command waits in ----
 
 // While a command's dialog is open nothing typed reaches the command; the
-// program around the command line opens the dialog, and closing it cancels
-// the command.
+// program around the command line opens the dialog, and the command line
+// says that the command waits for it. Closing the dialog cancels the
+// command; the file chosen in a file dialog is typed with `dialogAnswered`
+// set and goes to the step that takes a file name typed at the prompt that
+// opened the dialog.
 Step TakeInDialog(Session&, const Answer&);
-const PromptRow DialogWait{"dialog", "", "", true, OnCancel::Discard, TakeInDialog, nullptr};
+const PromptRow DialogWait{"dialog", "Waiting for the dialog: ", "ダイアログの入力待ち: ", true, OnCancel::Discard,
+                           TakeInDialog, nullptr};
 
-Step TakeInDialog(Session&, const Answer&) { return {Step::Go::Next, &DialogWait, {}, "typed while a dialog is open"}; }
-
-Step OpenDialog(Session& s, DialogCaption caption)
+Step TakeInDialog(Session& s, const Answer& a)
 {
-    s.control.dialogWanted = std::move(caption);
+    const bool answered = std::exchange(s.control.dialogAnswered, false);
+    if (!answered || !s.control.dialogAnswers)
+        return {Step::Go::Next, &DialogWait, {}, "typed while a dialog is open"};
+    return std::exchange(s.control.dialogAnswers, nullptr)(s, a);
+}
+
+Step OpenDialog(Session& s, DialogWanted wanted, Step (*answers)(Session&, const Answer&) = nullptr)
+{
+    s.control.dialogWanted = std::move(wanted);
+    s.control.dialogAnswers = answers;
+    s.control.dialogAnswered = false;
     return Next(DialogWait);
+}
+
+// A command reaches its file prompt: while FILEDIA is 1 the prompt's dialog
+// opens in its place, as AutoCAD opens it. (A name typed at the prompt
+// itself, reached while FILEDIA was 0, opens it too.)
+Step AskFile(Session& s, const PromptRow& prompt, DialogWanted dialog, Step (*named)(Session&, const Answer&))
+{
+    if (s.control.filedia != 0)
+        return OpenDialog(s, std::move(dialog), named);
+    return Next(prompt);
+}
+
+// The file commands' dialogs, each proposing its prompt's default.
+DialogWanted DxfDialog() { return {{"Create DXF File", "DXF ファイルを作成"}, DialogKind::SaveFile, "Drawing1.dxf"}; }
+DialogWanted TemplateDialog()
+{
+    return {{"Select Template File", "テンプレート ファイルを選択"}, DialogKind::OpenFile, "Drawing1.txt"};
+}
+DialogWanted ExtractDialog()
+{
+    return {{"Create Extract File", "書き出しファイルを作成"}, DialogKind::SaveFile, "Drawing1.txt"};
+}
+DialogWanted ScriptDialog()
+{
+    return {{"Select Script File", "スクリプト ファイルを選択"}, DialogKind::OpenFile, "Drawing1.scr"};
+}
+DialogWanted SaveAsDialog()
+{
+    return {{"Save Drawing As", "図面に名前を付けて保存"}, DialogKind::SaveFile, "Drawing1.dwg"};
 }
 
 // ---- object selection ----
@@ -317,10 +360,8 @@ const PromptRow DxfVersionToR14{"DXFOUT version", "Enter DXF version [R12/R13/R1
                                 "DXF のバージョンを入力 [R12/R13/R14] <R14>: ", false, OnCancel::Discard,
                                 TakeDxfVersion, nullptr};
 
-Step TakeDxfFile(Session& s, const Answer& a)
+Step DxfFileNamed(Session& s, const Answer& a)
 {
-    if (s.control.filedia != 0)
-        return OpenDialog(s, {"Create DXF File", "DXF ファイルを作成"});
     std::string file = Unquoted(a.text);
     if (file.empty())
         return Refuse(FileNameRequired, "no file name");
@@ -331,30 +372,44 @@ Step TakeDxfFile(Session& s, const Answer& a)
     return Next(s.control.maxDxfVersion > 0 ? DxfAccuracyVersion : DxfAccuracyPlain);
 }
 
+Step TakeDxfFile(Session& s, const Answer& a)
+{
+    if (s.control.filedia != 0)
+        return OpenDialog(s, DxfDialog(), DxfFileNamed);
+    return DxfFileNamed(s, a);
+}
+
 const PromptRow DxfFile{"DXFOUT file", "Enter file name <Drawing1.dxf>: ", "ファイル名を入力 <Drawing1.dxf>: ", true,
                         OnCancel::Discard, TakeDxfFile, nullptr};
+
+Step StartDxfout(Session& s) { return AskFile(s, DxfFile, DxfDialog(), DxfFileNamed); }
 
 // ---- ATTEXT ----
 
 extern const PromptRow AttTemplate, AttOutput;
+Step AttTemplateNamed(Session& s, const Answer& a);
+Step AttOutputNamed(Session& s, const Answer& a);
+
+Step AskTemplate(Session& s) { return AskFile(s, AttTemplate, TemplateDialog(), AttTemplateNamed); }
+Step AskExtract(Session& s) { return AskFile(s, AttOutput, ExtractDialog(), AttOutputNamed); }
 
 Step TakeAttFormat(Session& s, const Answer& a, const PromptRow& self, bool commandLine)
 {
     if (!commandLine)
-        return OpenDialog(s, {"Attribute Extraction", "属性書き出し"});
+        return OpenDialog(s, {{"Attribute Extraction", "属性書き出し"}, DialogKind::Other, {}});
     if (a.is("Objects"))
         return StartSelection(s, self);
     if (a.empty() || a.is("Cdf")) {
         s.control.pending.kind = ExportRecord::Kind::Cdf;
-        return Next(AttTemplate);
+        return AskTemplate(s);
     }
     if (a.is("Sdf")) {
         s.control.pending.kind = ExportRecord::Kind::Sdf;
-        return Next(AttTemplate);
+        return AskTemplate(s);
     }
     if (a.is("Dxf")) {
         s.control.pending.kind = ExportRecord::Kind::Dxx;
-        return Next(AttOutput);
+        return AskExtract(s);
     }
     return Refuse(InvalidOption, "not an extract format");
 }
@@ -373,10 +428,8 @@ const PromptRow AttFormatDash{"-ATTEXT format", "CDF, SDF or DXF Attribute extra
                               "属性の書き出し形式 CDF, SDF, DXF (またはオブジェクト(O))? <C>: ", false,
                               OnCancel::Discard, TakeAttFormatDash, nullptr};
 
-Step TakeAttTemplate(Session& s, const Answer& a)
+Step AttTemplateNamed(Session& s, const Answer& a)
 {
-    if (s.control.filedia != 0)
-        return OpenDialog(s, {"Select Template File", "テンプレート ファイルを選択"});
     const std::string file = Unquoted(a.text);
     if (file.empty())
         return Refuse(FileNameRequired, "no file name");
@@ -391,13 +444,18 @@ Step TakeAttTemplate(Session& s, const Answer& a)
         return EndWithFault("template not valid");
     }
     s.control.pending.templateFile = file;
-    return Next(AttOutput);
+    return AskExtract(s);
 }
 
-Step TakeAttOutput(Session& s, const Answer& a)
+Step TakeAttTemplate(Session& s, const Answer& a)
 {
     if (s.control.filedia != 0)
-        return OpenDialog(s, {"Create Extract File", "書き出しファイルを作成"});
+        return OpenDialog(s, TemplateDialog(), AttTemplateNamed);
+    return AttTemplateNamed(s, a);
+}
+
+Step AttOutputNamed(Session& s, const Answer& a)
+{
     std::string file = Unquoted(a.text);
     if (file.empty())
         return Refuse(FileNameRequired, "no file name");
@@ -413,6 +471,13 @@ Step TakeAttOutput(Session& s, const Answer& a)
     return step;
 }
 
+Step TakeAttOutput(Session& s, const Answer& a)
+{
+    if (s.control.filedia != 0)
+        return OpenDialog(s, ExtractDialog(), AttOutputNamed);
+    return AttOutputNamed(s, a);
+}
+
 const PromptRow AttTemplate{"ATTEXT template", "Enter template file name <Drawing1.txt>: ",
                             "テンプレート ファイル名を入力 <Drawing1.txt>: ", true, OnCancel::Discard, TakeAttTemplate,
                             nullptr};
@@ -421,10 +486,8 @@ const PromptRow AttOutput{"ATTEXT file", "Enter extract file name <Drawing1.txt>
 
 // ---- SCRIPT ----
 
-Step TakeScriptFile(Session& s, const Answer& a)
+Step ScriptFileNamed(Session& s, const Answer& a)
 {
-    if (s.control.filedia != 0)
-        return OpenDialog(s, {"Select Script File", "スクリプト ファイルを選択"});
     const std::string file = Unquoted(a.text);
     if (file.empty())
         return Refuse(FileNameRequired, "no file name");
@@ -438,9 +501,20 @@ Step TakeScriptFile(Session& s, const Answer& a)
     return End();
 }
 
+Step TakeScriptFile(Session& s, const Answer& a)
+{
+    if (s.control.filedia != 0)
+        return OpenDialog(s, ScriptDialog(), ScriptFileNamed);
+    return ScriptFileNamed(s, a);
+}
+
 const PromptRow ScriptFile{"SCRIPT file", "Enter script file name <Drawing1.scr>: ",
                            "スクリプト ファイル名を入力 <Drawing1.scr>: ", true, OnCancel::Discard, TakeScriptFile,
                            nullptr};
+
+// (Typed transparently, 'SCRIPT asks on the command line, and its dialog
+// opens at the answer.)
+Step StartScript(Session& s) { return AskFile(s, ScriptFile, ScriptDialog(), ScriptFileNamed); }
 
 // ---- SAVEAS, QSAVE, QUIT ----
 
@@ -461,18 +535,19 @@ Step SaveDrawingTo(Session& s, const std::string& file)
 }
 
 extern const PromptRow SaveAsFile, SaveAsReplace;
+Step SaveAsFileNamed(Session& s, const Answer& a);
 
-Step TakeSaveAsFormat(Session&, const Answer& a)
+Step AskSaveAsFile(Session& s) { return AskFile(s, SaveAsFile, SaveAsDialog(), SaveAsFileNamed); }
+
+Step TakeSaveAsFormat(Session& s, const Answer& a)
 {
     if (a.empty() || a.is("R14") || a.is("2000") || a.is("Standards") || a.is("DXF") || a.is("Template"))
-        return Next(SaveAsFile);
+        return AskSaveAsFile(s);
     return Refuse(InvalidOption, "not a file format");
 }
 
-Step TakeSaveAsFile(Session& s, const Answer& a)
+Step SaveAsFileNamed(Session& s, const Answer& a)
 {
-    if (s.control.filedia != 0)
-        return OpenDialog(s, {"Save Drawing As", "図面に名前を付けて保存"});
     std::string file = Unquoted(a.text);
     if (file.empty())
         return Refuse(FileNameRequired, "no file name");
@@ -482,6 +557,13 @@ Step TakeSaveAsFile(Session& s, const Answer& a)
         return Next(SaveAsReplace);
     }
     return SaveDrawingTo(s, file);
+}
+
+Step TakeSaveAsFile(Session& s, const Answer& a)
+{
+    if (s.control.filedia != 0)
+        return OpenDialog(s, SaveAsDialog(), SaveAsFileNamed);
+    return SaveAsFileNamed(s, a);
 }
 
 Step TakeSaveAsReplace(Session& s, const Answer& a)
@@ -502,13 +584,20 @@ const PromptRow SaveAsReplace{"SAVEAS replace", "A drawing with this name alread
                               "同じ名前の図面が既にあります。置き換えますか? <N>: ", false, OnCancel::Discard,
                               TakeSaveAsReplace, nullptr};
 
-Step StartSaveAs(Session& s) { return Next(s.control.fileFormatPrompt ? SaveAsFormat : SaveAsFile); }
+// The format is asked on the command line; AutoCAD's dialog has it beside
+// the name.
+Step StartSaveAs(Session& s)
+{
+    if (s.control.fileFormatPrompt && s.control.filedia == 0)
+        return Next(SaveAsFormat);
+    return AskSaveAsFile(s);
+}
 
 // A named drawing is saved at once; an untitled one is named first.
 Step StartQsave(Session& s)
 {
     if (s.control.drawingFile.empty())
-        return Next(SaveAsFile);
+        return AskSaveAsFile(s);
     return SaveDrawingTo(s, s.control.drawingFile);
 }
 
@@ -615,10 +704,10 @@ const VariableRow VariableRows[] = {
 
 const CommandRow CommandRows[] = {
     {"ID", {}, &IdPoint},
-    {"DXFOUT", {}, &DxfFile},
+    {"DXFOUT", {}, &DxfFile, StartDxfout},
     {"ATTEXT", {}, &AttFormatPlain},
     {"-ATTEXT", {}, &AttFormatDash},
-    {"SCRIPT", {}, &ScriptFile},
+    {"SCRIPT", {}, &ScriptFile, StartScript},
     {"SAVEAS", {}, &SaveAsFile, StartSaveAs},
     {"QSAVE", {}, &SaveAsFile, StartQsave},
     {"QUIT", {}, &QuitDiscard, StartQuit},

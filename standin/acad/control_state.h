@@ -2,10 +2,11 @@
 // What the AutoCAD stand-in keeps for the commands through which the AutoCAD
 // control drives it (control_commands.cpp): the system variables those
 // commands read and set, the selection and export under way, the exports
-// made, the drawing's file and whether QUIT ended the session, the lines of a script still to be typed and a dialog a command wants
-// opened. The command line's session holds one; the program around the
-// command line (instance.h) gives it the files of its machine and carries
-// out the script and the dialog.
+// made, the drawing's file and whether QUIT ended the session, the lines of
+// a script still to be typed, and a dialog a command wants opened with the
+// step its answer goes to. The command line's session holds one; the
+// program around the command line (instance.h) gives it the files of its
+// machine and carries out the script and the dialog.
 
 #include <cstddef>
 #include <deque>
@@ -51,6 +52,22 @@ struct DialogCaption {
     std::string japanese;
 };
 
+// What a dialog a command opens asks for: a file to read, a file to write,
+// or something else (ATTEXT's dialog on the multiple-document releases).
+enum class DialogKind { Other, OpenFile, SaveFile };
+
+// A dialog a command opens: its caption, what it asks for and, for a file,
+// the name it proposes (the default of the prompt that opened it).
+struct DialogWanted {
+    DialogCaption caption;
+    DialogKind kind = DialogKind::Other;
+    std::string fileName;
+};
+
+struct Session;
+struct Step;
+struct Answer;
+
 struct ControlState {
     Outside* outside = nullptr;
 
@@ -91,7 +108,12 @@ struct ControlState {
 
     std::vector<ExportRecord> exports;        // every export asked for, in order
     std::deque<std::string> scriptLines;      // a script's lines not yet typed (UTF-8, without line end)
-    std::optional<DialogCaption> dialogWanted;  // a command waits for this dialog to be opened
+    std::optional<DialogWanted> dialogWanted;  // a command waits for this dialog to be opened
+    // The file dialog open now answers its command with the file chosen in
+    // it, typed (as a Windows path) while `dialogAnswered` is set: the step
+    // that takes it is the one the file prompt takes a typed name with.
+    Step (*dialogAnswers)(Session&, const Answer&) = nullptr;
+    bool dialogAnswered = false;
 };
 
 // The lines of a script file: its bytes cut at each CR LF (a lone CR or LF

@@ -23,8 +23,11 @@
 // and dialogs ("#32770" or "ADESK_DLG...", owned by the main frame, with a
 // "Static" text) that disable the main frame while they are open: one a
 // command opens (a file dialog while FILEDIA is 1), the start-up dialog, or
-// one a test shows. Closing a command's dialog cancels the command. While a
-// dialog is open, or while the instance hangs, command text is refused.
+// one a test shows. Closing a command's dialog cancels the command; the file
+// chosen in a command's file dialog answers the command (dialog.h). While a
+// dialog is open, or while the instance hangs, command text is refused, and
+// while a dialog is open the keys the user types go to it, not to the
+// command line.
 //
 // The AutoCAD LT releases also serve the DDE service "AutoCAD LT.DDE" with
 // its topic "System" from the moment their windows are there until the
@@ -37,8 +40,9 @@
 //
 // A screen that shows the instance (its window, acad/ui) watches it through
 // an InstanceObserver: told when the main frame changes, when entities are
-// added, when the command line changes and when the instance ends, as each
-// happens, so that it never has to look for itself.
+// added, when the command line changes, when a dialog opens or closes and
+// when the instance ends, as each happens, so that it never has to look for
+// itself.
 //
 // The user at the screen is played by the test, or is the person at the
 // instance's window: it types (a picked point as its coordinates, "ALL" or
@@ -57,6 +61,7 @@
 #include <vector>
 
 #include "acad/commandline.h"
+#include "acad/dialog.h"
 #include "acad/install.h"
 #include "acad/release.h"
 #include "win/process.h"
@@ -80,6 +85,8 @@ public:
     virtual void entitiesAdded(std::size_t first) = 0;
     // The command line or its history changed.
     virtual void commandLineChanged() = 0;
+    // A dialog opened or closed (Instance::dialogShown says which is open).
+    virtual void dialogChanged() {}
     // The instance ended: its windows are gone (or never came).
     virtual void ended() = 0;
 };
@@ -136,8 +143,21 @@ public:
     win::Hwnd showDialog(const DialogLook& look);
     // The dialog open now, 0 when none.
     win::Hwnd dialog() const { return dialog_; }
+    // The dialog open now as a screen shows it; nullopt when none is.
+    std::optional<DialogShown> dialogShown() const;
+    // The user answers the command's file dialog open now with the host file
+    // `file`: the dialog closes and the command goes on with the file as if
+    // it had been named at its prompt. False, and nothing changes, when no
+    // such dialog is open or the dialog may not choose the file (outside its
+    // folders, see dialog.h; a file to read that is not there; a folder).
+    bool answerDialog(const std::filesystem::path& file);
+    // The user closes the dialog open now without an answer (its Cancel, its
+    // close box, the OK of one that asks nothing), as WM_CLOSE closes it: a
+    // command's dialog cancels its command.
+    void cancelDialog();
 
-    // The user types now, at the keyboard.
+    // The user types now, at the keyboard (into the command line, unless a
+    // dialog is open).
     void type(std::string_view text);
     // The user will type this when a command next waits for them.
     void queueUser(UserAction action);
@@ -205,10 +225,13 @@ private:
     // opened, the user's next action.
     void afterInput();
     void scheduleUser();
+    // A dialog's window, the main frame disabled; its handle.
+    win::Hwnd createDialog(const DialogLook& look);
     void closeDialog(win::Hwnd dialog);
     // The observer is told what changed after input, and of the end (once).
     void tellInput();
     void tellFrame();
+    void tellDialog();
     void tellEnd();
     // Command text taken (from WM_COPYDATA or DDE): ends the process once
     // the switches say so, `deferred` from a window procedure.
@@ -242,7 +265,8 @@ private:
     std::unique_ptr<DdeServer> dde_;
     std::unique_ptr<Files> files_;
     win::Hwnd dialog_ = 0;
-    bool commandDialog_ = false;  // the dialog open now was opened by a command
+    DialogLook dialogLook_;                     // the dialog open now as it was opened
+    std::optional<DialogWanted> commandDialog_;  // ... and what it asks for, when a command opened it
     std::deque<UserAction> user_;
     bool userScheduled_ = false;
     InstanceObserver* observer_ = nullptr;

@@ -1,5 +1,6 @@
-// A running stand-in's drawings, dialogs, files and the user at its screen:
-// what changes while the instance runs, on the instance's own thread.
+// A running stand-in's drawings, files and the user at its screen: what
+// changes while the instance runs, on the instance's own thread. (Its
+// dialogs: instance_dialog.cpp.)
 
 #include <algorithm>
 #include <utility>
@@ -103,70 +104,11 @@ bool Instance::activateDrawing(Hwnd drawing)
     return SetWindowPos(drawing, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-Hwnd Instance::showDialog(const DialogLook& look)
-{
-    if (!IsWindow(windows_.mainFrame))
-        return 0;
-    sim::ThreadScope scope(thread_);
-    WindowParams p;
-    p.className = look.className;
-    p.caption = rt::ToCp932Lossy(look.caption);
-    p.owner = windows_.mainFrame;
-    p.rect = {300, 200, 700, 450};
-    p.clientMargins = {3, 22, 3, 3};
-    std::weak_ptr<Instance> self = weak_from_this();
-    p.proc = [self](Hwnd h, UINT m, WParam w, LParam l) -> LResult {
-        if (auto in = self.lock())
-            return in->dialogProc(h, m, w, l);
-        return DefWindowProc(h, m, w, l);
-    };
-    Hwnd dialog = CreateWindow(p);
-    if (!look.text.empty()) {
-        WindowParams text;
-        text.className = "Static";
-        text.caption = rt::ToCp932Lossy(look.text);
-        text.parent = dialog;
-        text.rect = {10, 10, 390, 60};
-        CreateWindow(text);
-    }
-    WindowParams ok;
-    ok.className = "Button";
-    ok.caption = "OK";
-    ok.parent = dialog;
-    ok.rect = {160, 180, 240, 205};
-    CreateWindow(ok);
-    EnableWindow(windows_.mainFrame, false);
-    dialog_ = dialog;
-    commandDialog_ = false;
-    return dialog;
-}
-
-LResult Instance::dialogProc(Hwnd h, UINT m, WParam w, LParam l)
-{
-    if (m == WM_CLOSE) {
-        closeDialog(h);
-        return 0;
-    }
-    return DefWindowProc(h, m, w, l);
-}
-
-void Instance::closeDialog(Hwnd dialog)
-{
-    const bool byCommand = commandDialog_ && dialog == dialog_;
-    sim::ThreadScope scope(thread_);
-    DestroyWindow(dialog);
-    if (dialog != dialog_)
-        return;
-    dialog_ = 0;
-    commandDialog_ = false;
-    EnableWindow(windows_.mainFrame, true);
-    // Closing the dialog a command opened cancels the command.
-    if (byCommand)
-        type("\x1b");
-}
-
 void Instance::type(std::string_view text)
 {
+    // A dialog open has the keyboard.
+    if (dialog_ != 0)
+        return;
     sim::ThreadScope scope(thread_);
     commandLine_.receive(text);
     afterInput();
@@ -181,11 +123,13 @@ void Instance::afterInput()
         commandLine_.receive(line + "\r");
     }
     if (control.dialogWanted) {
-        const DialogCaption caption = *control.dialogWanted;
+        DialogWanted wanted = std::move(*control.dialogWanted);
         control.dialogWanted.reset();
         const bool japanese = commandLine_.language() == Language::Japanese;
-        showDialog({"#32770", japanese ? caption.japanese : caption.english, {}});
-        commandDialog_ = true;
+        if (createDialog({"#32770", japanese ? wanted.caption.japanese : wanted.caption.english, {}})) {
+            commandDialog_ = std::move(wanted);
+            tellDialog();
+        }
     }
     if (control.quitWanted && context_) {
         // QUIT: the program ends once the text that asked for it is read.

@@ -3,22 +3,30 @@
 // points of a pick clicked in that window while the real control of
 // Drafli16 waits for them. The IP form's 自動入力 takes three clicks and
 // ends with Esc, the inlet form's 自動読込 two; the borehole form's insertion point is clicked and the
-// column appears in the window (Esc instead draws nothing); closing the
-// window asks about the changed drawing, keeps AutoCAD LT running on no, and
-// ends it on yes, which the choice form's control notices as any end.
+// column appears in the window (Esc instead draws nothing); SCRIPT and
+// DXFOUT typed in the window show their file dialogs, one answered and one
+// cancelled, and the profile is drawn whole after them; closing the window
+// asks about the changed drawing, keeps AutoCAD LT running on no, and ends
+// it on yes, a dialog open or not, which the choice form's control notices
+// as any end; 　作 図　 then says the way to start AutoCAD LT again, and that
+// way starts a new one.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -26,6 +34,8 @@
 #include "acad/ui/acad_window.h"
 #include "acad/ui/drawing_view.h"
 #include "acad_road_fixture.h"
+#include "profiledraw/acad_output.h"
+#include "program/drawing_gate.h"
 #include "plan/ui/公共桝条件設定画面.h"
 #include "plan/ui/柱状図作成画面.h"
 #include "profiledraw/ui/作図画面.h"
@@ -73,6 +83,26 @@ protected:
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(window, &press);
     }
+    // The person types a command into AutoCAD LT's window and presses Enter.
+    void typeIn(const QString& command)
+    {
+        for (const QChar c : command) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(window, &press);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(window, &enter);
+    }
+    QFileDialog* fileDialog() const { return qobject_cast<QFileDialog*>(window->dialogShown()); }
+    // The person types a file's path into a file dialog's name box, and
+    // presses its OK (its Open or Save; whatever Qt makes of the button).
+    static void Choose(QFileDialog* dialog, const std::filesystem::path& file)
+    {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromStdString(file.string()));
+    }
+    static void Ok(QFileDialog* dialog) { static_cast<QDialog*>(dialog)->accept(); }
 
     // The person at AutoCAD LT's window: each time a point is asked for, the
     // next of `clicks` (the screen positions), and Esc after the last; the
@@ -217,4 +247,94 @@ TEST_F(AcadWindowRoad, ClosingTheWindowAsksAndNoKeepsAutoCadRunningYesEndsItAsAn
         << "the control noticed the end (OnAcadClose)";
     EXPECT_FALSE(autocad->running());
     EXPECT_EQ(acadui::WindowOf(*autocad), nullptr) << "the window went with AutoCAD LT";
+}
+
+TEST_F(AcadWindowRoad, ScriptAndDxfoutTypedInTheWindowShowTheirDialogsAndTheProfileIsDrawnWholeAfter)
+{
+    作図画面& screen = forms::get<作図画面>();
+    const std::size_t profile = autocad->commandLine().drawing().entities().size();
+    ASSERT_EQ(autocad->commandLine().control().filedia, 1) << "AutoCAD LT's file commands open their dialogs";
+
+    // SCRIPT: its dialog answered with a script on AutoCAD LT's drive C.
+    const std::filesystem::path script = machine.root() / "C" / "KVT" / "circle.scr";
+    std::filesystem::create_directories(script.parent_path());
+    std::ofstream(script, std::ios::binary) << "CIRCLE 0,0 5000\r\n";
+    typeIn(QStringLiteral("SCRIPT"));
+    QPointer<QFileDialog> dialog = fileDialog();
+    ASSERT_TRUE(dialog) << "its dialog shows";
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle().toStdString(), "スクリプト ファイルを選択");
+    Choose(dialog, script);
+    Ok(dialog);
+    EXPECT_EQ(window->dialogShown(), nullptr);
+    EXPECT_EQ(autocad->commandLine().drawing().entities().size(), profile + 1) << "the script ran";
+    EXPECT_TRUE(autocad->commandLine().idle());
+
+    // DXFOUT: its dialog cancelled.
+    typeIn(QStringLiteral("DXFOUT"));
+    dialog = fileDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->windowTitle().toStdString(), "DXF ファイルを作成");
+    dialog->reject();
+    EXPECT_EQ(window->dialogShown(), nullptr);
+    EXPECT_TRUE(autocad->commandLine().idle());
+    EXPECT_TRUE(autocad->commandLine().control().exports.empty());
+
+    // A drawing while a dialog waits is refused, nothing sent; Esc in the
+    // window cancels the dialog, as the message says.
+    typeIn(QStringLiteral("DXFOUT"));
+    ASSERT_TRUE(fileDialog());
+    const std::size_t received = autocad->received().size();
+    const int transactions = autocad->ddeTransactions();
+    screen.作図開始ボタン->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, kvt::CommandLineBusyMessage("ダイアログの入力待ち: ", profiledraw::drawn::Profile));
+    EXPECT_EQ(autocad->received().size(), received);
+    EXPECT_EQ(autocad->ddeTransactions(), transactions) << "nothing sent";
+    escape();
+    EXPECT_EQ(window->dialogShown(), nullptr);
+    EXPECT_TRUE(autocad->commandLine().idle());
+    ui.messages.clear();
+
+    // The profile again, whole.
+    screen.作図開始ボタン->click();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    EXPECT_TRUE(autocad->commandLine().faults().empty());
+    EXPECT_TRUE(autocad->commandLine().idle());
+    EXPECT_EQ(autocad->commandLine().drawing().entities().size(), 2 * profile + 1) << "the profile once more, whole";
+    const std::string status = screen.msgbar->text().toStdString();
+    EXPECT_TRUE(status.starts_with("【縦断図】作図が完了しました。")) << status;
+}
+
+TEST_F(AcadWindowRoad, ClosingTheWindowWhileADialogIsOpenEndsAutoCadAndTheWayBackIsSaidAndWorks)
+{
+    AutoCad設定画面& choice = forms::get<AutoCad設定画面>();
+    作図画面& screen = forms::get<作図画面>();
+    typeIn(QStringLiteral("SAVEAS"));
+    ASSERT_NE(window->dialogShown(), nullptr);
+    ui.answers = {forms::Answer::Yes};
+    window->close();
+    ASSERT_EQ(ui.messages.size(), 1u) << "the dialog cancelled, then the drawing's question";
+    EXPECT_EQ(ui.messages[0].text, "図面への変更をすべて破棄しますか?");
+    ASSERT_TRUE(desktoptest::PumpUntil([&] { return choice.msgbar->text().toStdString() == "作図が終了しました。"; }))
+        << "AutoCAD LT ended";
+    EXPECT_FALSE(autocad->running());
+
+    // 　作 図　 says how to start AutoCAD LT again ...
+    ui.messages.clear();
+    screen.作図開始ボタン->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "AutoCAD LT に接続できません。"
+              "メニューの 作図 → AutoCad　LT → 実　行 → 選択完了 で AutoCAD LT を起動してから、もう一度作図してください。");
+
+    // ... and that way starts a new one, which draws.
+    ui.messages.clear();
+    const auto again = launchThroughTheForms();
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, autocad);
+    EXPECT_TRUE(again->running());
+    screen.作図開始ボタン->click();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    EXPECT_GT(again->commandLine().drawing().entities().size(), 100u);
 }

@@ -283,10 +283,10 @@ public:
         forms::setUiService(nullptr);
         real_ = &forms::uiService();
     }
-    forms::Answer message(const std::string& text, forms::Buttons buttons, forms::Icon icon,
-                          const std::string& title) override
+    forms::Answer message(const std::string& text, forms::Buttons buttons, forms::Icon icon, const std::string& title,
+                          forms::DefaultButton defaultButton) override
     {
-        return real_->message(text, buttons, icon, title);
+        return real_->message(text, buttons, icon, title, defaultButton);
     }
     std::optional<std::string> fileDialog(const forms::FileDialogRequest&) override
     {

@@ -197,6 +197,37 @@ TEST(Services, ScriptedUiRecordsMessagesAndAnswersFileDialogs)
     EXPECT_EQ(scripted.ui.texts(), std::vector<std::string>{"保存しますか？"});
 }
 
+// Enter presses a message box's default button: the first unless another is
+// named, as the real box shows it and as the scripted one answers without a
+// queued answer.
+TEST(Services, EnterPressesTheDefaultButton)
+{
+    struct Case {
+        forms::Buttons buttons;
+        forms::DefaultButton defaultButton;
+        forms::Answer enter;
+    };
+    const Case cases[] = {
+        {forms::Buttons::YesNo, forms::DefaultButton::First, forms::Answer::Yes},
+        {forms::Buttons::YesNo, forms::DefaultButton::Second, forms::Answer::No},
+        {forms::Buttons::YesNoCancel, forms::DefaultButton::Third, forms::Answer::Cancel},
+        {forms::Buttons::OkCancel, forms::DefaultButton::Second, forms::Answer::Cancel},
+        {forms::Buttons::Ok, forms::DefaultButton::Second, forms::Answer::Ok},  // no second button: the first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.defaultButton));
+        {
+            RealDialogs real(RealDialogs::MessageClosed::ByEnter);
+            EXPECT_EQ(forms::MsgBox("?", c.buttons, forms::Icon::Question, "", c.defaultButton), c.enter);
+            EXPECT_EQ(real.messages().size(), 1u);
+        }
+        forms::ScopedScriptedUi scripted;
+        EXPECT_EQ(forms::MsgBox("?", c.buttons, forms::Icon::Question, "", c.defaultButton), c.enter);
+        ASSERT_EQ(scripted.ui.messages.size(), 1u);
+        EXPECT_EQ(scripted.ui.messages[0].defaultButton, c.defaultButton);
+    }
+}
+
 // Qt's own buttons and dialogs speak Japanese once the program has installed
 // Qt's Japanese translations (the setup installs them).
 TEST(Services, QtsOwnButtonsSpeakJapanese)

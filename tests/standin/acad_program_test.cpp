@@ -363,6 +363,7 @@ struct Told : acad::InstanceObserver {
     void frameChanged() override { what.push_back("frame"); }
     void entitiesAdded(std::size_t first) override { what.push_back("entities from " + std::to_string(first)); }
     void commandLineChanged() override { what.push_back("command line"); }
+    void dialogChanged() override { what.push_back("dialog"); }
     void ended() override { what.push_back("ended"); }
     // Told since the last look.
     std::vector<std::string> take() { return std::exchange(what, {}); }
@@ -397,7 +398,16 @@ TEST_F(Instance, TellsItsObserverWhatChangesAsItHappens)
     EXPECT_FALSE(told.take().empty());
     // A dialog disables it.
     instance->showDialog({"#32770", "ｽﾀｰﾄｱｯﾌﾟ", ""});
-    EXPECT_EQ(told.take(), Lines{"frame"});
+    EXPECT_EQ(told.take(), (Lines{"frame", "dialog"}));
+    instance->cancelDialog();
+    EXPECT_EQ(told.take(), (Lines{"frame", "dialog"}));
+    // A command's dialog, opened as the command asks for its file and
+    // closed as it is answered.
+    ASSERT_TRUE(copyData(frame, "_FILEDIA 1\rSCRIPT\r"));
+    EXPECT_EQ(told.take(), (Lines{"frame", "dialog", "command line"}));
+    ASSERT_TRUE(WriteFileBytes("C:\\x.scr", "LINE 0,0 3,3 \r\n"));
+    ASSERT_TRUE(instance->answerDialog(machine.root() / "C" / "x.scr"));
+    EXPECT_EQ(told.take(), (Lines{"frame", "dialog", "entities from 4", "command line"}));
 
     instance->exit();
     sim::RunPrograms();

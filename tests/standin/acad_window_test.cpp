@@ -2,17 +2,25 @@
 // window a launched instance gets, following the main frame; the sample
 // profile drawn where the transform puts it; the person at the window as
 // the instance's user (a click answers a point prompt, keys go into the
-// command line, Esc cancels, closing it is AutoCAD LT's QUIT); and the
-// extents the window zooms to, the same as the DXF file's, holding every
-// text whole as the font lays it out.
+// command line, Esc cancels, closing it is AutoCAD LT's QUIT, Enter at its
+// question keeps the drawing); the instance's dialogs shown beside it and
+// answered there (a command's file dialog kept to the machine's folders);
+// and the extents the window zooms to, the same as the DXF file's, holding
+// every text whole as the font lays it out.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
 #include <QTransform>
 #include <QWheelEvent>
 
@@ -26,6 +34,7 @@
 #include "acad/extents.h"
 #include "acad/install.h"
 #include "acad/instance.h"
+#include "acad/ui/acad_dialog.h"
 #include "acad/ui/acad_window.h"
 #include "acad/ui/drawing_view.h"
 #include "acad/ui/palette.h"
@@ -34,12 +43,14 @@
 #include "profiledraw/colours.h"
 #include "runtime/cp932.h"
 #include "sample_run.h"
+#include "support/real_dialogs.h"
 #include "win/process.h"
 #include "win/sim.h"
 #include "win/window.h"
 
 using acadui::ScreenPoint;
 using acadui::ViewTransform;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -109,6 +120,18 @@ TEST(Palette, AutoCadsColoursOnItsDarkBackground)
 
 // ---------------------------------------------------------- the window
 
+fs::path Canonical(const QString& path) { return fs::weakly_canonical(fs::path(path.toStdString())); }
+
+// The person types a file's path into a file dialog's name box, and presses
+// its OK (its Open or Save; whatever Qt makes of the button).
+void Choose(QFileDialog* dialog, const fs::path& file)
+{
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QString::fromStdString(file.string()));
+}
+void Ok(QFileDialog* dialog) { static_cast<QDialog*>(dialog)->accept(); }
+
 // The sample route's profile drawing as AutoCAD LT receives it (recorded
 // once, before any AutoCAD LT serves its DDE service).
 const samplerun::Run& Sample()
@@ -142,6 +165,8 @@ protected:
     }
 
     acadui::DrawingView& view() const { return window->drawing(); }
+    QFileDialog* fileDialog() const { return qobject_cast<QFileDialog*>(window->dialogShown()); }
+    std::filesystem::path drive() const { return machine.root() / "C"; }
     std::string lastHistoryLine() const
     {
         const auto lines = instance->commandLine().history();
@@ -404,6 +429,7 @@ TEST_F(AcadWindow, ClosingItWithAChangedDrawingAsksAndNoKeepsAutoCadRunning)
     ASSERT_EQ(scripted.ui.messages.size(), 1u) << "the question";
     EXPECT_EQ(scripted.ui.messages[0].text, "図面への変更をすべて破棄しますか?");
     EXPECT_EQ(scripted.ui.messages[0].buttons, forms::Buttons::YesNo);
+    EXPECT_EQ(scripted.ui.messages[0].defaultButton, forms::DefaultButton::Second) << "いいえ, as <N>";
     win::sim::RunPrograms();
     EXPECT_TRUE(instance->running());
     EXPECT_TRUE(window->isVisible());
@@ -428,13 +454,166 @@ TEST_F(AcadWindow, ClosingItWithNothingToLoseEndsAutoCadAtOnceEvenInsideACommand
     EXPECT_EQ(acadui::WindowOf(*instance), nullptr);
 }
 
-TEST_F(AcadWindow, WhileADialogIsOpenClosingItDoesNothing)
+TEST_F(AcadWindow, EnterAtTheCloseQuestionKeepsTheDrawingAsTheQuestionsOwnDefaultDoes)
 {
-    instance->showDialog({"#32770", "ｽﾀｰﾄｱｯﾌﾟ", ""});
-    window->close();
+    instance->type("LINE 0,0 10,10 \r");
+    {
+        RealDialogs real(RealDialogs::MessageClosed::ByEnter);
+        window->close();
+        ASSERT_EQ(real.messages().size(), 1u);
+        EXPECT_EQ(real.messages()[0].toStdString(), "図面への変更をすべて破棄しますか?");
+    }
     win::sim::RunPrograms();
     EXPECT_TRUE(instance->running());
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(instance->commandLine().drawing().entities().size(), 1u);
+    EXPECT_TRUE(instance->commandLine().idle());
+    EXPECT_EQ(lastHistoryLine(), "図面への変更をすべて破棄しますか? <N>: _N");
+}
+
+TEST_F(AcadWindow, ClosingItWhileADialogIsOpenCancelsTheDialogFirstThenEndsAutoCadAsEver)
+{
+    instance->type("LINE 0,0 10,10 \r");
+    typeKeys("DXFOUT");
+    key(Qt::Key_Return);
+    ASSERT_NE(window->dialogShown(), nullptr);
+    scripted.ui.answers = {forms::Answer::No};
+    window->close();
+    EXPECT_EQ(window->dialogShown(), nullptr);
+    EXPECT_EQ(instance->dialog(), 0u) << "the dialog was cancelled";
+    EXPECT_TRUE(instance->commandLine().control().exports.empty()) << "and its command with it";
+    ASSERT_EQ(scripted.ui.messages.size(), 1u) << "then the drawing's question";
+    EXPECT_EQ(scripted.ui.messages[0].text, "図面への変更をすべて破棄しますか?");
+    win::sim::RunPrograms();
+    EXPECT_TRUE(instance->running());
+    EXPECT_TRUE(instance->commandLine().idle());
+
+    // Any dialog: the start-up dialog.
+    instance->showDialog({"#32770", "ｽﾀｰﾄｱｯﾌﾟ", ""});
+    ASSERT_NE(window->dialogShown(), nullptr);
+    scripted.ui.answers = {forms::Answer::Yes};
+    window->close();
+    win::sim::RunPrograms();
+    EXPECT_FALSE(instance->running());
+    EXPECT_EQ(acadui::WindowOf(*instance), nullptr);
+}
+
+// ----------------------------------------------------------- dialogs
+
+TEST_F(AcadWindow, ACommandsFileDialogShowsBesideTheWindowAndItsOkAnswersTheCommandWithTheFile)
+{
+    instance->type("LINE 0,0 10,10 \r");
+    typeKeys("DXFOUT");
+    key(Qt::Key_Return);
+    QPointer<QFileDialog> dialog = fileDialog();
+    ASSERT_TRUE(dialog) << "typed with FILEDIA 1, the command opens its dialog";
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle().toStdString(), "DXF ファイルを作成");
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog->parentWidget(), window);
+    EXPECT_EQ(dialog->windowModality(), Qt::NonModal) << "the window stays usable: it can be closed";
+    EXPECT_EQ(Canonical(dialog->directory().absolutePath()), fs::weakly_canonical(drive()));
+    ASSERT_FALSE(dialog->selectedFiles().isEmpty());
+    EXPECT_TRUE(dialog->selectedFiles().constFirst().endsWith(QStringLiteral("Drawing1.dxf")));
+    typeKeys("LINE ");
+    EXPECT_EQ(instance->commandLine().promptName(), "dialog") << "keys typed in the window go nowhere meanwhile";
+    QApplication::processEvents();
+    EXPECT_EQ(window->commandLineShown().toStdString(), "ダイアログの入力待ち: ");
+
+    const fs::path out = drive() / "図面" / "out.dxf";
+    fs::create_directories(out.parent_path());
+    Choose(dialog, out);
+    Ok(dialog);
+    EXPECT_EQ(window->dialogShown(), nullptr);
+    EXPECT_TRUE(!dialog || !dialog->isVisible());
+    EXPECT_EQ(instance->dialog(), 0u);
+    EXPECT_TRUE(scripted.ui.messages.empty());
+    EXPECT_EQ(instance->commandLine().promptName(), "DXFOUT accuracy");
+    key(Qt::Key_Return);
+    EXPECT_TRUE(instance->commandLine().idle());
+    std::ifstream written(out, std::ios::binary);
+    const std::string dxf((std::istreambuf_iterator<char>(written)), {});
+    EXPECT_NE(dxf.find("LINE"), std::string::npos) << "the file chosen holds the drawing";
+}
+
+TEST_F(AcadWindow, AFileDialogKeepsToTheMachinesFoldersRefusesAFileOutsideAndItsCancelCancelsTheCommand)
+{
+    typeKeys("SCRIPT");
+    key(Qt::Key_Return);
+    QPointer<QFileDialog> dialog = fileDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->windowTitle().toStdString(), "スクリプト ファイルを選択");
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+
+    // Up from the drive, out of the machine: it stays where it was.
+    const QString root = QString::fromStdString(machine.root().string());
+    dialog->setDirectory(root);
+    emit dialog->directoryEntered(root);
+    EXPECT_EQ(Canonical(dialog->directory().absolutePath()), fs::weakly_canonical(drive()));
+    EXPECT_EQ(scripted.ui.beeps, 1);
+    // A folder outside named in the box: it does not go there either; one
+    // inside it opens.
+    Choose(dialog, machine.root());
+    Ok(dialog);
+    EXPECT_EQ(Canonical(dialog->directory().absolutePath()), fs::weakly_canonical(drive()));
+    EXPECT_EQ(scripted.ui.beeps, 2);
+    fs::create_directories(drive() / "KVT");
+    Choose(dialog, drive() / "KVT");
+    Ok(dialog);
+    EXPECT_EQ(Canonical(dialog->directory().absolutePath()), fs::weakly_canonical(drive() / "KVT"));
+    EXPECT_TRUE(scripted.ui.messages.empty());
+
+    // A file outside, named in the box: refused, and the dialog waits on.
+    const fs::path outside = machine.root() / "outside.scr";
+    std::ofstream(outside) << "CIRCLE 0,0 5\r\n";
+    Choose(dialog, outside);
+    Ok(dialog);
+    ASSERT_EQ(scripted.ui.messages.size(), 1u);
+    EXPECT_EQ(scripted.ui.messages[0].text,
+              acadui::RefusedFileMessage(outside.string(), false, instance->dialogShown()->folders));
+    EXPECT_NE(scripted.ui.messages[0].text.find(drive().string()), std::string::npos) << "it names the drive's folder";
+    EXPECT_EQ(scripted.ui.messages[0].title, "スクリプト ファイルを選択");
+    EXPECT_EQ(window->dialogShown(), dialog.data());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(instance->commandLine().promptName(), "dialog");
+    EXPECT_TRUE(instance->commandLine().drawing().entities().empty());
+
+    dialog->reject();  // its Cancel, Esc, its close box
+    EXPECT_EQ(window->dialogShown(), nullptr);
+    EXPECT_EQ(instance->dialog(), 0u);
+    EXPECT_TRUE(instance->commandLine().idle());
+    EXPECT_EQ(lastHistoryLine(), "ダイアログの入力待ち: *ｷｬﾝｾﾙ*") << "the command was cancelled";
+    typeKeys("LINE 0,0 1,1 ");
+    key(Qt::Key_Return);
+    EXPECT_EQ(instance->commandLine().drawing().entities().size(), 1u) << "the window takes keys again";
+}
+
+TEST_F(AcadWindow, AnyOtherDialogShowsWithItsCaptionAndTextAndGoesByItsOkOrWhenClosedElsewhere)
+{
+    instance->showDialog({"#32770", "ｽﾀｰﾄｱｯﾌﾟ", "図面を開く"});
+    QPointer<QDialog> dialog = window->dialogShown();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(qobject_cast<QFileDialog*>(dialog.data()), nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle().toStdString(), "ｽﾀｰﾄｱｯﾌﾟ");
+    const auto labels = dialog->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels[0]->text().toStdString(), "図面を開く");
+
+    // The AutoCAD control closes it, as the choice form has it do.
+    win::SendMessage(instance->dialog(), win::WM_CLOSE, 0, 0);
+    EXPECT_EQ(window->dialogShown(), nullptr);
+    EXPECT_TRUE(!dialog || !dialog->isVisible());
+
+    // The person presses its OK.
+    instance->showDialog({"#32770", "ｽﾀｰﾄｱｯﾌﾟ", ""});
+    dialog = window->dialogShown();
+    ASSERT_TRUE(dialog);
+    auto* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    ASSERT_NE(ok, nullptr);
+    ok->click();
+    EXPECT_EQ(instance->dialog(), 0u);
+    EXPECT_EQ(window->dialogShown(), nullptr);
+    EXPECT_TRUE(win::IsWindowEnabled(frame));
 }
 
 // ------------------------------------------------------------- extents

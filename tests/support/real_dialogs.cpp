@@ -3,11 +3,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 #include "forms/services.h"
 
-RealDialogs::RealDialogs() : saved_(&forms::uiService())
+RealDialogs::RealDialogs(MessageClosed how) : saved_(&forms::uiService()), how_(how)
 {
     forms::setUiService(nullptr);
     timer_.setInterval(20);
@@ -26,6 +27,11 @@ void RealDialogs::closeOpenDialog()
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         messages_.push_back(box->text());
+        if (how_ == MessageClosed::ByEnter) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(box, &enter);
+            return;
+        }
         const QList<QAbstractButton*> buttons = box->buttons();
         if (!buttons.isEmpty())
             buttons.first()->click();

@@ -1,7 +1,8 @@
 #pragma once
 // The program's real message boxes and file dialogs for the span of a test,
 // each closed by a timer as soon as it opens: a message box by its first
-// button, a file dialog by its cancel. The tests' scripted dialogs open no
+// button (or by Enter, which presses its default button), a file dialog by
+// its cancel. The tests' scripted dialogs open no
 // window, so they cannot show what the closing of a real one does to the
 // window under it; these do.
 
@@ -16,7 +17,8 @@ class UiService;
 
 class RealDialogs {
 public:
-    RealDialogs();
+    enum class MessageClosed { ByFirstButton, ByEnter };
+    explicit RealDialogs(MessageClosed how = MessageClosed::ByFirstButton);
     ~RealDialogs();
     RealDialogs(const RealDialogs&) = delete;
     RealDialogs& operator=(const RealDialogs&) = delete;
@@ -30,6 +32,7 @@ private:
     void closeOpenDialog();
 
     forms::UiService* saved_;
+    MessageClosed how_;
     QTimer timer_;
     std::vector<QString> messages_;
     int fileDialogs_ = 0;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 
 #include "acad/commands.h"
 #include "acad/release.h"
+#include "acad/ui/acad_dialog.h"
 #include "acad/ui/drawing_view.h"
 #include "forms/services.h"
 #include "runtime/cp932.h"
@@ -127,6 +129,7 @@ AcadWindow::AcadWindow(std::shared_ptr<acad::Instance> instance) : instance_(std
     instance_->watch(this);
     refreshTexts();
     frameChanged();
+    dialogChanged();
 }
 
 AcadWindow::~AcadWindow() { instance_->watch(nullptr); }
@@ -241,8 +244,44 @@ void AcadWindow::refreshTexts()
     }
 }
 
+void AcadWindow::dialogChanged()
+{
+    const win::Hwnd open = instance_->dialog();
+    if (open == dialogFor_ && (open == 0) == dialog_.isNull())
+        return;
+    closeDialogShown();
+    dialogFor_ = open;
+    const std::optional<acad::DialogShown> shown = instance_->dialogShown();
+    if (!shown)
+        return;
+    dialog_ = OpenAcadDialog(
+        this, *shown,
+        [this](const std::filesystem::path& file) {
+            Busy busy(inHandler_);
+            return instance_->answerDialog(file);
+        },
+        [this] {
+            Busy busy(inHandler_);
+            instance_->cancelDialog();
+        });
+}
+
+void AcadWindow::closeDialogShown()
+{
+    QDialog* dialog = dialog_;
+    dialog_ = nullptr;
+    dialogFor_ = 0;
+    if (!dialog)
+        return;
+    // It goes unanswered: nothing of it reaches the instance any more.
+    QObject::disconnect(dialog, &QDialog::rejected, nullptr, nullptr);
+    dialog->hide();
+    dialog->deleteLater();
+}
+
 void AcadWindow::ended()
 {
+    closeDialogShown();
     instance_->watch(nullptr);
     hide();
     if (inHandler_ > 0)
@@ -264,6 +303,17 @@ void AcadWindow::type(std::string_view text)
 void AcadWindow::keyPressEvent(QKeyEvent* event)
 {
     Busy busy(inHandler_);
+    if (dialog_ && event->key() == Qt::Key_Escape) {
+        // As in AutoCAD, where the dialog has the keyboard: Esc cancels it.
+        instance_->cancelDialog();
+        return;
+    }
+    if (dialog_) {
+        QApplication::beep();
+        dialog_->raise();
+        dialog_->activateWindow();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Escape:
         type("\x1b");
@@ -309,6 +359,10 @@ void AcadWindow::closeEvent(QCloseEvent* event)
 
 void AcadWindow::quit()
 {
+    // A dialog open goes first, unanswered: a command's dialog cancels its
+    // command.
+    if (instance_->running() && instance_->dialog() != 0)
+        instance_->cancelDialog();
     if (!takesInput()) {
         QApplication::beep();
         return;
@@ -322,8 +376,9 @@ void AcadWindow::quit()
     // Its own question, without the default it shows (" <N>: ").
     std::string question = line.prompt();
     question = question.substr(0, question.find(" <"));
-    const forms::Answer answer =
-        forms::MsgBox(question, forms::Buttons::YesNo, forms::Icon::Question, windowTitle().toStdString());
+    // Enter answers as at the command line: the default <N> keeps the drawing.
+    const forms::Answer answer = forms::MsgBox(question, forms::Buttons::YesNo, forms::Icon::Question,
+                                               windowTitle().toStdString(), forms::DefaultButton::Second);
     // The answer goes to the question only while it still stands.
     if (takesInput() && instance_->commandLine().promptName() == "QUIT discard")
         type(answer == forms::Answer::Yes ? "_Y\r" : "_N\r");

@@ -15,10 +15,21 @@
 // point, a left click in the drawing answers with the point under the
 // cursor, typed as the coordinates the window shows there. Home zooms to the
 // drawing's extents. Closing the window is the user ending AutoCAD LT: its
-// QUIT, which asks before a changed drawing is given up (and keeps AutoCAD
-// LT running when the user says no). While a dialog of the instance is
-// open, its main frame takes no input, and neither does the window.
+// QUIT, which asks before a changed drawing is given up (its default, the
+// button Enter presses, keeps the drawing, as the question's own default
+// does; no keeps AutoCAD LT running).
+//
+// Each dialog the instance opens shows as a dialog of the window's own
+// (acad_dialog.h), answered by the person through the instance
+// (acad::Instance::answerDialog, cancelDialog), and goes when the
+// instance's dialog goes. While one is open the instance's main frame takes
+// no input, and neither does the window, except Esc, which cancels the
+// dialog (in AutoCAD the dialog has the keyboard); closing the window closes
+// the dialog first (a command's dialog cancels its command) and then ends
+// AutoCAD LT as above.
 
+#include <QDialog>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -46,6 +57,8 @@ public:
     QString commandLineShown() const;
     QString historyShown() const;
     QString coordinatesShown() const;
+    // The dialog shown for the instance's open dialog; nullptr when none is.
+    QDialog* dialogShown() const { return dialog_; }
 
     // The history lines kept in view.
     static constexpr int HistoryLines = 3;
@@ -54,6 +67,7 @@ public:
     void frameChanged() override;
     void entitiesAdded(std::size_t first) override;
     void commandLineChanged() override;
+    void dialogChanged() override;
     void ended() override;
 
 protected:
@@ -71,6 +85,8 @@ private:
     void quit();
     // Raised and activated (restored when minimised).
     void comeToFront();
+    // The dialog shown goes, unanswered (the instance's has gone).
+    void closeDialogShown();
 
     std::shared_ptr<acad::Instance> instance_;
     DrawingView* view_;
@@ -87,6 +103,8 @@ private:
     bool inFront_ = false;
     bool identifying_ = false;  // ID waited for its point when last looked at
     int inHandler_ = 0;  // inside one of its own event handlers: it goes later
+    QPointer<QDialog> dialog_;  // shown for the instance's dialog ...
+    win::Hwnd dialogFor_ = 0;   // ... which is this one
 };
 
 // The window a launched instance gets: made and attached as it starts, gone
