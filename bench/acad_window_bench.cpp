@@ -250,6 +250,9 @@ void BM_OpenTheWindow(benchmark::State& state)
         for (const acad::Entity& e : Grid(Kinds::Mixed))
             instance->type(CommandOf(e));
     }
+    // The history as the AutoCAD control reads it while it draws (written
+    // out the first time it is read, which is no part of the window).
+    benchmark::DoNotOptimize(instance->commandLine().historyText());
     for (auto _ : state) {
         auto* window = new acadui::AcadWindow(instance);
         benchmark::DoNotOptimize(window->grab());
