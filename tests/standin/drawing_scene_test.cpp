@@ -487,6 +487,53 @@ TEST(SmallerThanAPixel, ManyOnOnePixelAreOneDotOfTheColourPaintedOnTop)
         << "the colour painted last, on top";
 }
 
+// Two entities smaller than a pixel on one pixel, each handed over alone
+// (a line across the area shares their branch): the dot is of the higher
+// colour number, whichever came first.
+TEST(SmallerThanAPixel, TwoOnOnePixelAreOneDotOfTheHigherColourWhicheverCameFirst)
+{
+    const ViewTransform view = UnitView();
+    for (const bool higherFirst : {false, true}) {
+        DrawingScene scene;
+        const int colours[2] = {higherFirst ? 200 : 1, higherFirst ? 1 : 200};
+        for (const int colour : colours)
+            scene.add(Round(acad::Kind::Circle, {60.5, 60.5, 0}, 0.2, 0, colour));
+        scene.add(Line({{10, 20, 0}, {390, 20, 0}}, 3));
+        const QImage image = Painted([&](QPainter& p) { scene.paint(p, view, Area); });
+        const acadui::ScreenPoint at = view.toScreen({60.5, 60.5, 0});
+        EXPECT_EQ(image.pixelColor(static_cast<int>(at.x), static_cast<int>(at.y)), acadui::ColourOf(200))
+            << (higherFirst ? "the higher first" : "the higher last");
+    }
+}
+
+// --------------------------------------------- at the edges of the view
+
+// Lines and circles along each edge of the view, just inside it and just
+// outside, by less than a pixel and by a little more: as painting every
+// entity paints them.
+TEST(AtTheEdges, WhatLiesJustInsideOrOutsideTheViewPaintsThePixelsItAlwaysDid)
+{
+    const ViewTransform view = UnitView();  // the area shows (0, 0) to (400, 300)
+    DrawingScene scene;
+    EveryEntity every;
+    for (const double off : {-0.9, -0.5, -0.2, 0.1, 0.3, 0.5, 0.7, 1.0, 1.4}) {
+        const double along = 100 + off * 50;
+        for (const acad::Entity& e :
+             {Line({{-off, along, 0}, {-off, along + 20, 0}}, 1), Line({{400 + off, along, 0}, {400 + off, along + 20, 0}}, 2),
+              Line({{along, -off, 0}, {along + 20, -off, 0}}, 3), Line({{along, 300 + off, 0}, {along + 20, 300 + off, 0}}, 4),
+              // Ending just short of the view, toward it.
+              Line({{-30, along + 100, 0}, {-off, along + 100, 0}}, 5), Line({{430, along + 100, 0}, {400 + off, along + 100, 0}}, 5),
+              Line({{along + 100, -30, 0}, {along + 100, -off, 0}}, 5), Line({{along + 100, 330, 0}, {along + 100, 300 + off, 0}}, 5),
+              Round(acad::Kind::Circle, {along + 200, 300 + off + 5, 0}, 5, 0, 6)}) {
+            scene.add(e);
+            every.add(e);
+        }
+    }
+    const QImage expected = Painted([&](QPainter& p) { every.paint(p, view, Area); });
+    EXPECT_GT(Painted(expected), 100) << "those inside show";
+    EXPECT_EQ(Differences(Painted([&](QPainter& p) { scene.paint(p, view, Area); }), expected), "");
+}
+
 // --------------------------------------------- what the painter is handed
 
 // A paint device that paints nothing and counts what it is handed.

@@ -362,10 +362,10 @@ void DrawingScene::paint(QPainter& painter, const ViewTransform& view, QSizeF si
     const double s = view.scale();
     const QTransform toScreen(s, 0, 0, -s, -view.left() * s, view.top() * s);
 
-    // What meets the view, widened by the reach of a pen; what is smaller
-    // than a pixel, as dots.
-    const acad::Point corner1 = view.toDrawing({-Reach, -Reach});
-    const acad::Point corner2 = view.toDrawing({size.width() + Reach, size.height() + Reach});
+    // What meets the view (the pixels of what lies outside it fall outside
+    // it too); what is smaller than a pixel, as dots.
+    const acad::Point corner1 = view.toDrawing({0, 0});
+    const acad::Point corner2 = view.toDrawing({size.width(), size.height()});
     const acad::Box area{std::min(corner1.x, corner2.x), std::min(corner1.y, corner2.y), std::max(corner1.x, corner2.x),
                          std::max(corner1.y, corner2.y)};
     Frame frame(static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height())), items_.size());

@@ -52,10 +52,6 @@ public:
     static constexpr double SmallestText = 1.5;
     // The em of the glyph runs as laid out; painting scales them.
     static constexpr double LayoutEm = 64;
-    // The view is widened by this much (pixels) on each side when the index
-    // is asked what meets it: a pen reaches half a pixel beyond a line, and
-    // the line's pixels are rounded.
-    static constexpr double Reach = 2;
 
 private:
     // A circle, or a donut: its outline, and the ring between its two
