@@ -1,6 +1,7 @@
 #include "spatial_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -8,19 +9,53 @@ namespace acad {
 
 namespace {
 
-Box Union(const Box& a, const Box& b)
+template <class B>
+inline B Union(const B& a, const B& b)
 {
     return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX), std::max(a.maxY, b.maxY)};
 }
 
-double Area(const Box& b) { return b.width() * b.height(); }
-double Margin(const Box& b) { return b.width() + b.height(); }
-
-double Overlap(const Box& a, const Box& b)
+// Sizes in double: a single's product could overflow.
+template <class B>
+double Width(const B& b)
 {
-    const double w = std::min(a.maxX, b.maxX) - std::max(a.minX, b.minX);
-    const double h = std::min(a.maxY, b.maxY) - std::max(a.minY, b.minY);
+    return static_cast<double>(b.maxX) - static_cast<double>(b.minX);
+}
+template <class B>
+double Height(const B& b)
+{
+    return static_cast<double>(b.maxY) - static_cast<double>(b.minY);
+}
+template <class B>
+double Area(const B& b)
+{
+    return Width(b) * Height(b);
+}
+template <class B>
+double Margin(const B& b)
+{
+    return Width(b) + Height(b);
+}
+template <class B>
+double Overlap(const B& a, const B& b)
+{
+    const double w = static_cast<double>(std::min(a.maxX, b.maxX)) - static_cast<double>(std::max(a.minX, b.minX));
+    const double h = static_cast<double>(std::min(a.maxY, b.maxY)) - static_cast<double>(std::max(a.minY, b.minY));
     return w > 0 && h > 0 ? w * h : 0;
+}
+
+constexpr float Infinity = std::numeric_limits<float>::infinity();
+constexpr double Largest = std::numeric_limits<float>::max();
+
+double Finite(float v) { return std::clamp(static_cast<double>(v), -Largest, Largest); }
+
+// The next single below a finite one.
+float Below(float f)
+{
+    if (f == 0)
+        return -std::numeric_limits<float>::denorm_min();
+    const auto bits = std::bit_cast<std::uint32_t>(f);
+    return std::bit_cast<float>(f > 0 ? bits - 1 : bits + 1);
 }
 
 }  // namespace
@@ -34,7 +69,31 @@ std::uint32_t SpatialIndex::newNode()
     return nodes_++;
 }
 
-Box SpatialIndex::bounds() const { return size_ == 0 ? Box{} : slotOf(root_).box; }
+float SpatialIndex::down(double v)
+{
+    if (v > Largest)
+        return std::numeric_limits<float>::max();
+    if (v < -Largest)
+        return -Infinity;
+    // A step further than rounding needs: the difference from the origin
+    // it is taken from was itself rounded.
+    float f = static_cast<float>(v);
+    if (static_cast<double>(f) > v)
+        f = Below(f);
+    return Below(f);
+}
+
+float SpatialIndex::up(double v) { return -down(-v); }
+
+SpatialIndex::Kept SpatialIndex::keep(const Box& b) const
+{
+    return {down(b.minX - originX_), down(b.minY - originY_), up(b.maxX - originX_), up(b.maxY - originY_)};
+}
+
+Box SpatialIndex::given(const Kept& b) const
+{
+    return {originX_ + b.minX, originY_ + b.minY, originX_ + b.maxX, originY_ + b.maxY};
+}
 
 SpatialIndex::Slot SpatialIndex::slotOf(std::uint32_t index) const
 {
@@ -53,17 +112,20 @@ SpatialIndex::Slot SpatialIndex::slotOf(std::uint32_t index) const
     return out;
 }
 
-int SpatialIndex::chooseSlot(const Node& node, const Box& box) const
+int SpatialIndex::chooseSlot(const Node& node, const Kept& box) const
 {
     // The branch that grows least to take the box: by area, then (for the
     // boxes of level and upright lines, which have none) by its sides, then
-    // the smaller one.
+    // the smaller one. (In single precision: a box too large for its area
+    // to be a number is chosen only when it comes first.)
     int best = 0;
-    double bestArea = std::numeric_limits<double>::infinity(), bestMargin = bestArea, bestSize = bestArea;
+    float bestArea = std::numeric_limits<float>::infinity(), bestMargin = bestArea, bestSize = bestArea;
     for (int k = 0; k < node.count; ++k) {
-        const Box& b = node.entries[static_cast<std::size_t>(k)].box;
-        const Box grown = Union(b, box);
-        const double area = Area(grown) - Area(b), margin = Margin(grown) - Margin(b), size = Area(b);
+        const Kept& b = node.entries[static_cast<std::size_t>(k)].box;
+        const float w = b.maxX - b.minX, h = b.maxY - b.minY;
+        const float grownW = std::max(b.maxX, box.maxX) - std::min(b.minX, box.minX);
+        const float grownH = std::max(b.maxY, box.maxY) - std::min(b.minY, box.minY);
+        const float size = w * h, area = grownW * grownH - size, margin = grownW + grownH - w - h;
         if (area < bestArea || (area == bestArea && (margin < bestMargin || (margin == bestMargin && size < bestSize)))) {
             best = k;
             bestArea = area;
@@ -84,23 +146,29 @@ std::uint32_t SpatialIndex::split(std::uint32_t index, const Slot& extra)
     std::copy(node(index).entries.begin(), node(index).entries.end(), entries.begin());
     entries[MaxEntries] = extra;
 
-    double lowX = entries[0].box.minX + entries[0].box.maxX, highX = lowX;
-    double lowY = entries[0].box.minY + entries[0].box.maxY, highY = lowY;
-    for (const Slot& s : entries) {
-        lowX = std::min(lowX, s.box.minX + s.box.maxX);
-        highX = std::max(highX, s.box.minX + s.box.maxX);
-        lowY = std::min(lowY, s.box.minY + s.box.maxY);
-        highY = std::max(highY, s.box.minY + s.box.maxY);
+    // Twice the centres, in double (a side beyond the singles counts as
+    // the largest single: no infinity minus infinity).
+    std::array<double, All> xs, ys;
+    for (std::size_t k = 0; k < All; ++k) {
+        const Kept& b = entries[k].box;
+        xs[k] = Finite(b.minX) + Finite(b.maxX);
+        ys[k] = Finite(b.minY) + Finite(b.maxY);
     }
-    if (highX - lowX >= highY - lowY)
-        std::sort(entries.begin(), entries.end(),
-                  [](const Slot& a, const Slot& b) { return a.box.minX + a.box.maxX < b.box.minX + b.box.maxX; });
-    else
-        std::sort(entries.begin(), entries.end(),
-                  [](const Slot& a, const Slot& b) { return a.box.minY + a.box.maxY < b.box.minY + b.box.maxY; });
+    const auto [lowX, highX] = std::minmax_element(xs.begin(), xs.end());
+    const auto [lowY, highY] = std::minmax_element(ys.begin(), ys.end());
+    const std::array<double, All>& along = *highX - *lowX >= *highY - *lowY ? xs : ys;
+    std::array<std::size_t, All> order;
+    for (std::size_t k = 0; k < All; ++k)
+        order[k] = k;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return along[a] < along[b]; });
+    {
+        const std::array<Slot, All> unsorted = entries;
+        for (std::size_t k = 0; k < All; ++k)
+            entries[k] = unsorted[order[k]];
+    }
 
     // The boxes of the first k entries and of the entries from k on.
-    std::array<Box, All + 1> head, tail;
+    std::array<Kept, All + 1> head, tail;
     head[1] = entries[0].box;
     for (std::size_t k = 2; k <= All; ++k)
         head[k] = Union(head[k - 1], entries[k - 1].box);
@@ -138,19 +206,25 @@ void SpatialIndex::insert(const Box& box, Id id, int rank, double shows)
         return;
     if (shows < 0)
         shows = std::max(box.width(), box.height());
+    if (size_ == 0) {
+        originX_ = box.minX;
+        originY_ = box.minY;
+    }
+    const Kept kept = keep(box);
     // Down to the leaf whose branch grows least at each level, the way kept.
     std::array<std::pair<std::uint32_t, int>, MaxHeight> path;
     std::size_t depth = 0;
     std::uint32_t current = root_;
     while (!node(current).leaf) {
-        const int k = chooseSlot(node(current), box);
+        const int k = chooseSlot(node(current), kept);
         path[depth++] = {current, k};
         current = node(current).entries[static_cast<std::size_t>(k)].ref;
     }
 
     // Into the leaf; a full node splits, and its new sibling goes into the
     // parent in turn. Above the last split, the branches only grow.
-    Slot adding{box, id, id, rank, shows};
+    const float showing = up(shows);
+    Slot adding{kept, id, id, rank, showing};
     bool add = true;
     while (true) {
         std::uint32_t sibling = 0;
@@ -179,16 +253,16 @@ void SpatialIndex::insert(const Box& box, Id id, int rank, double shows)
             break;
         }
         const auto [parent, k] = path[--depth];
-        Slot& up = node(parent).entries[static_cast<std::size_t>(k)];
+        Slot& branch = node(parent).entries[static_cast<std::size_t>(k)];
         if (split) {
-            up = slotOf(current);
+            branch = slotOf(current);
             adding = slotOf(sibling);
         } else {
-            up.box = Union(up.box, box);
-            up.shows = std::max(up.shows, shows);
-            if (Outranks(rank, id, up.rank, up.best)) {
-                up.best = id;
-                up.rank = rank;
+            branch.box = Union(branch.box, kept);
+            branch.shows = std::max(branch.shows, showing);
+            if (Outranks(rank, id, branch.rank, branch.best)) {
+                branch.best = id;
+                branch.rank = rank;
             }
         }
         add = split;

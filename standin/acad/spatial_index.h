@@ -48,10 +48,9 @@ public:
     // by default that side.
     void insert(const Box& box, Id id, int rank = 0, double shows = -1);
     std::size_t size() const { return size_; }
-    // The box of every entry (empty index: all zero).
-    Box bounds() const;
 
-    // Calls found(id, box) for every entry whose box meets `area`.
+    // Calls found(id) for every entry whose box meets `area` (and for some
+    // whose box passes within a ten-millionth of the drawing's size of it).
     template <class Found>
     void query(const Box& area, Found&& found) const
     {
@@ -72,14 +71,31 @@ public:
     static constexpr int MaxHeight = 16;
 
 private:
+    // The boxes are kept in single precision about the first entry's
+    // corner (a drawing far from its origin keeps its detail), each rounded
+    // outwards: a box kept holds the box given, so that a query never
+    // misses what it should find, nor takes a box for smaller than it is.
+    struct Kept {
+        float minX = 0;
+        float minY = 0;
+        float maxX = 0;
+        float maxY = 0;
+
+        bool meets(const Kept& o) const { return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY; }
+        // (The sides in double: a single's difference could round down.)
+        bool within(float size) const
+        {
+            return static_cast<double>(maxX) - minX < size && static_cast<double>(maxY) - minY < size;
+        }
+    };
     // One entry of a node: in a leaf, an entry of the index; above, a node
     // below it, with the highest ranked entry of its branch.
     struct Slot {
-        Box box;
+        Kept box;
         std::uint32_t ref = 0;  // the entry's number, or the node's index
         Id best = 0;            // the entry of the highest rank at or below
         int rank = 0;
-        double shows = 0;       // the largest an entry at or below shows
+        float shows = 0;  // the largest an entry at or below shows (rounded up)
     };
     struct Node {
         int count = 0;
@@ -87,16 +103,22 @@ private:
         std::array<Slot, MaxEntries> entries;
     };
 
+    Kept keep(const Box& box) const;
+    Box given(const Kept& box) const;
+    // A single below `v`, and one above it.
+    static float down(double v);
+    static float up(double v);
+
     // The slot that stands for a node in its parent.
     Slot slotOf(std::uint32_t node) const;
     // Splits the entries of a full node and `extra` between it and a new node,
     // which it returns.
     std::uint32_t split(std::uint32_t node, const Slot& extra);
-    int chooseSlot(const Node& node, const Box& box) const;
+    int chooseSlot(const Node& node, const Kept& box) const;
 
     // The nodes, in blocks that stay where they are as more are added (a
     // drawing's index grows to megabytes: no copying them all over).
-    static constexpr std::uint32_t BlockNodes = 64;
+    static constexpr std::uint32_t BlockNodes = 128;
     Node& node(std::uint32_t index) { return blocks_[index / BlockNodes][index % BlockNodes]; }
     const Node& node(std::uint32_t index) const { return blocks_[index / BlockNodes][index % BlockNodes]; }
     std::uint32_t newNode();
@@ -106,6 +128,8 @@ private:
     std::uint32_t root_ = 0;
     int height_ = 1;  // levels of nodes, the leaves included
     std::size_t size_ = 0;
+    double originX_ = 0;  // the first entry's corner
+    double originY_ = 0;
 };
 
 inline bool Outranks(int rank, SpatialIndex::Id id, int otherRank, SpatialIndex::Id otherId)
@@ -118,6 +142,8 @@ void SpatialIndex::query(const Box& area, double small, Found&& found, Small&& t
 {
     if (size_ == 0)
         return;
+    const Kept in = keep(area);
+    const float least = small > 0 ? down(small) : 0;
     // Depth first, without recursion: each level holds at most a node's
     // entries on the stack.
     std::array<std::uint32_t, MaxHeight * MaxEntries> stack;
@@ -127,14 +153,14 @@ void SpatialIndex::query(const Box& area, double small, Found&& found, Small&& t
         const Node& node = this->node(stack[--depth]);
         for (int k = 0; k < node.count; ++k) {
             const Slot& s = node.entries[static_cast<std::size_t>(k)];
-            if (!s.box.meets(area))
+            if (!s.box.meets(in))
                 continue;
-            if (s.box.within(small))
-                tiny(s.box, s.best, s.rank);
-            else if (s.rank == 0 && s.shows < small)
+            if (s.box.within(least))
+                tiny(given(s.box), s.best, s.rank);
+            else if (s.rank == 0 && s.shows < least)
                 continue;  // nothing in it shows
             else if (node.leaf)
-                found(s.ref, s.box);
+                found(s.ref);
             else
                 stack[depth++] = s.ref;
         }

@@ -24,7 +24,7 @@ using acad::SpatialIndex;
 std::set<SpatialIndex::Id> Found(const SpatialIndex& index, const Box& area)
 {
     std::set<SpatialIndex::Id> found;
-    index.query(area, [&](SpatialIndex::Id id, const Box&) { EXPECT_TRUE(found.insert(id).second) << "found twice"; });
+    index.query(area, [&](SpatialIndex::Id id) { EXPECT_TRUE(found.insert(id).second) << "found twice"; });
     return found;
 }
 
@@ -110,18 +110,20 @@ TEST(SpatialIndex, AnyQueryFindsWhatALookAtEveryEntryFindsAsTheIndexGrows)
                 const double qx = unit(random) * 10000 - 500, qy = unit(random) * 10000 - 500;
                 const double side = q % 2 == 0 ? unit(random) * 300 : unit(random) * 5000;
                 const Box area{qx, qy, qx + side, qy + side * 0.4};
-                std::set<SpatialIndex::Id> expected;
-                for (std::size_t i = 0; i < boxes.size(); ++i)
-                    if (boxes[i].meets(area))
-                        expected.insert(static_cast<SpatialIndex::Id>(i));
-                EXPECT_EQ(Found(index, area), expected) << "round " << round << ", query " << q;
+                // Every box that meets it; others only if they pass within a
+                // ten-millionth of the drawing's size of it.
+                const std::set<SpatialIndex::Id> found = Found(index, area);
+                const Box near{area.minX - 0.001, area.minY - 0.001, area.maxX + 0.001, area.maxY + 0.001};
+                for (std::size_t i = 0; i < boxes.size(); ++i) {
+                    const auto id = static_cast<SpatialIndex::Id>(i);
+                    if (boxes[i].meets(area)) {
+                        EXPECT_EQ(found.count(id), 1u) << "round " << round << ", query " << q << ": " << i << " missed";
+                    } else if (found.count(id)) {
+                        EXPECT_TRUE(boxes[i].meets(near)) << "round " << round << ", query " << q << ": " << i << " found";
+                    }
+                }
             }
         }
-        Box all = boxes[0];
-        for (const Box& b : boxes)
-            all = {std::min(all.minX, b.minX), std::min(all.minY, b.minY), std::max(all.maxX, b.maxX),
-                   std::max(all.maxY, b.maxY)};
-        EXPECT_EQ(index.bounds(), all);
     }
 }
 
@@ -141,6 +143,33 @@ TEST(SpatialIndex, ABoxBeyondTheNumbersIsLeftOutAndHidesNoOther)
     EXPECT_EQ(index.size(), 200u);
     EXPECT_EQ(Found(index, {-1, 0, 1000, 20}).size(), 200u);
     EXPECT_EQ(Found(index, {30, 10.5, 36, 10.5}), (std::set<SpatialIndex::Id>{10, 11, 12}));
+}
+
+// A drawing far from the origin (plane coordinates in millimetres) keeps
+// its detail: boxes a tenth of a unit apart are told apart; and one beyond
+// the single-precision numbers is still found where it lies.
+TEST(SpatialIndex, FarFromTheOriginTheDrawingKeepsItsDetail)
+{
+    SpatialIndex index;
+    const double x0 = -123456789.0, y0 = 312345678.0;
+    for (SpatialIndex::Id id = 0; id < 1000; ++id)
+        index.insert({x0 + id, y0, x0 + id + 0.5, y0 + 0.5}, id);
+    EXPECT_EQ(Found(index, {x0 + 100.6, y0 + 0.1, x0 + 101.4, y0 + 0.2}), (std::set<SpatialIndex::Id>{101}));
+    EXPECT_EQ(Found(index, {x0 + 100.55, y0 + 0.55, x0 + 400, y0 + 9}), (std::set<SpatialIndex::Id>{}));
+
+    index.insert({1e45, -2e50, 3e45, -1e50}, 5000);
+    index.insert({-1e60, -1e60, 1e60, 1e60}, 5001);
+    EXPECT_EQ(Found(index, {2e45, -1.5e50, 2e45, -1.5e50}), (std::set<SpatialIndex::Id>{5000, 5001}));
+    EXPECT_EQ(Found(index, {x0 + 100.6, y0 + 0.1, x0 + 101.4, y0 + 0.2}), (std::set<SpatialIndex::Id>{101, 5001}));
+    // Asked with a size of 1e40: the two large ones found, the thousand
+    // smaller handed over in a few branches.
+    std::set<SpatialIndex::Id> found;
+    int small = 0;
+    index.query({-1e70, -1e70, 1e70, 1e70}, 1e40, [&](SpatialIndex::Id id) { found.insert(id); },
+                [&](const Box&, SpatialIndex::Id, int) { ++small; });
+    EXPECT_EQ(found, (std::set<SpatialIndex::Id>{5000, 5001}));
+    EXPECT_GT(small, 0);
+    EXPECT_LT(small, 100);
 }
 
 TEST(SpatialIndex, AnEntryAddedAfterAQueryIsFoundByTheNext)
@@ -185,10 +214,9 @@ TEST(SpatialIndex, WhatIsSmallerThanTheSizeComesAsBranchesEachWithOneOfItsEntrie
     };
     index.query(
         area, small,
-        [&](SpatialIndex::Id id, const Box& box) {
-            EXPECT_EQ(box, boxes[id]);
-            EXPECT_TRUE(box.meets(area));
-            EXPECT_FALSE(box.within(small)) << "entry " << id << " is small enough to come as a dot";
+        [&](SpatialIndex::Id id) {
+            EXPECT_TRUE(boxes[id].meets(area));
+            EXPECT_FALSE(boxes[id].within(small)) << "entry " << id << " is small enough to come as a dot";
             EXPECT_TRUE(found.insert(id).second);
         },
         [&](const Box& box, SpatialIndex::Id best, int rank) {
@@ -223,7 +251,7 @@ TEST(SpatialIndex, ABranchComesWithItsEntryOfTheHighestRankTheFirstAddedAmongEqu
         }
         std::map<SpatialIndex::Id, int> handed;
         index.query(
-            {0, 0, 2, 2}, 5, [&](SpatialIndex::Id id, const Box&) { ADD_FAILURE() << "entry " << id << " found alone"; },
+            {0, 0, 2, 2}, 5, [&](SpatialIndex::Id id) { ADD_FAILURE() << "entry " << id << " found alone"; },
             [&](const Box&, SpatialIndex::Id best, int rank) { handed[best] = rank; });
         ASSERT_FALSE(handed.empty());
         EXPECT_LE(handed.size(), static_cast<std::size_t>(SpatialIndex::MaxEntries));
@@ -254,7 +282,7 @@ TEST(SpatialIndex, EntriesOfRankZeroShowingSmallerThanTheSizeArePassedOver)
     std::set<SpatialIndex::Id> found;
     int small = 0;
     index.query(
-        {-10, -10, 2000, 2000}, 1, [&](SpatialIndex::Id id, const Box&) { found.insert(id); },
+        {-10, -10, 2000, 2000}, 1, [&](SpatialIndex::Id id) { found.insert(id); },
         [&](const Box&, SpatialIndex::Id, int) { ++small; });
     EXPECT_EQ(small, 0) << "no box is that small";
     std::set<SpatialIndex::Id> expected{2150};

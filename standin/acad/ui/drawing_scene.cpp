@@ -370,7 +370,7 @@ void DrawingScene::paint(QPainter& painter, const ViewTransform& view, QSizeF si
                          std::max(corner1.y, corner2.y)};
     Frame frame(static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height())), items_.size());
     index_.query(
-        area, view.pixelSize(), [&](acad::SpatialIndex::Id id, const acad::Box&) { frame.mark(id); },
+        area, view.pixelSize(), [&](acad::SpatialIndex::Id id) { frame.mark(id); },
         [&](const acad::Box& b, acad::SpatialIndex::Id, int rank) {
             if (rank > 0)
                 frame.dot(view.toScreen({(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2, 0}), rank);
