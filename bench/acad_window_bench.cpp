@@ -75,9 +75,10 @@ void AddSampleCopies(acadui::DrawingScene& scene, std::size_t entities, bool sta
 // 100 000 entities of one kind (or lines, circles and texts in turn), one
 // in each cell of a grid 400 cells wide and 250 high, cells 10 units on a
 // side, placed, sized and coloured at random (the same each run): lines 2 to
-// 15 units long at any angle, circles of radius 1 to 4.5, texts "No.<n>" 1
-// to 2 units high, level or turned. At the extents a cell is about two
-// pixels: many entities are smaller than a pixel.
+// 15 units long at any angle, circles of radius 1 to 4.5, texts "No.<n>" in
+// three heights from 1 to 2 units as a drawing has a few, most level, one in
+// five upright and one in five at any angle. At the extents a cell is about
+// two pixels: many entities are smaller than a pixel.
 enum class Kinds { Lines, Circles, Texts, Mixed };
 
 std::vector<acad::Entity> Grid(Kinds kinds)
@@ -110,7 +111,7 @@ std::vector<acad::Entity> Grid(Kinds kinds)
         case Kinds::Mixed:
             e.kind = acad::Kind::Text;
             e.points = {{x - Cell / 2, y - Cell / 2, 0}};
-            e.height = 1 + unit(random);
+            e.height = 1 + 0.5 * (n / 3 % 3);
             e.angle = n % 5 == 0 ? 90 : n % 5 == 1 ? unit(random) * 360 : 0;
             e.text = "No." + std::to_string(n);
             break;
