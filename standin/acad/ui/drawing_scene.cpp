@@ -118,7 +118,8 @@ public:
         shown = std::max(shown, static_cast<std::uint8_t>(number));
     }
 
-    // The colours in the order they paint, the dots handed to theirs.
+    // The colours in the order they paint, the dots handed to theirs (once
+    // all is gathered).
     std::vector<Colour>& colours()
     {
         for (const std::size_t pixel : dotted_)
