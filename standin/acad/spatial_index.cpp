@@ -50,12 +50,26 @@ constexpr double Largest = std::numeric_limits<float>::max();
 double Finite(float v) { return std::clamp(static_cast<double>(v), -Largest, Largest); }
 
 // The next single below a finite one.
-float Below(float f)
+inline float Below(float f)
 {
     if (f == 0)
         return -std::numeric_limits<float>::denorm_min();
     const auto bits = std::bit_cast<std::uint32_t>(f);
     return std::bit_cast<float>(f > 0 ? bits - 1 : bits + 1);
+}
+
+// A single below `v`: the largest single at most `v`, and a step further,
+// as the difference from the origin `v` was taken as was itself rounded.
+inline float Down(double v)
+{
+    if (v > Largest)
+        return std::numeric_limits<float>::max();
+    if (v < -Largest)
+        return -Infinity;
+    float f = static_cast<float>(v);
+    if (static_cast<double>(f) > v)
+        f = Below(f);
+    return Below(f);
 }
 
 }  // namespace
@@ -69,25 +83,13 @@ std::uint32_t SpatialIndex::newNode()
     return nodes_++;
 }
 
-float SpatialIndex::down(double v)
-{
-    if (v > Largest)
-        return std::numeric_limits<float>::max();
-    if (v < -Largest)
-        return -Infinity;
-    // A step further than rounding needs: the difference from the origin
-    // it is taken from was itself rounded.
-    float f = static_cast<float>(v);
-    if (static_cast<double>(f) > v)
-        f = Below(f);
-    return Below(f);
-}
+float SpatialIndex::down(double v) { return Down(v); }
 
-float SpatialIndex::up(double v) { return -down(-v); }
+float SpatialIndex::up(double v) { return -Down(-v); }
 
 SpatialIndex::Kept SpatialIndex::keep(const Box& b) const
 {
-    return {down(b.minX - originX_), down(b.minY - originY_), up(b.maxX - originX_), up(b.maxY - originY_)};
+    return {Down(b.minX - originX_), Down(b.minY - originY_), -Down(originX_ - b.maxX), -Down(originY_ - b.maxY)};
 }
 
 Box SpatialIndex::given(const Kept& b) const
@@ -198,19 +200,89 @@ std::uint32_t SpatialIndex::split(std::uint32_t index, const Slot& extra)
     return sibling;
 }
 
-void SpatialIndex::insert(const Box& box, Id id, int rank, double shows)
+std::optional<SpatialIndex::Slot> SpatialIndex::slotFor(const Entry& e)
 {
     // A box beyond the numbers would spoil the boxes of the branches it
     // went into: no query could find it, and it is left out.
+    const Box& box = e.box;
     if (!(std::isfinite(box.minX) && std::isfinite(box.minY) && std::isfinite(box.maxX) && std::isfinite(box.maxY)))
-        return;
-    if (shows < 0)
-        shows = std::max(box.width(), box.height());
+        return std::nullopt;
     if (size_ == 0) {
         originX_ = box.minX;
         originY_ = box.minY;
     }
-    const Kept kept = keep(box);
+    ++size_;
+    return Slot{keep(box), e.id, e.id, e.rank, up(e.shows < 0 ? std::max(box.width(), box.height()) : e.shows)};
+}
+
+std::vector<SpatialIndex::Slot> SpatialIndex::pack(const std::vector<Slot>& level, bool leaves)
+{
+    // Sort-tile-recursive: in slices along x, each slice's slots along y,
+    // a node to every MaxEntries of them. (Sorted by keys made once.)
+    const std::size_t nodes = (level.size() + MaxEntries - 1) / MaxEntries;
+    const auto slices = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(nodes))));
+    const std::size_t perSlice = slices * MaxEntries;
+    std::vector<std::pair<double, std::uint32_t>> order(level.size());
+    for (std::size_t k = 0; k < level.size(); ++k)
+        order[k] = {Finite(level[k].box.minX) + Finite(level[k].box.maxX), static_cast<std::uint32_t>(k)};
+    std::sort(order.begin(), order.end());
+    for (std::size_t from = 0; from < order.size(); from += perSlice) {
+        const auto first = order.begin() + static_cast<std::ptrdiff_t>(from);
+        const auto last = order.begin() + static_cast<std::ptrdiff_t>(std::min(from + perSlice, order.size()));
+        for (auto o = first; o != last; ++o)
+            o->first = Finite(level[o->second].box.minY) + Finite(level[o->second].box.maxY);
+        std::sort(first, last);
+    }
+    std::vector<Slot> above;
+    above.reserve(nodes);
+    for (std::size_t from = 0; from < order.size(); from += MaxEntries) {
+        const std::uint32_t index = newNode();
+        Node& n = node(index);
+        n.leaf = leaves;
+        n.count = static_cast<int>(std::min<std::size_t>(MaxEntries, order.size() - from));
+        for (int k = 0; k < n.count; ++k)
+            n.entries[static_cast<std::size_t>(k)] = level[order[from + static_cast<std::size_t>(k)].second];
+        above.push_back(slotOf(index));
+    }
+    return above;
+}
+
+void SpatialIndex::insert(const std::vector<Entry>& entries)
+{
+    if (size_ > 0) {
+        for (const Entry& e : entries)
+            insert(e.box, e.id, e.rank, e.shows);
+        return;
+    }
+    std::vector<Slot> level;
+    level.reserve(entries.size());
+    for (const Entry& e : entries)
+        if (const auto slot = slotFor(e))
+            level.push_back(*slot);
+    if (level.size() <= static_cast<std::size_t>(MaxEntries)) {
+        Node& root = node(root_);
+        root.count = static_cast<int>(level.size());
+        std::copy(level.begin(), level.end(), root.entries.begin());
+        return;
+    }
+    // Level by level up to one node, the root (the empty one made first
+    // is left unused).
+    for (bool leaves = true;; leaves = false) {
+        std::vector<Slot> above = pack(level, leaves);
+        if (above.size() == 1) {
+            root_ = above[0].ref;
+            return;
+        }
+        level = std::move(above);
+    }
+}
+
+void SpatialIndex::insert(const Box& box, Id id, int rank, double shows)
+{
+    const auto slot = slotFor({box, id, rank, shows});
+    if (!slot)
+        return;
+    const Kept kept = slot->box;
     // Down to the leaf whose branch grows least at each level, the way kept.
     std::array<std::pair<std::uint32_t, int>, MaxHeight> path;
     std::size_t depth = 0;
@@ -223,8 +295,8 @@ void SpatialIndex::insert(const Box& box, Id id, int rank, double shows)
 
     // Into the leaf; a full node splits, and its new sibling goes into the
     // parent in turn. Above the last split, the branches only grow.
-    const float showing = up(shows);
-    Slot adding{kept, id, id, rank, showing};
+    const float showing = slot->shows;
+    Slot adding = *slot;
     bool add = true;
     while (true) {
         std::uint32_t sibling = 0;
@@ -248,7 +320,6 @@ void SpatialIndex::insert(const Box& box, Id id, int rank, double shows)
                 top.entries[0] = a;
                 top.entries[1] = b;
                 top.count = 2;
-                ++height_;
             }
             break;
         }
@@ -268,7 +339,6 @@ void SpatialIndex::insert(const Box& box, Id id, int rank, double shows)
         add = split;
         current = parent;
     }
-    ++size_;
 }
 
 }  // namespace acad

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace acad {
@@ -47,6 +48,16 @@ public:
     // `shows`: the size it shows at, no larger than its box's larger side;
     // by default that side.
     void insert(const Box& box, Id id, int rank = 0, double shows = -1);
+    // Adds entries that arrive together (a drawing a window opens on): into
+    // an empty index packed at once, sorted into leaves along x and then y
+    // and those into branches alike; otherwise one by one.
+    struct Entry {
+        Box box;
+        Id id = 0;
+        int rank = 0;
+        double shows = -1;
+    };
+    void insert(const std::vector<Entry>& entries);
     std::size_t size() const { return size_; }
 
     // Calls found(id) for every entry whose box meets `area` (and for some
@@ -115,6 +126,10 @@ private:
     // which it returns.
     std::uint32_t split(std::uint32_t node, const Slot& extra);
     int chooseSlot(const Node& node, const Kept& box) const;
+    // The slot of an entry, or none for a box that is not finite.
+    std::optional<Slot> slotFor(const Entry& e);
+    // Nodes holding `level`'s slots, packed: the slots that stand for them.
+    std::vector<Slot> pack(const std::vector<Slot>& level, bool leaves);
 
     // The nodes, in blocks that stay where they are as more are added (a
     // drawing's index grows to megabytes: no copying them all over).
@@ -126,7 +141,6 @@ private:
     std::vector<std::unique_ptr<Node[]>> blocks_;
     std::uint32_t nodes_ = 0;
     std::uint32_t root_ = 0;
-    int height_ = 1;  // levels of nodes, the leaves included
     std::size_t size_ = 0;
     double originX_ = 0;  // the first entry's corner
     double originY_ = 0;

@@ -61,16 +61,19 @@ const Case Cases[] = {
 
 class SpatialIndexCases : public ::testing::TestWithParam<Case> {};
 
-// Each case among many other entries, the tree grown over several levels.
+// Each case among many other entries, added at once (the tree packed over
+// several levels) before it.
 TEST_P(SpatialIndexCases, FindsAnEntryExactlyWhenItsBoxMeetsTheView)
 {
     SpatialIndex index;
     std::mt19937 random(7);
     std::uniform_real_distribution<double> at(1000, 5000);
+    std::vector<SpatialIndex::Entry> background;
     for (SpatialIndex::Id id = 0; id < 3000; ++id) {
         const double x = at(random), y = at(random);
-        index.insert({x, y, x + 10, y + 10}, id);
+        background.push_back({{x, y, x + 10, y + 10}, id});
     }
+    index.insert(background);
     const SpatialIndex::Id id = 5000;
     index.insert(GetParam().box, id);
     EXPECT_EQ(Found(index, View).count(id), GetParam().found ? 1u : 0u);
@@ -81,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Boxes, SpatialIndexCases, ::testing::ValuesIn(Cases));
 
 // Entries at random, of every shape (points, level and upright lines, long
 // and small boxes), in the order a drawing makes them (near each other) and
-// at random; each query checked against every entry, between insertions too.
+// at random, arriving together and one by one; each query checked against
+// every entry, between insertions too.
 TEST(SpatialIndex, AnyQueryFindsWhatALookAtEveryEntryFindsAsTheIndexGrows)
 {
     for (const bool nearby : {false, true}) {
@@ -91,6 +95,7 @@ TEST(SpatialIndex, AnyQueryFindsWhatALookAtEveryEntryFindsAsTheIndexGrows)
         std::vector<Box> boxes;
         double x = 0, y = 0;
         for (int round = 0; round < 20; ++round) {
+            std::vector<SpatialIndex::Entry> together;
             for (int k = 0; k < 500; ++k) {
                 if (nearby) {
                     x += (unit(random) - 0.5) * 50;
@@ -103,8 +108,15 @@ TEST(SpatialIndex, AnyQueryFindsWhatALookAtEveryEntryFindsAsTheIndexGrows)
                 const double w = shape == 0 ? 0 : shape == 3 ? unit(random) * 3000 : unit(random) * 40;
                 const double h = shape == 0 || shape == 1 ? 0 : shape == 2 ? unit(random) * 3000 : unit(random) * 40;
                 boxes.push_back({x, y, x + w, y + h});
-                index.insert(boxes.back(), static_cast<SpatialIndex::Id>(boxes.size() - 1));
+                const auto id = static_cast<SpatialIndex::Id>(boxes.size() - 1);
+                // The first 500 arrive together (into an empty index: packed),
+                // and so do those of every third round after (one by one).
+                if (round % 3 == 0)
+                    together.push_back({boxes.back(), id});
+                else
+                    index.insert(boxes.back(), id);
             }
+            index.insert(together);
             ASSERT_EQ(index.size(), boxes.size());
             for (int q = 0; q < 10; ++q) {
                 const double qx = unit(random) * 10000 - 500, qy = unit(random) * 10000 - 500;
@@ -130,19 +142,28 @@ TEST(SpatialIndex, AnyQueryFindsWhatALookAtEveryEntryFindsAsTheIndexGrows)
 // A box that is not finite is left out, and spoils no other's branch.
 TEST(SpatialIndex, ABoxBeyondTheNumbersIsLeftOutAndHidesNoOther)
 {
-    SpatialIndex index;
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    std::vector<SpatialIndex::Entry> entries;
     for (SpatialIndex::Id id = 0; id < 200; ++id) {
         const double x = id * 3.0;
-        index.insert({x, 10, x + 1, 11}, id);
-        if (id % 50 == 7) {
-            index.insert({nan, 10, x, 11}, 1000 + id);
-            index.insert({x, -inf, x + 1, 11}, 2000 + id);
+        if (id % 50 == 0) {
+            entries.push_back({{nan, 10, x, 11}, 1000 + id});
+            entries.push_back({{x, -inf, x + 1, 11}, 2000 + id});
         }
+        entries.push_back({{x, 10, x + 1, 11}, id});
     }
-    EXPECT_EQ(index.size(), 200u);
-    EXPECT_EQ(Found(index, {-1, 0, 1000, 20}).size(), 200u);
-    EXPECT_EQ(Found(index, {30, 10.5, 36, 10.5}), (std::set<SpatialIndex::Id>{10, 11, 12}));
+    for (const bool together : {false, true}) {
+        SpatialIndex index;
+        if (together) {
+            index.insert(entries);
+        } else {
+            for (const SpatialIndex::Entry& e : entries)
+                index.insert(e.box, e.id);
+        }
+        EXPECT_EQ(index.size(), 200u);
+        EXPECT_EQ(Found(index, {-1, 0, 1000, 20}).size(), 200u);
+        EXPECT_EQ(Found(index, {30, 10.5, 36, 10.5}), (std::set<SpatialIndex::Id>{10, 11, 12}));
+    }
 }
 
 // A drawing far from the origin (plane coordinates in millimetres) keeps
@@ -183,6 +204,21 @@ TEST(SpatialIndex, AnEntryAddedAfterAQueryIsFoundByTheNext)
         index.insert({1000.0 + id, 1000, 1001.0 + id, 1001}, id);
     index.insert({-5, 50, 5, 70}, 400);
     EXPECT_EQ(Found(index, View), (std::set<SpatialIndex::Id>{1, 400}));
+
+    // A few arriving together into an empty index (one node), then more
+    // one by one, and more together.
+    SpatialIndex few;
+    few.insert(std::vector<SpatialIndex::Entry>{{{1, 1, 2, 2}, 7}, {{3, 3, 4, 4}, 8}, {{500, 3, 504, 4}, 9}});
+    EXPECT_EQ(Found(few, View), (std::set<SpatialIndex::Id>{7, 8}));
+    EXPECT_EQ(Found(few, {0, 0, 1000, 100}), (std::set<SpatialIndex::Id>{7, 8, 9}));
+    for (SpatialIndex::Id id = 10; id < 100; ++id)
+        few.insert({id * 1.0, 50, id + 0.5, 51}, id);
+    few.insert(std::vector<SpatialIndex::Entry>{{{60, 20, 61, 21}, 100}, {{600, 20, 601, 21}, 101}});
+    std::set<SpatialIndex::Id> expected{7, 8, 100};
+    for (SpatialIndex::Id id = 10; id <= 100; ++id)
+        expected.insert(id);
+    EXPECT_EQ(Found(few, View), expected);
+    EXPECT_EQ(few.size(), 95u);
 }
 
 // The entries smaller than a pixel, as a window zoomed far out asks:
@@ -240,14 +276,21 @@ TEST(SpatialIndex, WhatIsSmallerThanTheSizeComesAsBranchesEachWithOneOfItsEntrie
 // highest rank; among entries of one rank the first added stands for them.
 TEST(SpatialIndex, ABranchComesWithItsEntryOfTheHighestRankTheFirstAddedAmongEquals)
 {
-    for (const bool oneRank : {false, true}) {
+    for (const auto& [oneRank, together] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
         std::mt19937 random(5);
         std::uniform_real_distribution<double> unit(0, 1);
         SpatialIndex index;
+        std::vector<SpatialIndex::Entry> entries;
         for (SpatialIndex::Id id = 0; id < 2000; ++id) {
             const double x = unit(random), y = unit(random);
             const int rank = oneRank ? 4 : id == 1377 ? 9 : 1 + static_cast<int>(unit(random) * 7);
-            index.insert({x, y, x + 0.01, y + 0.01}, id, rank);
+            entries.push_back({{x, y, x + 0.01, y + 0.01}, id, rank});
+        }
+        if (together) {
+            index.insert(entries);
+        } else {
+            for (const SpatialIndex::Entry& e : entries)
+                index.insert(e.box, e.id, e.rank);
         }
         std::map<SpatialIndex::Id, int> handed;
         index.query(
@@ -258,7 +301,7 @@ TEST(SpatialIndex, ABranchComesWithItsEntryOfTheHighestRankTheFirstAddedAmongEqu
         const auto top = std::max_element(handed.begin(), handed.end(), [](const auto& a, const auto& b) {
             return acad::Outranks(b.second, b.first, a.second, a.first);
         });
-        EXPECT_EQ(top->first, oneRank ? 0u : 1377u);
+        EXPECT_EQ(top->first, oneRank ? 0u : 1377u) << (together ? "added together" : "added one by one");
         EXPECT_EQ(top->second, oneRank ? 4 : 9);
     }
 }
@@ -269,26 +312,35 @@ TEST(SpatialIndex, ABranchComesWithItsEntryOfTheHighestRankTheFirstAddedAmongEqu
 // enough is found, however small the others around it.
 TEST(SpatialIndex, EntriesOfRankZeroShowingSmallerThanTheSizeArePassedOver)
 {
-    SpatialIndex index;
-    // Far to the left, 300 texts too small to read, long boxes; far to
-    // the right the same with every tenth a line of rank 3; in the middle,
-    // small texts and one large enough to read.
-    for (SpatialIndex::Id id = 0; id < 300; ++id) {
-        const double y = id * 4.0;
-        index.insert({0, y, 30, y + 2}, id, 0, 0.5);
-        index.insert({1000, y, 1030, y + 2}, 1000 + id, id % 10 == 0 ? 3 : 0, id % 10 == 0 ? 30 : 0.5);
-        index.insert({500, y, 530, y + 2}, 2000 + id, 0, id == 150 ? 1.5 : 0.5);
+    for (const bool together : {false, true}) {
+        // Far to the left, 300 texts too small to read, long boxes; far to
+        // the right the same with every tenth a line of rank 3; in the
+        // middle, small texts and one large enough to read.
+        std::vector<SpatialIndex::Entry> entries;
+        for (SpatialIndex::Id id = 0; id < 300; ++id) {
+            const double y = id * 4.0;
+            entries.push_back({{0, y, 30, y + 2}, id, 0, 0.5});
+            entries.push_back({{1000, y, 1030, y + 2}, 1000 + id, id % 10 == 0 ? 3 : 0, id % 10 == 0 ? 30 : 0.5});
+            entries.push_back({{500, y, 530, y + 2}, 2000 + id, 0, id == 150 ? 1.5 : 0.5});
+        }
+        SpatialIndex index;
+        if (together) {
+            index.insert(entries);
+        } else {
+            for (const SpatialIndex::Entry& e : entries)
+                index.insert(e.box, e.id, e.rank, e.shows);
+        }
+        std::set<SpatialIndex::Id> found;
+        int small = 0;
+        index.query(
+            {-10, -10, 2000, 2000}, 1, [&](SpatialIndex::Id id) { found.insert(id); },
+            [&](const Box&, SpatialIndex::Id, int) { ++small; });
+        EXPECT_EQ(small, 0) << "no box is that small";
+        std::set<SpatialIndex::Id> expected{2150};
+        for (SpatialIndex::Id id = 0; id < 300; id += 10)
+            expected.insert(1000 + id);
+        EXPECT_EQ(found, expected) << (together ? "added together" : "added one by one");
     }
-    std::set<SpatialIndex::Id> found;
-    int small = 0;
-    index.query(
-        {-10, -10, 2000, 2000}, 1, [&](SpatialIndex::Id id) { found.insert(id); },
-        [&](const Box&, SpatialIndex::Id, int) { ++small; });
-    EXPECT_EQ(small, 0) << "no box is that small";
-    std::set<SpatialIndex::Id> expected{2150};
-    for (SpatialIndex::Id id = 0; id < 300; id += 10)
-        expected.insert(1000 + id);
-    EXPECT_EQ(found, expected);
 }
 
 }  // namespace
