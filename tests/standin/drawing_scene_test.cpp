@@ -17,6 +17,7 @@
 #include <QRawFont>
 
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -367,12 +368,15 @@ class ThroughTheIndex : public ::testing::TestWithParam<View> {};
 
 TEST_P(ThroughTheIndex, PaintsThePixelsThatPaintingEveryEntityPaints)
 {
+    // The drawing arrives together (as when the window opens on it), what
+    // is added later one by one.
     DrawingScene scene;
     EveryEntity every;
-    for (const acad::Entity& e : SmallDrawing()) {
-        scene.add(e);
+    const std::vector<acad::Entity> small = SmallDrawing();
+    const std::deque<acad::Entity> drawing(small.begin(), small.end());
+    scene.add(drawing.begin(), drawing.end());
+    for (const acad::Entity& e : drawing)
         every.add(e);
-    }
     const ViewTransform view = ViewOf(GetParam());
     const QImage expected = Painted([&](QPainter& p) { every.paint(p, view, Area); });
     const QImage got = Painted([&](QPainter& p) { scene.paint(p, view, Area); });

@@ -66,7 +66,7 @@ class DrawingScene::Frame {
 public:
     struct Colour {
         int number = 7;
-        std::vector<QPoint> dots;
+        std::vector<std::uint32_t> dots;  // pixels (y * width + x)
         std::vector<QLineF> lines;
         std::vector<std::uint32_t> curves;  // items
         QPainterPath fills;
@@ -102,32 +102,44 @@ public:
     }
 
     // Something smaller than a pixel at that point of the screen: a dot of
-    // the highest colour number that lands on its pixel (which painting
-    // by colour would have shown on top).
+    // its colour on that pixel.
     void dot(ScreenPoint at, int number)
     {
-        if (!(at.x >= 0 && at.y >= 0 && at.x < width_ && at.y < height_))
-            return;
-        if (dotAt_.empty())
-            dotAt_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
-        const std::size_t pixel =
-            static_cast<std::size_t>(at.y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(at.x);
-        std::uint8_t& shown = dotAt_[pixel];
-        if (shown == 0)
-            dotted_.push_back(pixel);
-        shown = std::max(shown, static_cast<std::uint8_t>(number));
+        if (at.x >= 0 && at.y >= 0 && at.x < width_ && at.y < height_)
+            colour(number).dots.push_back(static_cast<std::uint32_t>(static_cast<std::size_t>(at.y) * static_cast<std::size_t>(width_) +
+                                                                     static_cast<std::size_t>(at.x)));
     }
 
-    // The colours in the order they paint, the dots handed to theirs (once
-    // all is gathered).
+    // The colours in the order they paint (once all is gathered); of the
+    // dots that land on one pixel, only the one of the highest colour
+    // number is kept (which painting by colour would have shown on top).
     std::vector<Colour>& colours()
     {
-        for (const std::size_t pixel : dotted_)
-            colour(dotAt_[pixel])
-                .dots.emplace_back(static_cast<int>(pixel % static_cast<std::size_t>(width_)),
-                                   static_cast<int>(pixel / static_cast<std::size_t>(width_)));
         std::sort(colours_.begin(), colours_.end(), [](const Colour& a, const Colour& b) { return a.number < b.number; });
+        std::vector<std::uint64_t> taken;
+        for (auto c = colours_.rbegin(); c != colours_.rend(); ++c) {
+            if (c->dots.empty())
+                continue;
+            if (taken.empty())
+                taken.assign((static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) + 63) / 64, 0);
+            std::size_t kept = 0;
+            for (const std::uint32_t pixel : c->dots) {
+                std::uint64_t& word = taken[pixel / 64];
+                const std::uint64_t bit = std::uint64_t{1} << (pixel % 64);
+                if (!(word & bit)) {
+                    word |= bit;
+                    c->dots[kept++] = pixel;
+                }
+            }
+            c->dots.resize(kept);
+        }
         return colours_;
+    }
+
+    // A pixel's place on the screen.
+    QPoint at(std::uint32_t pixel) const
+    {
+        return {static_cast<int>(pixel % static_cast<std::uint32_t>(width_)), static_cast<int>(pixel / static_cast<std::uint32_t>(width_))};
     }
 
 private:
@@ -136,8 +148,6 @@ private:
     std::vector<std::uint64_t> marked_;  // a bit for each item
     std::array<int, 256> slot_;          // each colour number's place in colours_
     std::vector<Colour> colours_;
-    std::vector<std::uint8_t> dotAt_;  // the colour of the dot on each pixel (0: none)
-    std::vector<std::size_t> dotted_;
 };
 
 DrawingScene::DrawingScene()
@@ -178,9 +188,25 @@ void DrawingScene::addWidePolyline(Item& item, const acad::Entity& e)
 
 void DrawingScene::add(const acad::Entity& e)
 {
+    if (const auto entry = prepare(e))
+        index_.insert(entry->box, entry->id, entry->rank, entry->shows);
+}
+
+void DrawingScene::add(std::deque<acad::Entity>::const_iterator first, std::deque<acad::Entity>::const_iterator last)
+{
+    std::vector<acad::SpatialIndex::Entry> entering;
+    entering.reserve(static_cast<std::size_t>(last - first));
+    for (; first != last; ++first)
+        if (const auto entry = prepare(*first))
+            entering.push_back(*entry);
+    index_.insert(entering);
+}
+
+std::optional<acad::SpatialIndex::Entry> DrawingScene::prepare(const acad::Entity& e)
+{
     ++entities_;
     if (e.points.empty())
-        return;
+        return std::nullopt;
     const acad::Extents x = acad::ExtentsOf(e);
     extents_.add(x);
     Item item;
@@ -234,16 +260,15 @@ void DrawingScene::add(const acad::Entity& e)
         break;
     }
     if (!shape && item.lineCount == 0 && item.quadCount == 0)
-        return;  // nothing to draw
+        return std::nullopt;  // nothing to draw
     // Painted on top of the others, the highest colour number shows on a
     // pixel shared by things smaller than it; a text shows nothing when
     // smaller, or when its letters are too small to read.
-    if (e.kind == acad::Kind::Text)
-        index_.insert(box, static_cast<acad::SpatialIndex::Id>(items_.size()), 0,
-                      acad::TextEm(e) * acad::FontMetrics::CapHeight / SmallestText);
-    else
-        index_.insert(box, static_cast<acad::SpatialIndex::Id>(items_.size()), item.colour);
+    const auto id = static_cast<acad::SpatialIndex::Id>(items_.size());
     items_.push_back(item);
+    if (e.kind == acad::Kind::Text)
+        return acad::SpatialIndex::Entry{box, id, 0, acad::TextEm(e) * acad::FontMetrics::CapHeight / SmallestText};
+    return acad::SpatialIndex::Entry{box, id, item.colour, -1};
 }
 
 const QGlyphRun& DrawingScene::glyphsOf(const Text& t) const
@@ -385,8 +410,12 @@ void DrawingScene::paint(QPainter& painter, const ViewTransform& view, QSizeF si
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         if (!c.dots.empty()) {
+            std::vector<QPoint> points;
+            points.reserve(c.dots.size());
+            for (const std::uint32_t pixel : c.dots)
+                points.push_back(frame.at(pixel));
             painter.resetTransform();
-            painter.drawPoints(c.dots.data(), static_cast<int>(c.dots.size()));
+            painter.drawPoints(points.data(), static_cast<int>(points.size()));
         }
         painter.setTransform(toScreen);
         if (!c.lines.empty())

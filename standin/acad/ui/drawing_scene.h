@@ -19,6 +19,7 @@
 #include <QRectF>
 
 #include <array>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ public:
 
     // Prepares an entity, enters it in the index and takes in its extents.
     void add(const acad::Entity& e);
+    // The same for entities that arrive together (the drawing a window
+    // opens on): entered in the index at once.
+    void add(std::deque<acad::Entity>::const_iterator first, std::deque<acad::Entity>::const_iterator last);
     std::size_t size() const { return entities_; }
     // The extents of everything added (the same as the DXF file's).
     const acad::Extents& extents() const { return extents_; }
@@ -89,6 +93,9 @@ private:
     };
     class Frame;
 
+    // An entity turned into an item, with its entry for the index (none
+    // when it draws nothing).
+    std::optional<acad::SpatialIndex::Entry> prepare(const acad::Entity& e);
     void addLines(Item& item, const std::vector<acad::Point>& points, bool closed);
     void addWidePolyline(Item& item, const acad::Entity& e);
     const QGlyphRun& glyphsOf(const Text& t) const;
