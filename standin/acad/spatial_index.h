@@ -3,7 +3,8 @@
 // meet a rectangle (the part of the drawing a window shows) without looking
 // at the others: an R-tree, grown one entry at a time as the drawing grows
 // (an entry added never moves the others out of the tree; a full node splits
-// in two). Each entry is a box in drawing units with a number the caller
+// in two), or packed at once with the entries of a drawing that exists
+// already. Each entry is a box in drawing units with a number the caller
 // gives it (its own index of the entity), a rank, and the size it shows at.
 //
 // A query may also stop at what is too small to tell apart, asked with a
