@@ -124,8 +124,8 @@ AcadWindow::AcadWindow(std::shared_ptr<acad::Instance> instance) : instance_(std
     };
     view_->onCoordinates = [this](const QString& shown) { coordinates_->setText(shown); };
 
-    for (const acad::Entity& e : instance_->commandLine().drawing().entities())
-        view_->add(e);
+    const auto& entities = instance_->commandLine().drawing().entities();
+    view_->add(entities.begin(), entities.end());
     instance_->watch(this);
     refreshTexts();
     frameChanged();
@@ -203,8 +203,8 @@ void AcadWindow::comeToFront()
 void AcadWindow::entitiesAdded(std::size_t first)
 {
     const auto& entities = instance_->commandLine().drawing().entities();
-    for (std::size_t i = first; i < entities.size(); ++i)
-        view_->add(entities[i]);
+    if (first < entities.size())
+        view_->add(entities.begin() + static_cast<std::ptrdiff_t>(first), entities.end());
 }
 
 void AcadWindow::commandLineChanged()

@@ -24,8 +24,11 @@ class DrawingView : public QWidget {
 public:
     explicit DrawingView(QWidget* parent = nullptr);
 
-    // Entities added to the drawing: they show at the next paint.
+    // Entities added to the drawing: they show at the next paint. (Those
+    // that arrive together, the drawing the window opens on say, go into
+    // the scene's index at once.)
     void add(const acad::Entity& e);
+    void add(std::deque<acad::Entity>::const_iterator first, std::deque<acad::Entity>::const_iterator last);
     const DrawingScene& scene() const { return scene_; }
     const ViewTransform& view() const { return view_; }
 
@@ -59,6 +62,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // The drawing grew.
+    void added();
     // The view changed: the image is painted again.
     void viewChanged();
     void userChangedView();
