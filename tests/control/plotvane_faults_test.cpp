@@ -218,8 +218,9 @@ class WaitCommandOnAHungAutoCad : public PlotvaneFixture, public ::testing::With
 TEST_P(WaitCommandOnAHungAutoCad, AnswersFalseOnceItHasNotAnsweredForTheLimit)
 {
     auto c = attached(acad::Release::LT98);
-    if (!GetParam().command.empty())
+    if (!GetParam().command.empty()) {
         ASSERT_TRUE(c->Command(GetParam().command));
+    }
     instance->hang();
     const auto start = sim::Now();
     EXPECT_FALSE(c->WaitCommand());

@@ -59,6 +59,21 @@ void poke(std::string& image, std::size_t offset, T value)
     std::memcpy(image.data() + offset, &value, sizeof value);
 }
 
+// Every segment of type `type` in the image said to begin at file offset
+// `offset`.
+void moveSegments(std::string& image, std::uint32_t type, std::uint64_t offset)
+{
+    Elf64_Ehdr h;
+    std::memcpy(&h, image.data(), sizeof h);
+    for (int n = 0; n < h.e_phnum; ++n) {
+        const std::size_t at = h.e_phoff + n * sizeof(Elf64_Phdr);
+        Elf64_Phdr p;
+        std::memcpy(&p, image.data() + at, sizeof p);
+        if (p.p_type == type)
+            poke(image, at + offsetof(Elf64_Phdr, p_offset), offset);
+    }
+}
+
 struct DamageCase {
     const char* name;
     std::function<void(std::string&)> damage;
@@ -119,30 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"CutInsideTheFileHeader", [](std::string& i) { i.resize(20); }, LibraryProblem::Truncated,
                    "途中で切れています"},
         DamageCase{"SegmentPastTheEnd",
-                   [](std::string& i) {
-                       Elf64_Ehdr h;
-                       std::memcpy(&h, i.data(), sizeof h);
-                       for (int n = 0; n < h.e_phnum; ++n) {
-                           const std::size_t at = h.e_phoff + n * sizeof(Elf64_Phdr);
-                           Elf64_Phdr p;
-                           std::memcpy(&p, i.data() + at, sizeof p);
-                           if (p.p_type == PT_LOAD)
-                               poke(i, at + offsetof(Elf64_Phdr, p_offset), std::uint64_t{0xFFFFFFFFFFFFF000u});
-                       }
-                   },
+                   [](std::string& i) { moveSegments(i, PT_LOAD, 0xFFFFFFFFFFFFF000u); },
                    LibraryProblem::Truncated, "途中で切れています"},
         DamageCase{"DynamicSectionPastTheEnd",
-                   [](std::string& i) {
-                       Elf64_Ehdr h;
-                       std::memcpy(&h, i.data(), sizeof h);
-                       for (int n = 0; n < h.e_phnum; ++n) {
-                           const std::size_t at = h.e_phoff + n * sizeof(Elf64_Phdr);
-                           Elf64_Phdr p;
-                           std::memcpy(&p, i.data() + at, sizeof p);
-                           if (p.p_type == PT_DYNAMIC)
-                               poke(i, at + offsetof(Elf64_Phdr, p_offset), std::uint64_t{i.size()});
-                       }
-                   },
+                   [](std::string& i) { moveSegments(i, PT_DYNAMIC, i.size()); },
                    LibraryProblem::Truncated, "途中で切れています"},
         DamageCase{"Empty", [](std::string& i) { i.clear(); }, LibraryProblem::NotElf, "ライブラリではありません"},
         DamageCase{"Text", [](std::string& i) { i = "#!/bin/sh\necho not a library\n"; }, LibraryProblem::NotElf,

@@ -18,37 +18,16 @@
 #include <string>
 #include <thread>
 
+#include "support/registry_values.h"
 #include "win/registry.h"
 #include "win/registry_file.h"
 #include "win/sim.h"
 
 using namespace win;
+using testreg::getString;
+using testreg::setString;
 
 namespace {
-
-LONG setString(Registry& r, Hkey hive, const std::string& key, const std::string& name, const std::string& value)
-{
-    Hkey h = 0;
-    if (LONG rc = r.CreateKey(hive, key, KEY_ALL_ACCESS, &h, nullptr); rc != ERROR_SUCCESS)
-        return rc;
-    LONG rc = r.SetValue(h, name, REG_SZ, value.c_str(), static_cast<DWORD>(value.size() + 1));
-    r.CloseKey(h);
-    return rc;
-}
-
-std::optional<std::string> getString(Registry& r, Hkey hive, const std::string& key, const std::string& name)
-{
-    Hkey h = 0;
-    if (r.OpenKey(hive, key, KEY_READ, &h) != ERROR_SUCCESS)
-        return std::nullopt;
-    char data[64] = {};
-    DWORD size = sizeof data - 1;
-    LONG rc = r.QueryValue(h, name, nullptr, data, &size);
-    r.CloseKey(h);
-    if (rc != ERROR_SUCCESS)
-        return std::nullopt;
-    return std::string(data);
-}
 
 int valueCount(Registry& r, Hkey hive, const std::string& key)
 {

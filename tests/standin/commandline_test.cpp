@@ -545,8 +545,9 @@ TEST_P(StringPrompts, TakeAnAnswerAsTypedAsTheyTakeAPlainWord)
         EXPECT_EQ(line.colour(), plain.colour());
         EXPECT_FALSE(line.control().dialogWanted);
         ASSERT_EQ(line.drawing().entities().size(), plain.drawing().entities().size());
-        if (!line.drawing().entities().empty())
+        if (!line.drawing().entities().empty()) {
             EXPECT_EQ(line.drawing().entities().back().text, answer);
+        }
         // The script replays it as it was taken.
         CommandLine again;
         for (const std::string& a : line.script())

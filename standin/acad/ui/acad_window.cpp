@@ -170,6 +170,7 @@ void AcadWindow::frameChanged()
         case FrameShow::Hidden: hide(); break;
         case FrameShow::Maximised: break;  // below, once placed
         case FrameShow::Normal: showNormal(); break;
+        case FrameShow::Unknown: break;  // never what a frame is shown as
         }
     }
     if (placed) {
