@@ -92,6 +92,18 @@ Step AskFile(Session& s, const PromptRow& prompt, DialogWanted dialog, Step (*na
     return Next(prompt);
 }
 
+// The answer at a file prompt: while FILEDIA is 1 the prompt's dialog opens
+// in its place (a prompt reached as a transparent command's, which asks on
+// the command line), and the file chosen in it goes to `named` as a name
+// typed here would.
+template <DialogWanted (*dialog)(), Step (*named)(Session&, const Answer&)>
+Step TakeFile(Session& s, const Answer& a)
+{
+    if (s.control.filedia != 0)
+        return OpenDialog(s, dialog(), named);
+    return named(s, a);
+}
+
 // The file commands' dialogs, each proposing its prompt's default.
 DialogWanted DxfDialog() { return {{"Create DXF File", "DXF ファイルを作成"}, DialogKind::SaveFile, "Drawing1.dxf"}; }
 DialogWanted TemplateDialog()
@@ -372,15 +384,8 @@ Step DxfFileNamed(Session& s, const Answer& a)
     return Next(s.control.maxDxfVersion > 0 ? DxfAccuracyVersion : DxfAccuracyPlain);
 }
 
-Step TakeDxfFile(Session& s, const Answer& a)
-{
-    if (s.control.filedia != 0)
-        return OpenDialog(s, DxfDialog(), DxfFileNamed);
-    return DxfFileNamed(s, a);
-}
-
 const PromptRow DxfFile{"DXFOUT file", "Enter file name <Drawing1.dxf>: ", "ファイル名を入力 <Drawing1.dxf>: ", true,
-                        OnCancel::Discard, TakeDxfFile, nullptr};
+                        OnCancel::Discard, TakeFile<DxfDialog, DxfFileNamed>, nullptr};
 
 Step StartDxfout(Session& s) { return AskFile(s, DxfFile, DxfDialog(), DxfFileNamed); }
 
@@ -447,13 +452,6 @@ Step AttTemplateNamed(Session& s, const Answer& a)
     return AskExtract(s);
 }
 
-Step TakeAttTemplate(Session& s, const Answer& a)
-{
-    if (s.control.filedia != 0)
-        return OpenDialog(s, TemplateDialog(), AttTemplateNamed);
-    return AttTemplateNamed(s, a);
-}
-
 Step AttOutputNamed(Session& s, const Answer& a)
 {
     std::string file = Unquoted(a.text);
@@ -471,18 +469,12 @@ Step AttOutputNamed(Session& s, const Answer& a)
     return step;
 }
 
-Step TakeAttOutput(Session& s, const Answer& a)
-{
-    if (s.control.filedia != 0)
-        return OpenDialog(s, ExtractDialog(), AttOutputNamed);
-    return AttOutputNamed(s, a);
-}
-
 const PromptRow AttTemplate{"ATTEXT template", "Enter template file name <Drawing1.txt>: ",
-                            "テンプレート ファイル名を入力 <Drawing1.txt>: ", true, OnCancel::Discard, TakeAttTemplate,
-                            nullptr};
+                            "テンプレート ファイル名を入力 <Drawing1.txt>: ", true, OnCancel::Discard,
+                            TakeFile<TemplateDialog, AttTemplateNamed>, nullptr};
 const PromptRow AttOutput{"ATTEXT file", "Enter extract file name <Drawing1.txt>: ",
-                          "書き出しファイル名を入力 <Drawing1.txt>: ", true, OnCancel::Discard, TakeAttOutput, nullptr};
+                          "書き出しファイル名を入力 <Drawing1.txt>: ", true, OnCancel::Discard,
+                          TakeFile<ExtractDialog, AttOutputNamed>, nullptr};
 
 // ---- SCRIPT ----
 
@@ -501,16 +493,9 @@ Step ScriptFileNamed(Session& s, const Answer& a)
     return End();
 }
 
-Step TakeScriptFile(Session& s, const Answer& a)
-{
-    if (s.control.filedia != 0)
-        return OpenDialog(s, ScriptDialog(), ScriptFileNamed);
-    return ScriptFileNamed(s, a);
-}
-
 const PromptRow ScriptFile{"SCRIPT file", "Enter script file name <Drawing1.scr>: ",
-                           "スクリプト ファイル名を入力 <Drawing1.scr>: ", true, OnCancel::Discard, TakeScriptFile,
-                           nullptr};
+                           "スクリプト ファイル名を入力 <Drawing1.scr>: ", true, OnCancel::Discard,
+                           TakeFile<ScriptDialog, ScriptFileNamed>, nullptr};
 
 // (Typed transparently, 'SCRIPT asks on the command line, and its dialog
 // opens at the answer.)
@@ -559,13 +544,6 @@ Step SaveAsFileNamed(Session& s, const Answer& a)
     return SaveDrawingTo(s, file);
 }
 
-Step TakeSaveAsFile(Session& s, const Answer& a)
-{
-    if (s.control.filedia != 0)
-        return OpenDialog(s, SaveAsDialog(), SaveAsFileNamed);
-    return SaveAsFileNamed(s, a);
-}
-
 Step TakeSaveAsReplace(Session& s, const Answer& a)
 {
     if (a.is("Yes"))
@@ -579,7 +557,7 @@ const PromptRow SaveAsFormat{"SAVEAS format", "Enter file format [R14/2000/Stand
                              "ファイル形式を入力 [R14/2000/標準(S)/DXF/テンプレート(T)] <2000>: ", false,
                              OnCancel::Discard, TakeSaveAsFormat, nullptr};
 const PromptRow SaveAsFile{"SAVEAS file", "Save drawing as <Drawing1.dwg>: ", "図面に名前を付けて保存 <Drawing1.dwg>: ",
-                           true, OnCancel::Discard, TakeSaveAsFile, nullptr};
+                           true, OnCancel::Discard, TakeFile<SaveAsDialog, SaveAsFileNamed>, nullptr};
 const PromptRow SaveAsReplace{"SAVEAS replace", "A drawing with this name already exists. Replace it? <N>: ",
                               "同じ名前の図面が既にあります。置き換えますか? <N>: ", false, OnCancel::Discard,
                               TakeSaveAsReplace, nullptr};

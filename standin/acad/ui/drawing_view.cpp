@@ -25,22 +25,11 @@ DrawingView::DrawingView(QWidget* parent) : QWidget(parent)
     setMinimumSize(200, 120);
 }
 
-void DrawingView::add(const acad::Entity& e)
-{
-    scene_.add(e);
-    added();
-}
-
 void DrawingView::add(std::deque<acad::Entity>::const_iterator first, std::deque<acad::Entity>::const_iterator last)
 {
     if (first == last)
         return;
     scene_.add(first, last);
-    added();
-}
-
-void DrawingView::added()
-{
     imageValid_ = false;
     if (!firstDrawingSeen_) {
         // The first drawing arrives in one run of commands: it is fitted

@@ -24,10 +24,9 @@ class DrawingView : public QWidget {
 public:
     explicit DrawingView(QWidget* parent = nullptr);
 
-    // Entities added to the drawing: they show at the next paint. (Those
-    // that arrive together, the drawing the window opens on say, go into
-    // the scene's index at once.)
-    void add(const acad::Entity& e);
+    // Entities added to the drawing, as they arrive together (the drawing
+    // the window opens on, a run of commands): they go into the scene's
+    // index at once and show at the next paint.
     void add(std::deque<acad::Entity>::const_iterator first, std::deque<acad::Entity>::const_iterator last);
     const DrawingScene& scene() const { return scene_; }
     const ViewTransform& view() const { return view_; }
@@ -62,8 +61,6 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    // The drawing grew.
-    void added();
     // The view changed: the image is painted again.
     void viewChanged();
     void userChangedView();
