@@ -107,17 +107,14 @@ fileio::InputFile OpenWorkbookFile(const std::filesystem::path& path)
     return file;
 }
 
-void OpenSource(Package& package, const std::filesystem::path& path)
+void OpenSource(Package& package, const std::filesystem::path& path, const fileio::InputFile& file)
 {
     auto source = std::make_unique<SourceArchive>();
-    {
-        const fileio::InputFile file = OpenWorkbookFile(path);
-        fileio::ReadProblem why;
-        if (!file.readAll(MaxFileBytes, &source->bytes, &why)) {
-            if (why.kind == fileio::ReadProblem::Kind::TooLarge)
-                throw FileError("ブックが大きすぎます: " + path.string() + "（" + megabytes(MaxFileBytes) + " まで）");
-            throw FileError("ファイルを読めません: " + path.string());
-        }
+    fileio::ReadProblem why;
+    if (!file.readAll(MaxFileBytes, &source->bytes, &why)) {
+        if (why.kind == fileio::ReadProblem::Kind::TooLarge)
+            throw FileError("ブックが大きすぎます: " + path.string() + "（" + megabytes(MaxFileBytes) + " まで）");
+        throw FileError("ファイルを読めません: " + path.string());
     }
     zip_error_t error;
     zip_error_init(&error);

@@ -134,9 +134,9 @@ struct Package {
 // waiting). Throws FileError naming the file and what is wrong.
 fileio::InputFile OpenWorkbookFile(const std::filesystem::path& path);
 
-// The zip file of the package at path, read within the limits: every part
-// listed (package.order, package.raw), none inflated yet.
-void OpenSource(Package& package, const std::filesystem::path& path);
+// The zip file of the package in `file` (opened from `path`), read within the
+// limits: every part listed (package.order, package.raw), none inflated yet.
+void OpenSource(Package& package, const std::filesystem::path& path, const fileio::InputFile& file);
 bool HasPart(const Package& package, const std::string& name);
 // The bytes of a part, inflated within the limits; throws FileError.
 std::string ReadPart(Package& package, const std::string& name);
@@ -153,10 +153,13 @@ void LoadCells(SheetData& sheet, const Package& package, std::size_t& cells);
 std::unique_ptr<Package> EmptyPackage();
 // A new sheet of the given name, not yet part of the package's file.
 std::unique_ptr<SheetData> NewSheet(std::string name);
-// Reads an .xlsx file; fills sheets in tab order.
-std::unique_ptr<Package> ReadXlsx(const std::filesystem::path& path, std::vector<std::unique_ptr<SheetData>>& sheets);
-// Reads the values of a legacy .xls file into new sheets.
-void ReadXls(const std::filesystem::path& path, std::vector<std::unique_ptr<SheetData>>& sheets);
+// Reads an .xlsx file (`file`, opened from `path`, which names it in
+// messages); fills sheets in tab order.
+std::unique_ptr<Package> ReadXlsx(const std::filesystem::path& path, const fileio::InputFile& file,
+                                  std::vector<std::unique_ptr<SheetData>>& sheets);
+// Reads the values of a legacy .xls file into new sheets, the same way.
+void ReadXls(const std::filesystem::path& path, const fileio::InputFile& file,
+             std::vector<std::unique_ptr<SheetData>>& sheets);
 // The .xlsx file of the package with these sheets in this order.
 std::string WriteXlsx(Package& package, const std::vector<SheetData*>& sheets, int active);
 

@@ -322,16 +322,15 @@ std::shared_ptr<Workbook> Workbook::Open(const std::filesystem::path& path)
 {
     std::shared_ptr<Workbook> book(new Workbook);
     std::vector<std::unique_ptr<detail::SheetData>> sheets;
+    // Opened once: what is read is the file that was checked.
+    const fileio::InputFile file = detail::OpenWorkbookFile(path);
     char magic[4] = {};
-    {
-        const fileio::InputFile file = detail::OpenWorkbookFile(path);
-        if (::pread(file.fd(), magic, sizeof magic, 0) < 0)
-            throw FileError("ファイルを読めません: " + path.string());
-    }
+    if (::pread(file.fd(), magic, sizeof magic, 0) < 0)
+        throw FileError("ファイルを読めません: " + path.string());
     if (magic[0] == 'P' && magic[1] == 'K') {
-        book->package_ = detail::ReadXlsx(path, sheets);
+        book->package_ = detail::ReadXlsx(path, file, sheets);
     } else {
-        detail::ReadXls(path, sheets);
+        detail::ReadXls(path, file, sheets);
         book->package_ = detail::EmptyPackage();
     }
     if (sheets.empty())

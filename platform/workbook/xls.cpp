@@ -268,11 +268,10 @@ private:
 
 }  // namespace
 
-void ReadXls(const std::filesystem::path& path, std::vector<std::unique_ptr<SheetData>>& sheets)
+void ReadXls(const std::filesystem::path& path, const fileio::InputFile& file,
+            std::vector<std::unique_ptr<SheetData>>& sheets)
 {
-    // A named pipe, a folder or a device is refused here, before any child
-    // is started; the child reads the file opened here.
-    const fileio::InputFile file = OpenWorkbookFile(path);
+    // The child reads the file opened (and found a regular file) before it.
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         throw FileError("ブックを読む準備ができません: " + std::string(std::strerror(errno)));

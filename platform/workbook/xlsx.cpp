@@ -437,10 +437,11 @@ std::unique_ptr<SheetData> NewSheet(std::string name)
     return sheet;
 }
 
-std::unique_ptr<Package> ReadXlsx(const std::filesystem::path& path, std::vector<std::unique_ptr<SheetData>>& sheets)
+std::unique_ptr<Package> ReadXlsx(const std::filesystem::path& path, const fileio::InputFile& file,
+                                  std::vector<std::unique_ptr<SheetData>>& sheets)
 {
     auto package = std::make_unique<Package>();
-    OpenSource(*package, path);
+    OpenSource(*package, path, file);
     loadDocuments(*package);
     std::set<std::string> names, parts;
     std::size_t cells = 0;
