@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,10 +15,10 @@
 #include <map>
 #include <mutex>
 #include <system_error>
-#include <tuple>
 
 #include "com/base.h"
 #include "com/server.h"
+#include "fileio/stamp.h"
 
 namespace com {
 
@@ -38,8 +37,8 @@ constexpr std::size_t kQuotedBytes = 300;
 
 std::atomic<int> g_started{0};
 
-// A file's version: the file itself and its size and times.
-using FileVersion = std::tuple<std::string, dev_t, ino_t, off_t, time_t, long, time_t, long>;
+// A file's version: its path, and the file there with its size and times.
+using FileVersion = std::pair<std::string, fileio::FileStamp>;
 
 std::mutex g_mutex;
 std::map<FileVersion, LibraryTrial>& tried()
@@ -333,11 +332,10 @@ LibraryTrial TryLibraryNow(const fs::path& path, std::chrono::milliseconds bound
 
 LibraryTrial TryLibrary(const fs::path& path)
 {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
+    const fileio::FileStamp stamp = fileio::StampOf(path);
+    if (!stamp.present)
         return TryLibraryNow(path);
-    const FileVersion version{path.string(),   st.st_dev,          st.st_ino,          st.st_size,
-                              st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+    const FileVersion version{path.string(), stamp};
     {
         std::lock_guard<std::mutex> lock(g_mutex);
         if (auto it = tried().find(version); it != tried().end())

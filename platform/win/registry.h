@@ -37,6 +37,10 @@
 
 #include "win/types.h"
 
+namespace fileio {
+struct FileStamp;
+}  // namespace fileio
+
 namespace win {
 
 constexpr Hkey HKEY_CLASSES_ROOT = 0x80000000u;
@@ -70,7 +74,6 @@ constexpr std::uintmax_t kRegistryFileLimit = 8 * 1024 * 1024;
 namespace detail {
 struct RegKey;
 struct RegTree;
-struct FileStamp;
 class RegistryFile;
 }  // namespace detail
 
@@ -184,12 +187,12 @@ private:
     LONG endChange(bool keep);
     // Reads the file into `tree` (empty when there is none); false with the
     // reason when it is damaged.
-    bool read(detail::RegTree* tree, detail::FileStamp* stamp, std::string* problem);
+    bool read(detail::RegTree* tree, fileio::FileStamp* stamp, std::string* problem);
     void reload();
 
     std::unique_ptr<detail::RegistryFile> file_;
     std::unique_ptr<detail::RegTree> tree_;
-    std::unique_ptr<detail::FileStamp> stamp_;  // of what tree_ holds; null: read again
+    std::unique_ptr<fileio::FileStamp> stamp_;  // of what tree_ holds; null: read again
     std::uint64_t generation_ = 0;  // counts the trees read
     bool blocked_ = false;          // a damaged file that could not be moved, or no regular file, is in place
     std::string loadError_;

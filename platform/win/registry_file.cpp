@@ -24,20 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
-
-FileStamp stampOf(const struct stat& st)
-{
-    FileStamp s;
-    s.present = true;
-    s.device = st.st_dev;
-    s.inode = st.st_ino;
-    s.size = st.st_size;
-    s.modified = st.st_mtim;
-    s.changed = st.st_ctim;
-    return s;
-}
-
 std::string systemError(int code) { return std::strerror(code); }
 
 // The local time as a file name takes it: 2024-05-01_12-30-05.
@@ -92,14 +78,6 @@ void SetLockWait(std::chrono::milliseconds wait) { g_lockWait.store(std::max<std
 
 void SetLockWaitHook(std::function<void()> hook) { lockWaitHook() = std::move(hook); }
 
-bool FileStamp::operator==(const FileStamp& other) const
-{
-    if (present != other.present)
-        return false;
-    return !present || (device == other.device && inode == other.inode && size == other.size &&
-                        sameTime(modified, other.modified) && sameTime(changed, other.changed));
-}
-
 RegistryFile::RegistryFile(fs::path path) : path_(std::move(path)) {}
 
 RegistryFile::~RegistryFile()
@@ -108,13 +86,7 @@ RegistryFile::~RegistryFile()
         ::close(lockFd_);
 }
 
-FileStamp RegistryFile::stamp() const
-{
-    struct stat st {};
-    if (::stat(path_.c_str(), &st) != 0)
-        return {};
-    return stampOf(st);
-}
+FileStamp RegistryFile::stamp() const { return fileio::StampOf(path_); }
 
 RegistryFile::Read RegistryFile::read(std::uintmax_t limit, std::string* bytes, FileStamp* stamp,
                                       std::string* problem) const
@@ -138,7 +110,7 @@ RegistryFile::Read RegistryFile::read(std::uintmax_t limit, std::string* bytes, 
     }
     const int fd = file.fd();
     const struct stat& st = file.status();
-    *stamp = stampOf(st);
+    *stamp = fileio::StampOf(st);
     if (static_cast<std::uintmax_t>(st.st_size) > limit) {
         *problem = "it is larger than " + std::to_string(limit / (1024 * 1024)) + " MB";
         return Read::Refused;

@@ -13,20 +13,13 @@
 #include <string>
 #include <string_view>
 
+#include "fileio/stamp.h"
+
 namespace win::detail {
 
 // One version of the file. A replace makes a new file, so a change shows in
 // its identity, size or times.
-struct FileStamp {
-    bool present = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    timespec changed{};
-
-    bool operator==(const FileStamp& other) const;
-};
+using FileStamp = fileio::FileStamp;
 
 // How long a lock waits for another holder before it gives up: 10 s unless
 // set otherwise (a test sets a short wait). Measured by a monotonic clock.
