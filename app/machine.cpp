@@ -7,7 +7,7 @@
 #include "com/library_file.h"
 #include "com/library_trial.h"
 #include "com/server.h"
-#include "runtime/numtext.h"
+#include "fileio/read.h"
 #include "win/files.h"
 #include "win/process.h"
 #include "win/registry_change.h"
@@ -26,9 +26,8 @@ std::string withReason(const std::string& line, const std::string& reason)
 // waited for it: which lock, and what to do.
 std::string registryBusyReason()
 {
-    const double seconds = static_cast<double>(win::sim::RegistryLockWait().count()) / 1000.0;
     return "ほかのプログラムがマシンのレジストリを使用中です（レジストリのロック " +
-           win::sim::RegistryLockFile().string() + " を" + rt::GeneralText(seconds) + "秒待っても取れませんでした）。";
+           win::sim::RegistryLockFile().string() + " を" + win::sim::RegistryLockWaitText() + "秒待っても取れませんでした）。";
 }
 
 constexpr const char* kCloseAndRunAgain =
@@ -112,8 +111,8 @@ bool SetUpMachine(const std::filesystem::path& drafli16, std::vector<std::string
 std::string RegistryDamageLine()
 {
     if (const std::string kind = win::sim::RegistryNotRegularFile(); !kind.empty())
-        return "マシンのレジストリ " + win::sim::RegistryFile().string() + " は通常のファイルではありません（" + kind +
-               "）。これを取り除いてから、もう一度設定してください。";
+        return "マシンのレジストリ " + fileio::NotRegularFileMessage(win::sim::RegistryFile(), kind) +
+               "これを取り除いてから、もう一度設定してください。";
     const std::filesystem::path copy = win::sim::RegistryDamagedCopy();
     if (copy.empty())
         return "マシンのレジストリ " + win::sim::RegistryFile().string() +

@@ -5,10 +5,10 @@
 
 #include "acadhost/com_control.h"
 #include "com/base.h"
+#include "fileio/read.h"
 #include "forms/form.h"
 #include "program/desktop_pump.h"
 #include "program/program.h"
-#include "runtime/numtext.h"
 #include "win/sim.h"
 
 namespace kvt {
@@ -43,8 +43,8 @@ std::string RegistryDamageMessage()
     if (win::sim::RegistryLoadError().empty())
         return {};
     if (const std::string kind = win::sim::RegistryNotRegularFile(); !kind.empty())
-        return "マシンのレジストリ " + win::sim::RegistryFile().string() + " は通常のファイルではありません（" + kind +
-               "）。\n読まずに、空のレジストリで続けています（設定の変更は保存されません）。\n"
+        return "マシンのレジストリ " + fileio::NotRegularFileMessage(win::sim::RegistryFile(), kind) +
+               "\n読まずに、空のレジストリで続けています（設定の変更は保存されません）。\n"
                "これを取り除いてから、kvt107-setup を実行して、マシンを設定し直してください。";
     const std::filesystem::path copy = win::sim::RegistryDamagedCopy();
     if (copy.empty())
@@ -57,9 +57,8 @@ std::string RegistryDamageMessage()
 
 std::string RegistryBusyMessage()
 {
-    const double seconds = static_cast<double>(win::sim::RegistryLockWait().count()) / 1000.0;
     return "AutoCADを使用できません。ほかのプログラムがマシンのレジストリを使用中のため、AutoCADの制御部品を登録できませんでした（" +
-           rt::GeneralText(seconds) + "秒待ちました）。\nレジストリのロック：\n" + win::sim::RegistryLockFile().string() +
+           win::sim::RegistryLockWaitText() + "秒待ちました）。\nレジストリのロック：\n" + win::sim::RegistryLockFile().string() +
            "\nレジストリを使用中のプログラム（kvt107-setup など）が終わってから、もう一度操作してください。";
 }
 

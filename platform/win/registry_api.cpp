@@ -115,6 +115,7 @@ bool RegistryBusy() { return R().busy(); }
 std::filesystem::path RegistryLockFile() { return R().lockFile(); }
 void SetRegistryLockWait(std::chrono::milliseconds wait) { detail::SetLockWait(wait); }
 std::chrono::milliseconds RegistryLockWait() { return detail::LockWait(); }
+std::string RegistryLockWaitText() { return detail::SecondsText(detail::LockWait()); }
 void SetRegistryWaitHook(std::function<void()> hook) { detail::SetLockWaitHook(std::move(hook)); }
 std::uint64_t RegistryFileWrites() { return R().fileWrites(); }
 

@@ -64,12 +64,6 @@ void runWaitHook()
     hook();
 }
 
-// A wait in seconds as the messages say it: "10", "0.3".
-std::string secondsText(std::chrono::milliseconds wait)
-{
-    return rt::GeneralText(static_cast<double>(wait.count()) / 1000.0);
-}
-
 }  // namespace
 
 std::chrono::milliseconds LockWait() { return std::chrono::milliseconds(g_lockWait.load()); }
@@ -77,6 +71,11 @@ std::chrono::milliseconds LockWait() { return std::chrono::milliseconds(g_lockWa
 void SetLockWait(std::chrono::milliseconds wait) { g_lockWait.store(std::max<std::chrono::milliseconds::rep>(wait.count(), 0)); }
 
 void SetLockWaitHook(std::function<void()> hook) { lockWaitHook() = std::move(hook); }
+
+std::string SecondsText(std::chrono::milliseconds wait)
+{
+    return rt::GeneralText(static_cast<double>(wait.count()) / 1000.0);
+}
 
 RegistryFile::RegistryFile(fs::path path) : path_(std::move(path)) {}
 
@@ -177,7 +176,7 @@ bool RegistryFile::lock(std::string* problem, bool* busy)
                 *problem = "レジストリのロック " + lockPath.string() + " を取れません（" + systemError(error) + "）";
             else
                 *problem = "ほかのプログラムがレジストリのロック " + lockPath.string() + " を" +
-                           (once ? std::string() : secondsText(wait) + "秒以上") + "取ったままです";
+                           (once ? std::string() : SecondsText(wait) + "秒以上") + "取ったままです";
             return false;
         }
         std::this_thread::sleep_for(std::min<Clock::duration>(kLockRetry, deadline - Clock::now()));

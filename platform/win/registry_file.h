@@ -34,6 +34,9 @@ void SetLockWait(std::chrono::milliseconds wait);
 // never nest.
 void SetLockWaitHook(std::function<void()> hook);
 
+// A wait in seconds as the messages say it: "10", "0.3".
+std::string SecondsText(std::chrono::milliseconds wait);
+
 class RegistryFile {
 public:
     explicit RegistryFile(std::filesystem::path path);

@@ -103,6 +103,8 @@ std::filesystem::path RegistryLockFile();
 // program holds it (10 s), measured by the clock; a test sets a shorter one.
 void SetRegistryLockWait(std::chrono::milliseconds wait);
 std::chrono::milliseconds RegistryLockWait();
+// That wait in seconds as a message says it: "10", "0.3".
+std::string RegistryLockWaitText();
 // A function the registry calls between its tries for the lock while it
 // waits (the program lets its events run, so that its window answers); it
 // is never called from inside itself: a change asked for from inside it
